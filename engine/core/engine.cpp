@@ -1,0 +1,615 @@
+// The frame, the lifecycle, timers, sequences, Instantiate and deferred destruction.
+#include "engine/core/engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+Engine* gCurrent = nullptr;
+
+template <class T>
+void EraseValue(std::vector<T>& v, const T& value) {
+  v.erase(std::remove(v.begin(), v.end(), value), v.end());
+}
+}  // namespace
+
+namespace detail {
+double CurrentTime() { return gCurrent ? gCurrent->time().time : 0.0; }
+uint64_t CurrentFrame() { return gCurrent ? gCurrent->time().frameCount : 0; }
+float CurrentFixedDeltaTime() { return gCurrent ? gCurrent->time().fixedDeltaTime : 0.02f; }
+}  // namespace detail
+
+Engine* Engine::Current() { return gCurrent; }
+
+Engine::Engine(EngineConfig config, std::unique_ptr<PrefStore> prefs)
+    : config_(config), random_(config.seed), prefs_(prefs ? std::move(prefs) : std::make_unique<PrefStore>()) {
+  time_.targetFrameRate = config.targetFrameRate;
+  time_.fixedDeltaTime = config.fixedDeltaTime;
+  time_.maximumDeltaTime = config.maximumDeltaTime;
+  previousCurrent_ = gCurrent;
+  gCurrent = this;
+}
+
+Engine::~Engine() {
+  ClearScene();
+  prefs_->Commit();
+  while (!services_.empty()) {
+    services_.pop_back();
+    serviceTypes_.pop_back();
+  }
+  gCurrent = previousCurrent_;
+}
+
+// --- objects -------------------------------------------------------------------------------
+
+GameObject& Engine::CreateObject(std::string name, Transform* parent) {
+  auto* object = new GameObject(*this, std::move(name));
+  ++objectCount_;
+  if (parent) {
+    object->isTemplate_ = parent->gameObject().isTemplate();
+    object->transform_->parent_ = parent;
+    parent->children_.push_back(object->transform_);
+  } else {
+    roots_.push_back(object);
+  }
+  RegisterComponent(*object->transform_);
+  if (!object->isTemplate_ && sceneBuildDepth_ == 0 && (!parent || parent->gameObject().activeInHierarchy()))
+    OnHierarchyActivation(*object);
+  return *object;
+}
+
+GameObject& Engine::CreateTemplate(std::string name) {
+  auto* object = new GameObject(*this, std::move(name));
+  ++objectCount_;
+  object->isTemplate_ = true;
+  templates_.push_back(object);
+  return *object;
+}
+
+void Engine::DetachRoot(GameObject& object) {
+  EraseValue(roots_, &object);
+  EraseValue(templates_, &object);
+}
+
+void Engine::AttachRoot(GameObject& object, int index) {
+  auto& list = object.isTemplate() ? templates_ : roots_;
+  if (index < 0 || index > static_cast<int>(list.size())) list.push_back(&object);
+  else list.insert(list.begin() + index, &object);
+}
+
+void Engine::RegisterComponent(Component& c) {
+  c.creationIndex_ = nextCreationIndex_++;
+  if (c.gameObject().isTemplate()) return;
+  allComponents_.push_back(&c);
+  GameObject& o = c.gameObject();
+  if (o.activeInHierarchy() && sceneBuildDepth_ == 0) {
+    // Added to a live object: it wakes up at once.
+    c.awoken_ = true;
+    uint32_t h = c.type().handlers;
+    if (h & kHandlesUpdate) updateList_.push_back(&c);
+    if (h & kHandlesFixedUpdate) fixedList_.push_back(&c);
+    if (h & kHandlesLateUpdate) lateList_.push_back(&c);
+    c.Awake();
+    if (c.enabled_ && !c.destroyPending_) EnableComponent(c);
+  }
+}
+
+GameObject* Engine::FindObject(std::string_view path) const {
+  if (path.empty() || path[0] != '/') return nullptr;
+  path.remove_prefix(1);
+  size_t slash = path.find('/');
+  std::string_view first = path.substr(0, slash);
+  for (GameObject* root : roots_) {
+    if (root->name != first || root->destroyPending_) continue;
+    if (slash == std::string_view::npos) return root;
+    if (Transform* t = root->transform().Find(path.substr(slash + 1))) return &t->gameObject();
+  }
+  return nullptr;
+}
+
+// --- activation ----------------------------------------------------------------------------
+
+void Engine::OnHierarchyActivation(GameObject& object) {
+  if (object.isTemplate_ || object.destroyPending_ || !object.activeSelf_) return;
+  object.activeInHierarchy_ = true;
+  // Components may add components or children while waking: iterate by index.
+  for (size_t i = 0; i < object.componentView_.size(); ++i) {
+    Component& c = *object.componentView_[i];
+    if (c.destroyPending_) continue;
+    if (!c.awoken_) {
+      c.awoken_ = true;
+      uint32_t h = c.type().handlers;
+      if (h & kHandlesUpdate) updateList_.push_back(&c);
+      if (h & kHandlesFixedUpdate) fixedList_.push_back(&c);
+      if (h & kHandlesLateUpdate) lateList_.push_back(&c);
+      c.Awake();
+    }
+    if (c.enabled_ && !c.live_ && object.activeInHierarchy_ && !c.destroyPending_) EnableComponent(c);
+  }
+  if (!object.activeInHierarchy_) return;  // a handler deactivated it again
+  auto& children = object.transform_->children_;
+  for (size_t i = 0; i < children.size(); ++i) {
+    GameObject& child = children[i]->gameObject();
+    if (child.activeSelf_ && !child.activeInHierarchy_) OnHierarchyActivation(child);
+  }
+}
+
+void Engine::OnHierarchyDeactivation(GameObject& object) {
+  if (!object.activeInHierarchy_) return;
+  object.activeInHierarchy_ = false;
+  for (Component* c : object.componentView_)
+    if (c->live_) DisableComponent(*c);
+  EndSequencesOf(object);
+  auto& children = object.transform_->children_;
+  for (size_t i = 0; i < children.size(); ++i) OnHierarchyDeactivation(children[i]->gameObject());
+}
+
+void Engine::EnableComponent(Component& c) {
+  c.live_ = true;
+  if (!c.started_ && !c.startQueued_) {
+    c.startQueued_ = true;
+    startQueue_.push_back(&c);
+  }
+  c.OnEnable();
+}
+
+void Engine::DisableComponent(Component& c) {
+  c.live_ = false;
+  c.OnDisable();
+}
+
+void Engine::SetComponentEnabled(Component& c, bool enabled) {
+  c.enabled_ = enabled;
+  if (!c.gameObject().activeInHierarchy() || c.destroyPending_ || !c.awoken_) return;
+  if (enabled && !c.live_) EnableComponent(c);
+  else if (!enabled && c.live_) DisableComponent(c);
+}
+
+void Engine::BeginSceneBuild() { ++sceneBuildDepth_; }
+
+void Engine::EndSceneBuild() {
+  if (--sceneBuildDepth_ > 0) return;
+  // Roots may be added by creation handlers: iterate by index over a snapshot count.
+  for (size_t i = 0; i < roots_.size(); ++i) {
+    GameObject* root = roots_[i];
+    if (root->activeSelf_ && !root->activeInHierarchy_) OnHierarchyActivation(*root);
+  }
+}
+
+// --- Instantiate ---------------------------------------------------------------------------
+
+namespace {
+using ObjectMap = std::vector<std::pair<const Object*, Object*>>;
+
+Object* Mapped(const ObjectMap& map, Object* from) {
+  // The map is sorted by source pointer.
+  auto it = std::lower_bound(map.begin(), map.end(), from,
+                             [](const auto& e, const Object* o) { return e.first < o; });
+  return it != map.end() && it->first == from ? it->second : nullptr;
+}
+
+void RemapValue(const ValueType& type, void* value, const ObjectMap& map) {
+  switch (type.kind) {
+    case ValueKind::ObjectRef:
+    case ValueKind::ComponentRef:
+      if (Object* target = type.refGet(value))
+        if (Object* copy = Mapped(map, target)) type.refSet(value, copy);
+      break;
+    case ValueKind::List: {
+      size_t n = type.size(value);
+      for (size_t i = 0; i < n; ++i) RemapValue(*type.element, type.at(value, i), map);
+      break;
+    }
+    case ValueKind::Record:
+      for (const FieldInfo& f : type.targetType().fields) RemapValue(*f.type, f.address(value), map);
+      break;
+    default:
+      break;
+  }
+}
+}  // namespace
+
+GameObject& Engine::CloneTree(const GameObject& src, Transform* parent, ObjectMap& map) {
+  auto* copy = new GameObject(*this, src.name);
+  ++objectCount_;
+  copy->tag = src.tag;
+  copy->activeSelf_ = src.activeSelf_;
+  Transform& t = *copy->transform_;
+  const Transform& st = *src.transform_;
+  t.localPosition_ = st.localPosition_;
+  t.localRotation_ = st.localRotation_;
+  t.localScale_ = st.localScale_;
+  if (parent) {
+    copy->isTemplate_ = parent->gameObject().isTemplate();
+    t.parent_ = parent;
+    parent->children_.push_back(&t);
+  } else {
+    roots_.push_back(copy);
+  }
+  map.emplace_back(&src, copy);
+  map.emplace_back(src.transform_, copy->transform_);
+  RegisterComponent(t);
+  for (size_t i = 1; i < src.componentView_.size(); ++i) {
+    const Component& sc = *src.componentView_[i];
+    if (sc.destroyPending_) continue;
+    const TypeInfo& type = sc.type();
+    std::unique_ptr<Component> c(type.createComponent());
+    c->gameObject_ = copy;
+    c->enabled_ = sc.enabled_;
+    for (const FieldInfo& f : type.fields)
+      f.type->copy(f.address(const_cast<Component*>(&sc)), f.address(c.get()));
+    map.emplace_back(&sc, c.get());
+    copy->componentView_.push_back(c.get());
+    copy->components_.push_back(std::move(c));
+  }
+  for (Transform* child : st.children_) {
+    if (child->gameObject().destroyPending_) continue;
+    CloneTree(child->gameObject(), &t, map);
+  }
+  return *copy;
+}
+
+GameObject& Engine::Instantiate(const GameObject& original, Transform* parent) {
+  ObjectMap map;
+  GameObject& copy = CloneTree(original, parent, map);
+  std::sort(map.begin(), map.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [from, to] : map) {
+    auto* c = dynamic_cast<Component*>(to);
+    if (!c || c == &c->gameObject().transform()) continue;
+    for (const FieldInfo& f : c->type().fields) RemapValue(*f.type, f.address(c), map);
+  }
+  // Components of the copy register in tree order (their creation order), then wake up.
+  bool wasBuilding = sceneBuildDepth_ > 0;
+  ++sceneBuildDepth_;
+  std::vector<GameObject*> stack{&copy};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    for (size_t i = 1; i < o->componentView_.size(); ++i) RegisterComponent(*o->componentView_[i]);
+    auto& ch = o->transform_->children_;
+    for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(&(*it)->gameObject());
+  }
+  --sceneBuildDepth_;
+  if (!wasBuilding && !copy.isTemplate_ && copy.activeSelf_ &&
+      (!parent || parent->gameObject().activeInHierarchy()))
+    OnHierarchyActivation(copy);
+  return copy;
+}
+
+GameObject& Engine::Instantiate(const GameObject& original, Vec3 position, Quat rotation,
+                                Transform* parent) {
+  // Place the copy before it wakes, so creation handlers see its final pose.
+  GameObject& copy = [&]() -> GameObject& {
+    ++sceneBuildDepth_;
+    GameObject& c = Instantiate(original, parent);
+    --sceneBuildDepth_;
+    return c;
+  }();
+  copy.transform().SetPosition(position);
+  copy.transform().SetRotation(rotation);
+  if (sceneBuildDepth_ == 0 && !copy.isTemplate_ && copy.activeSelf_ &&
+      (!parent || parent->gameObject().activeInHierarchy()))
+    OnHierarchyActivation(copy);
+  return copy;
+}
+
+// --- destruction ---------------------------------------------------------------------------
+
+void Engine::MarkDestroyed(GameObject& object) {
+  object.destroyPending_ = true;
+  for (Component* c : object.componentView_) c->destroyPending_ = true;
+  for (Transform* child : object.transform_->children_) MarkDestroyed(child->gameObject());
+}
+
+void Engine::Destroy(GameObject& object) {
+  if (object.destroyPending_) return;
+  MarkDestroyed(object);
+  destroyQueue_.push_back(&object);
+}
+
+void Engine::Destroy(Component& component) {
+  if (&component == &component.gameObject().transform()) {
+    Destroy(component.gameObject());
+    return;
+  }
+  if (component.destroyPending_) return;
+  component.destroyPending_ = true;
+  componentDestroyQueue_.push_back(&component);
+}
+
+void Engine::DestroyImmediate(GameObject& object) {
+  if (!object.destroyPending_) MarkDestroyed(object);
+  EraseValue(destroyQueue_, &object);
+  DeleteObject(&object);
+}
+
+void Engine::EndSequencesOf(const GameObject& object) {
+  for (RunningSequence& s : sequences_) {
+    if (!s.handle) continue;
+    Object* owner = detail::ResolveHandle(s.owner);
+    auto* c = static_cast<Component*>(owner);
+    if (!c || &c->gameObject() == &object) s.ended = true;
+  }
+}
+
+void Engine::DeleteObject(GameObject* object) {
+  // Handlers first (children before parents, as the hierarchy unwinds), then the memory.
+  for (Transform* child : std::vector<Transform*>(object->transform_->children_)) DeleteObject(&child->gameObject());
+  for (Component* c : object->componentView_) {
+    if (c->live_) {
+      c->live_ = false;
+      c->OnDisable();
+    }
+  }
+  for (Component* c : object->componentView_)
+    if (c->awoken_) c->OnDestroy();
+  object->activeInHierarchy_ = false;
+  EndSequencesOf(*object);
+  for (Component* c : object->componentView_) ForgetComponent(c);
+  if (Transform* p = object->transform_->parent_) p->RemoveChild(object->transform_);
+  else DetachRoot(*object);
+  --objectCount_;
+  delete object;
+}
+
+void Engine::ForgetComponent(Component* c) {
+  auto drop = [c](std::vector<Component*>& list) {
+    for (Component*& e : list)
+      if (e == c) e = nullptr;
+  };
+  if (!c->gameObject().isTemplate()) {
+    // allComponents_ is ordered by creation index: find the entry by binary search.
+    auto it = std::lower_bound(allComponents_.begin(), allComponents_.end(), c->creationIndex_,
+                               [](Component* e, uint64_t key) { return e ? e->creationIndex_ < key : true; });
+    if (it != allComponents_.end() && *it == c) *it = nullptr;
+    else drop(allComponents_);
+  }
+  uint32_t h = c->type().handlers;
+  if (c->awoken_) {
+    if (h & kHandlesUpdate) drop(updateList_);
+    if (h & kHandlesFixedUpdate) drop(fixedList_);
+    if (h & kHandlesLateUpdate) drop(lateList_);
+  }
+  if (c->startQueued_) drop(startQueue_);
+  for (RunningSequence& s : sequences_)
+    if (s.owner == c->handle()) s.ended = true;
+  listsDirty_ = true;
+}
+
+void Engine::FlushDestroys() {
+  while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+    auto comps = std::move(componentDestroyQueue_);
+    componentDestroyQueue_.clear();
+    for (Component* c : comps) {
+      GameObject& o = c->gameObject();
+      if (o.destroyPending_ && std::find(destroyQueue_.begin(), destroyQueue_.end(), &o) != destroyQueue_.end())
+        continue;  // goes with its object
+      if (c->live_) {
+        c->live_ = false;
+        c->OnDisable();
+      }
+      if (c->awoken_) c->OnDestroy();
+      ForgetComponent(c);
+      auto& owned = o.components_;
+      EraseValue(o.componentView_, c);
+      owned.erase(std::remove_if(owned.begin(), owned.end(), [c](const auto& p) { return p.get() == c; }),
+                  owned.end());
+    }
+    auto objects = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    for (GameObject* o : objects) DeleteObject(o);
+  }
+  ReapSequences();
+}
+
+void Engine::ClearScene() {
+  for (auto& s : services_) s->SceneUnloading();
+  destroyQueue_.clear();
+  componentDestroyQueue_.clear();
+  while (!roots_.empty()) DestroyImmediate(*roots_.back());
+  while (!templates_.empty()) DestroyImmediate(*templates_.back());
+  timers_.clear();
+  ReapSequences();
+  CompactLists();
+}
+
+void Engine::CompactLists() {
+  auto compact = [](std::vector<Component*>& v) { EraseValue(v, static_cast<Component*>(nullptr)); };
+  compact(allComponents_);
+  compact(updateList_);
+  compact(fixedList_);
+  compact(lateList_);
+  compact(startQueue_);
+  listsDirty_ = false;
+}
+
+void Engine::ReapSequences() {
+  if (runningSequence_) return;  // never destroy frames while one of them is executing
+  for (RunningSequence& s : sequences_)
+    if (s.handle && (s.ended || s.handle.done())) {
+      s.handle.destroy();
+      s.handle = {};
+    }
+  sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(), [](const RunningSequence& s) { return !s.handle; }),
+                   sequences_.end());
+}
+
+// --- timers and sequences ------------------------------------------------------------------
+
+void Engine::AddTimer(Component& owner, const OpInfo& op, double delay, double period) {
+  timers_.push_back(Timer{owner.handle(), &op, time_.time + delay, period});
+}
+
+void Engine::CancelTimers(const Component& owner, const OpInfo* op) {
+  for (Timer& t : timers_)
+    if (t.owner == owner.handle() && (!op || t.op == op)) t.done = true;
+}
+
+bool Engine::HasTimer(const Component& owner, const OpInfo& op) const {
+  for (const Timer& t : timers_)
+    if (!t.done && t.owner == owner.handle() && t.op == &op) return true;
+  return false;
+}
+
+void Engine::RunTimers() {
+  const double now = time_.frameTime;
+  const uint64_t frame = time_.frameCount;
+  // Timers added while running (index loop) are seen in this same pass.
+  for (size_t i = 0; i < timers_.size(); ++i) {
+    if (timers_[i].done || timers_[i].lastRunFrame == frame) continue;
+    auto* owner = static_cast<Component*>(detail::ResolveHandle(timers_[i].owner));
+    if (!owner || owner->destroyPending_) {
+      timers_[i].done = true;
+      continue;
+    }
+    if (timers_[i].due > now + kTimeEpsilon) continue;
+    Timer& t = timers_[i];
+    t.lastRunFrame = frame;
+    const OpInfo* op = t.op;
+    if (t.period < 0) t.done = true;
+    else t.due += t.period;  // no catch-up: at most one run per frame
+    op->invoke(*owner, OpArg{});
+  }
+  timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return t.done; }),
+                timers_.end());
+}
+
+void Engine::AddSequence(Component& owner, Sequence sequence) {
+  if (sequence.done()) return;
+  bool ownerLive = owner.gameObject().activeInHierarchy() && !owner.destroyPending_;
+  sequences_.push_back(RunningSequence{owner.handle(), sequence.release(), !ownerLive});
+  if (!ownerLive) ReapSequences();
+}
+
+void Engine::RunSequences() {
+  const uint64_t frame = time_.frameCount;
+  for (size_t i = 0; i < sequences_.size(); ++i) {
+    if (!sequences_[i].handle || sequences_[i].ended) continue;
+    auto* owner = static_cast<Component*>(detail::ResolveHandle(sequences_[i].owner));
+    if (!owner || owner->destroyPending_ || !owner->gameObject().activeInHierarchy()) {
+      sequences_[i].ended = true;
+      continue;
+    }
+    Sequence::Handle h = sequences_[i].handle;
+    const SequenceWait& w = h.promise().wait;
+    if (frame <= w.startFrame) continue;
+    bool ready = false;
+    switch (w.kind) {
+      case SequenceWait::Kind::Seconds: ready = time_.frameTime + kTimeEpsilon >= w.resumeAt; break;
+      case SequenceWait::Kind::Frame: ready = true; break;
+      case SequenceWait::Kind::Until: ready = !w.until || w.until(); break;
+      case SequenceWait::Kind::None: ready = true; break;
+    }
+    if (!ready) continue;
+    runningSequence_ = true;
+    h.resume();
+    runningSequence_ = false;
+  }
+  ReapSequences();
+}
+
+// --- the frame -----------------------------------------------------------------------------
+
+void Engine::Step() {
+  StepTo(static_cast<double>(time_.frameCount + 1) / static_cast<double>(time_.targetFrameRate));
+}
+
+void Engine::RunFor(double seconds) {
+  uint64_t frames = static_cast<uint64_t>(std::llround(seconds * time_.targetFrameRate));
+  for (uint64_t i = 0; i < frames; ++i) Step();
+}
+
+void Engine::BeginFrame(double frameTime) {
+  double previous = time_.frameTime;
+  ++time_.frameCount;
+  time_.frameTime = frameTime;
+  time_.time = frameTime;
+  double dt = std::min(frameTime - previous, static_cast<double>(time_.maximumDeltaTime));
+  time_.deltaTime = static_cast<float>(std::max(dt, 0.0));
+  time_.inFixedStep = false;
+}
+
+void Engine::StepTo(double seconds) {
+  Engine* saved = gCurrent;
+  gCurrent = this;
+  BeginFrame(seconds);
+  for (auto& s : services_) s->SampleInput();            // 1. input for this frame
+  RunPendingStarts();                                     // 2. Start before first update
+  RunFixedSteps();                                        // 3. physics catches up
+  ForEachLive(updateList_, [](Component& c) { c.Update(); });  // 4. game logic
+  for (auto& s : services_) s->AfterUpdate(time_.deltaTime);   //    then agents move
+  RunTimers();                                            // 5. due timers
+  RunSequences();                                         // 6. waiting sequences
+  for (auto& s : services_) s->AdvanceAnimation(time_.deltaTime);  // 7. animators + events
+  for (auto& s : services_) s->AdvanceTweens(time_.deltaTime);     // 8. tweens
+  ForEachLive(lateList_, [](Component& c) { c.LateUpdate(); });    // 9. cameras follow
+  EndFrame();                                             // 10. destroys, commit, reload
+  gCurrent = saved ? saved : this;
+}
+
+void Engine::RunPendingStarts() {
+  // Starts may activate further objects, whose Starts run in this same pass.
+  for (size_t i = 0; i < startQueue_.size(); ++i) {
+    Component* c = startQueue_[i];
+    if (!c) continue;
+    startQueue_[i] = nullptr;
+    c->startQueued_ = false;
+    if (c->started_ || c->destroyPending_ || !c->live_) continue;
+    c->started_ = true;
+    c->Start();
+  }
+  startQueue_.clear();
+}
+
+template <class Fn>
+void Engine::ForEachLive(std::vector<Component*>& list, Fn&& fn) {
+  // Components added during the pass start next frame, so the count is fixed here.
+  const size_t n = list.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = list[i];
+    if (c && c->live_ && c->started_ && !c->destroyPending_) fn(*c);
+  }
+}
+
+void Engine::RunFixedSteps() {
+  const double step = static_cast<double>(time_.fixedDeltaTime);
+  uint64_t target = static_cast<uint64_t>(std::floor((time_.frameTime + kTimeEpsilon) / step));
+  uint64_t maxSteps = static_cast<uint64_t>(std::floor(time_.maximumDeltaTime / step + kTimeEpsilon));
+  if (target > time_.fixedStepCount + maxSteps) time_.fixedStepCount = target - maxSteps;  // drop backlog
+  const float frameDelta = time_.deltaTime;
+  while (time_.fixedStepCount < target) {
+    ++time_.fixedStepCount;
+    time_.fixedTime = static_cast<double>(time_.fixedStepCount) * step;
+    time_.time = time_.fixedTime;
+    time_.deltaTime = time_.fixedDeltaTime;
+    time_.inFixedStep = true;
+    ForEachLive(fixedList_, [](Component& c) { c.FixedUpdate(); });
+    for (auto& s : services_) s->PhysicsStep(time_.fixedDeltaTime);
+  }
+  time_.inFixedStep = false;
+  time_.time = time_.frameTime;
+  time_.deltaTime = frameDelta;
+}
+
+void Engine::EndFrame() {
+  FlushDestroys();
+  if (listsDirty_) CompactLists();
+  for (auto& s : services_) s->EndOfFrame();
+  prefs_->Commit();
+  if (reloadRequested_) {
+    reloadRequested_ = false;
+    LoadScene();
+  }
+}
+
+void Engine::LoadScene() {
+  ClearScene();
+  ++sceneLoads_;
+  if (!sceneLoader_) return;
+  BeginSceneBuild();
+  sceneLoader_(*this);
+  EndSceneBuild();
+}
+
+}  // namespace engine

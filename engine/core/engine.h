@@ -1,0 +1,220 @@
+// Engine: owns the scene's objects, the clock, the services and the preference store, and runs
+// the frame (docs/frame.md). One engine is current at a time (Engine::Current()); components
+// reach it through their object.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/sequence.h"
+#include "engine/core/service.h"
+#include "engine/core/time.h"
+#include "engine/prefs/pref_store.h"
+
+namespace engine {
+
+struct EngineConfig {
+  int targetFrameRate = 60;
+  float fixedDeltaTime = 0.02f;
+  float maximumDeltaTime = 1.0f / 3.0f;
+  uint64_t seed = 1;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineConfig config = {}, std::unique_ptr<PrefStore> prefs = nullptr);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine that the running code belongs to (the last one constructed and not destroyed).
+  static Engine* Current();
+
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Random& random() { return random_; }
+  PrefStore& prefs() { return *prefs_; }
+
+  template <class S>
+  S& Get();
+  template <class S>
+  S* Find() const;
+
+  // --- objects ---------------------------------------------------------------------------
+  // A new active object at the scene root (or under `parent`), with only a Transform.
+  GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+  // A new object outside the scene (a template: never updated, never found by lookups).
+  GameObject& CreateTemplate(std::string name);
+  // Deep copy of `original` and its descendants with every component and reflected field.
+  // References into the copied subtree point to the copies; others stay. The copy keeps the
+  // original's active flags; an active copy runs its creation handlers before this returns.
+  GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
+  GameObject& Instantiate(const GameObject& original, Vec3 position, Quat rotation,
+                          Transform* parent = nullptr);
+  // Takes effect at the end of the frame; the object and its descendants stop receiving calls
+  // at once.
+  void Destroy(GameObject& object);
+  void Destroy(Component& component);
+  void DestroyImmediate(GameObject& object);
+
+  const std::vector<GameObject*>& roots() const { return roots_; }
+  // "/A/B/C" from the scene root; null when nothing is there.
+  GameObject* FindObject(std::string_view path) const;
+  // Active components of type T in the scene, in creation order.
+  template <class T>
+  std::vector<T*> FindObjectsOfType() const;
+  template <class T>
+  T* FindObjectOfType() const;
+  // Every live component of the scene (templates excluded), in creation order.
+  const std::vector<Component*>& allComponents() const { return allComponents_; }
+  size_t objectCount() const { return objectCount_; }
+
+  // --- the frame ---------------------------------------------------------------------------
+  // One frame at the next tick of the headless clock (frame n at n / targetFrameRate s).
+  void Step();
+  // One frame at wall-clock time `seconds` since start (the window front end).
+  void StepTo(double seconds);
+  // Runs frames of the headless clock until `seconds` of simulated time have passed.
+  void RunFor(double seconds);
+
+  // --- scenes ------------------------------------------------------------------------------
+  // The function that fills the engine with the scene (the scene loader, set by the app).
+  using SceneLoader = std::function<void(Engine&)>;
+  void SetSceneLoader(SceneLoader loader) { sceneLoader_ = std::move(loader); }
+  // Loads the scene now (at start-up): destroys what is there and calls the loader.
+  void LoadScene();
+  // Reload at the end of this frame, after the store's commit; several requests give one.
+  void RequestSceneReload() { reloadRequested_ = true; }
+  bool reloadPending() const { return reloadRequested_; }
+  int sceneLoadCount() const { return sceneLoads_; }
+  // Destroys every object of the scene and every template at once.
+  void ClearScene();
+
+  // Creation handlers deferred while a scene is being built, so that the loader can finish
+  // wiring before any Awake runs; EndSceneBuild runs them in scene order.
+  void BeginSceneBuild();
+  void EndSceneBuild();
+
+  // --- internals used by GameObject / Component -------------------------------------------
+  void RegisterComponent(Component& c);
+  void OnHierarchyActivation(GameObject& object);
+  void OnHierarchyDeactivation(GameObject& object);
+  void SetComponentEnabled(Component& c, bool enabled);
+  void AddTimer(Component& owner, const OpInfo& op, double delay, double period);
+  void CancelTimers(const Component& owner, const OpInfo* op);
+  bool HasTimer(const Component& owner, const OpInfo& op) const;
+  void AddSequence(Component& owner, Sequence sequence);
+  void DetachRoot(GameObject& object);
+  void AttachRoot(GameObject& object, int index = -1);
+
+ private:
+  struct Timer {
+    HandleId owner;
+    const OpInfo* op;
+    double due;
+    double period;  // < 0: runs once
+    uint64_t lastRunFrame = 0;
+    bool done = false;
+  };
+  struct RunningSequence {
+    HandleId owner;
+    Sequence::Handle handle;
+    bool ended = false;  // owner deactivated or destroyed: freed at the next safe point
+  };
+
+  void BeginFrame(double frameTime);
+  void RunPendingStarts();
+  void RunFixedSteps();
+  template <class Fn>
+  void ForEachLive(std::vector<Component*>& list, Fn&& fn);
+  void RunTimers();
+  void RunSequences();
+  void EndFrame();
+  void FlushDestroys();
+  void CompactLists();
+
+  void Awaken(GameObject& object);
+  void EnableComponent(Component& c);
+  void DisableComponent(Component& c);
+  void EndSequencesOf(const GameObject& object);
+  void MarkDestroyed(GameObject& object);
+  void DeleteObject(GameObject* object);
+  void ForgetComponent(Component* c);
+  void ReapSequences();
+  GameObject& CloneTree(const GameObject& src, Transform* parent,
+                        std::vector<std::pair<const Object*, Object*>>& map);
+
+  EngineConfig config_;
+  Time time_;
+  Random random_;
+  std::unique_ptr<PrefStore> prefs_;
+  std::vector<std::unique_ptr<Service>> services_;
+  std::vector<std::type_index> serviceTypes_;
+
+  std::vector<GameObject*> roots_;
+  std::vector<GameObject*> templates_;
+  size_t objectCount_ = 0;
+  std::vector<Component*> allComponents_;
+  std::vector<Component*> updateList_, fixedList_, lateList_, startQueue_;
+  std::vector<GameObject*> destroyQueue_;
+  std::vector<Component*> componentDestroyQueue_;
+  std::vector<Timer> timers_;
+  std::vector<RunningSequence> sequences_;
+  uint64_t nextCreationIndex_ = 1;
+  bool listsDirty_ = false;
+  int sceneBuildDepth_ = 0;
+  std::vector<GameObject*> deferredAwake_;
+
+  SceneLoader sceneLoader_;
+  bool runningSequence_ = false;
+  bool reloadRequested_ = false;
+  int sceneLoads_ = 0;
+  Engine* previousCurrent_ = nullptr;
+
+  friend class GameObject;
+};
+
+template <class S>
+S& Engine::Get() {
+  if (S* s = Find<S>()) return *s;
+  services_.push_back(std::make_unique<S>(*this));
+  serviceTypes_.emplace_back(typeid(S));
+  return static_cast<S&>(*services_.back());
+}
+
+template <class S>
+S* Engine::Find() const {
+  for (size_t i = 0; i < services_.size(); ++i)
+    if (serviceTypes_[i] == typeid(S)) return static_cast<S*>(services_[i].get());
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> Engine::FindObjectsOfType() const {
+  std::vector<T*> out;
+  for (Component* c : allComponents_) {
+    if (!c || c->destroyPending() || !c->gameObject().activeInHierarchy()) continue;
+    if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+  }
+  return out;
+}
+
+template <class T>
+T* Engine::FindObjectOfType() const {
+  for (Component* c : allComponents_) {
+    if (!c || c->destroyPending() || !c->gameObject().activeInHierarchy()) continue;
+    if (auto* t = dynamic_cast<T*>(c)) return t;
+  }
+  return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+// GameObject construction, activation and component list.
+#include "engine/core/game_object.h"
+
+#include "engine/core/engine.h"
+
+namespace engine {
+
+GameObject::GameObject(Engine& engine, std::string n) : name(std::move(n)), engine_(&engine) {
+  auto t = std::make_unique<Transform>();
+  t->gameObject_ = this;
+  transform_ = t.get();
+  componentView_.push_back(t.get());
+  components_.push_back(std::move(t));
+}
+
+GameObject::~GameObject() = default;
+
+Component& GameObject::AddComponent(const TypeInfo& type) {
+  std::unique_ptr<Component> c(type.createComponent());
+  c->gameObject_ = this;
+  Component& ref = *c;
+  componentView_.push_back(c.get());
+  components_.push_back(std::move(c));
+  engine_->RegisterComponent(ref);
+  return ref;
+}
+
+void GameObject::SetActive(bool value) {
+  if (activeSelf_ == value) return;
+  activeSelf_ = value;
+  if (isTemplate_ || destroyPending_) return;
+  Transform* p = transform_->parent();
+  bool parentActive = !p || p->gameObject().activeInHierarchy();
+  if (value && parentActive && !activeInHierarchy_) engine_->OnHierarchyActivation(*this);
+  else if (!value && activeInHierarchy_) engine_->OnHierarchyDeactivation(*this);
+}
+
+std::string GameObject::path() const {
+  std::string p;
+  for (const Transform* t = transform_; t; t = t->parent()) p = "/" + t->gameObject().name + p;
+  return p;
+}
+
+}  // namespace engine

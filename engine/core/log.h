@@ -1,0 +1,41 @@
+// Debug log: one line per message on stderr (unless quiet), and a ring of recent messages that
+// tests and the debug overlay read.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <sstream>
+#include <string>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+class Log {
+ public:
+  static void Info(const std::string& message) { Write(LogLevel::Info, message); }
+  static void Warning(const std::string& message) { Write(LogLevel::Warning, message); }
+  static void Error(const std::string& message) { Write(LogLevel::Error, message); }
+  static void Write(LogLevel level, const std::string& message);
+
+  struct Entry {
+    LogLevel level;
+    std::string message;
+  };
+  static const std::deque<Entry>& Recent();
+  static void ClearRecent();
+  static int ErrorCount();
+  // Quiet drops Info lines from stderr (they still reach Recent()).
+  static void SetQuiet(bool quiet);
+  static void SetEcho(bool echo);  // false: nothing goes to stderr (tests)
+};
+
+// Builds a message from pieces: Log::Info(Str("charge ", 0.5f)).
+template <class... A>
+std::string Str(const A&... parts) {
+  std::ostringstream s;
+  (s << ... << parts);
+  return s.str();
+}
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+// Transform: an object's place in the hierarchy and in space. Local values are stored; world
+// values are derived through the parents on every read (no caching, so never stale).
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace engine {
+
+class Transform final : public Component {
+ public:
+  FL_COMPONENT(Transform, Component, FL_FIELDS(), FL_OPS())
+
+  // Hierarchy
+  Transform* parent() const { return parent_; }
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int index) const;  // null when out of range
+  const std::vector<Transform*>& children() const { return children_; }
+  // keepWorld true keeps the world position, rotation and (per-axis) scale. Null = scene root.
+  void SetParent(Transform* newParent, bool keepWorld = true);
+  void DetachChildren();
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  // Finds a descendant by a '/'-separated path of names, e.g. "Arm/Hand".
+  Transform* Find(std::string_view path) const;
+  bool IsChildOf(const Transform& ancestor) const;  // true for itself too
+  Transform& root();
+
+  // Local space
+  Vec3 localPosition() const { return localPosition_; }
+  Quat localRotation() const { return localRotation_; }
+  Vec3 localScale() const { return localScale_; }
+  Vec3 localEulerAngles() const;
+  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  void SetLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
+  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalEulerAngles(Vec3 degrees);
+
+  // World space
+  Vec3 position() const;
+  Quat rotation() const;
+  Vec3 lossyScale() const;
+  Vec3 eulerAngles() const;
+  void SetPosition(Vec3 world);
+  void SetRotation(Quat world);
+  void SetEulerAngles(Vec3 degrees);
+  void SetPositionAndRotation(Vec3 world, Quat rotation);
+
+  Vec3 forward() const;
+  Vec3 right() const;
+  Vec3 up() const;
+  Mat4 localToWorldMatrix() const;
+  Mat4 worldToLocalMatrix() const;
+  Vec3 TransformPoint(Vec3 local) const;
+  Vec3 InverseTransformPoint(Vec3 world) const;
+  Vec3 TransformDirection(Vec3 local) const;         // rotation only
+  Vec3 InverseTransformDirection(Vec3 world) const;  // rotation only
+
+  // Adds a rotation in degrees: about the object's own axes (local = true) or the world axes.
+  void Rotate(Vec3 eulerDegrees, bool local = true);
+  void Translate(Vec3 delta, bool local = true);
+  void LookAt(Vec3 worldTarget, Vec3 worldUp = kVec3Up);
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  void RemoveChild(Transform* child);
+
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Vec3 localPosition_{0, 0, 0};
+  Quat localRotation_ = IdentityQuat();
+  Vec3 localScale_{1, 1, 1};
+};
+
+}  // namespace engine

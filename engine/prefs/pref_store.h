@@ -1,0 +1,82 @@
+// The preference store: 32-bit int and float values by case-sensitive key. Reads and writes go
+// to memory; the engine calls Commit() at the end of every frame, which hands the frame's changes
+// to the backend as one unit. A failed commit keeps the changes pending and retries next frame.
+//
+//   engine::PrefStore prefs(std::make_unique<engine::MemoryPrefBackend>());
+//   prefs.SetInt("TotalMoney", 10);
+//   prefs.Commit();
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+struct PrefValue {
+  enum class Type : uint8_t { Int = 0, Float = 1 } type = Type::Int;
+  int32_t i = 0;
+  float f = 0;
+  friend bool operator==(const PrefValue&, const PrefValue&) = default;
+};
+
+using PrefMap = std::map<std::string, PrefValue, std::less<>>;
+
+// Where the values live between runs.
+class PrefBackend {
+ public:
+  virtual ~PrefBackend() = default;
+  // Everything stored so far (called once, by the store's constructor).
+  virtual PrefMap Load() = 0;
+  // Writes one frame's changes atomically: all of them or none. False when the write failed
+  // (the store keeps the changes and tries again at the next commit).
+  virtual bool Commit(const PrefMap& changes) = 0;
+  // A human-readable location for messages ("memory" for the throw-away backend).
+  virtual std::string Describe() const = 0;
+};
+
+class MemoryPrefBackend final : public PrefBackend {
+ public:
+  PrefMap Load() override { return stored; }
+  bool Commit(const PrefMap& changes) override {
+    ++commits;
+    for (const auto& [k, v] : changes) stored[k] = v;
+    return true;
+  }
+  std::string Describe() const override { return "memory"; }
+  PrefMap stored;
+  int commits = 0;
+};
+
+class PrefStore {
+ public:
+  explicit PrefStore(std::unique_ptr<PrefBackend> backend);
+  PrefStore();  // memory backend
+  ~PrefStore();
+
+  bool HasKey(std::string_view key) const;
+  // The stored value, or `fallback` when the key is absent or holds the other type.
+  int GetInt(std::string_view key, int fallback = 0) const;
+  float GetFloat(std::string_view key, float fallback = 0) const;
+  void SetInt(std::string_view key, int value);
+  void SetFloat(std::string_view key, float value);
+
+  // Hands the changes since the last successful commit to the backend; a frame without changes
+  // does not touch the backend. Returns false when the backend refused (changes stay pending).
+  bool Commit();
+  bool HasPendingChanges() const { return !pending_.empty(); }
+
+  const PrefMap& values() const { return values_; }
+  PrefBackend& backend() { return *backend_; }
+
+ private:
+  void Set(std::string_view key, PrefValue v);
+  std::unique_ptr<PrefBackend> backend_;
+  PrefMap values_;
+  PrefMap pending_;
+  bool warnedFailure_ = false;
+};
+
+}  // namespace engine
