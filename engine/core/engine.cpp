@@ -610,6 +610,7 @@ void Engine::LoadScene() {
   BeginSceneBuild();
   sceneLoader_(*this);
   EndSceneBuild();
+  for (auto& s : services_) s->SceneLoaded();
 }
 
 }  // namespace engine

@@ -22,6 +22,8 @@ class Service {
   virtual void AdvanceAnimation(float /*dt*/) {}  // stage 7
   virtual void AdvanceTweens(float /*dt*/) {}   // stage 8
   virtual void EndOfFrame() {}                  // stage 10, after destroys, before the store commits
+  // A scene has been built and its creation handlers have run (before its first frame).
+  virtual void SceneLoaded() {}
   // Every object of the scene is about to be destroyed (scene reload, engine shutdown).
   virtual void SceneUnloading() {}
 
