@@ -95,17 +95,6 @@ class Component : public Object {
 // --- reflection templates that need Component complete --------------------------------------
 namespace engine::reflect {
 
-template <class T>
-void* ToConcrete(void* root) {
-  if constexpr (std::is_base_of_v<Component, T>) {
-    return static_cast<T*>(static_cast<Component*>(root));
-  } else if constexpr (std::is_base_of_v<Asset, T>) {
-    return static_cast<T*>(static_cast<Asset*>(root));
-  } else {
-    return root;
-  }
-}
-
 template <class T, class Base>
 TypeInfo BuildComponent(const char* name) {
   TypeInfo info;
@@ -121,26 +110,6 @@ TypeInfo BuildComponent(const char* name) {
   if constexpr (!std::is_same_v<decltype(&T::Update), Root>) info.handlers |= kHandlesUpdate;
   if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Root>) info.handlers |= kHandlesFixedUpdate;
   if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Root>) info.handlers |= kHandlesLateUpdate;
-  return info;
-}
-
-template <class T>
-TypeInfo BuildRecord(const char* name) {
-  TypeInfo info;
-  info.name = name;
-  Builder<T> b(info);
-  T::FlDescribe(b);
-  return info;
-}
-
-template <class T, class Base>
-TypeInfo BuildAsset(const char* name, const char* kind) {
-  TypeInfo info;
-  info.name = name;
-  info.assetKind = kind;
-  Builder<T> b(info);
-  T::FlDescribe(b);
-  info.createAsset = []() -> std::shared_ptr<Asset> { return std::make_shared<T>(); };
   return info;
 }
 

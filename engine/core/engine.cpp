@@ -168,6 +168,11 @@ void Engine::SetComponentEnabled(Component& c, bool enabled) {
 
 void Engine::BeginSceneBuild() { ++sceneBuildDepth_; }
 
+void Engine::AbortSceneBuild() {
+  sceneBuildDepth_ = 0;
+  ClearScene();
+}
+
 void Engine::EndSceneBuild() {
   if (--sceneBuildDepth_ > 0) return;
   // Roots may be added by creation handlers: iterate by index over a snapshot count.
@@ -608,7 +613,12 @@ void Engine::LoadScene() {
   ++sceneLoads_;
   if (!sceneLoader_) return;
   BeginSceneBuild();
-  sceneLoader_(*this);
+  try {
+    sceneLoader_(*this);
+  } catch (...) {
+    AbortSceneBuild();  // nothing half-built runs
+    throw;
+  }
   EndSceneBuild();
   for (auto& s : services_) s->SceneLoaded();
 }

@@ -48,6 +48,7 @@ class Engine {
   S& Get();
   template <class S>
   S* Find() const;
+  const std::vector<std::unique_ptr<Service>>& services() const { return services_; }
 
   // --- objects ---------------------------------------------------------------------------
   // A new active object at the scene root (or under `parent`), with only a Transform.
@@ -103,6 +104,8 @@ class Engine {
   // wiring before any Awake runs; EndSceneBuild runs them in scene order.
   void BeginSceneBuild();
   void EndSceneBuild();
+  // Drops an unfinished build (after a loader error) together with everything in the scene.
+  void AbortSceneBuild();
 
   // --- internals used by GameObject / Component -------------------------------------------
   void RegisterComponent(Component& c);

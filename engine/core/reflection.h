@@ -237,9 +237,19 @@ template <class M> struct OpTraits;
 template <class C> struct OpTraits<void (C::*)()> { using Class = C; using Arg = void; };
 template <class C, class A> struct OpTraits<void (C::*)(A)> { using Class = C; using Arg = A; };
 
-// The pointer that field addresses are computed from: Component* for components, T* otherwise.
+// The pointer that field addresses are computed from: Component* for components, Asset* for
+// assets, T* for records. Only T needs to be complete here.
 template <class T>
-void* ToConcrete(void* root);
+void* ToConcrete(void* root) {
+  if constexpr (std::is_base_of_v<Component, T>) {
+    return static_cast<T*>(static_cast<Component*>(root));
+  } else if constexpr (std::is_base_of_v<Asset, T>) {
+    return static_cast<T*>(static_cast<Asset*>(root));
+  } else {
+    return root;
+  }
+}
+
 
 template <class T>
 class Builder {
@@ -295,9 +305,25 @@ uint32_t HandlerMaskOf(const TypeInfo* base);
 template <class T, class Base>
 TypeInfo BuildComponent(const char* name);
 template <class T>
-TypeInfo BuildRecord(const char* name);
+TypeInfo BuildRecord(const char* name) {
+  TypeInfo info;
+  info.name = name;
+  Builder<T> b(info);
+  T::FlDescribe(b);
+  return info;
+}
+
 template <class T, class Base>
-TypeInfo BuildAsset(const char* name, const char* kind);
+TypeInfo BuildAsset(const char* name, const char* kind) {
+  TypeInfo info;
+  info.name = name;
+  info.assetKind = kind;
+  Builder<T> b(info);
+  T::FlDescribe(b);
+  info.createAsset = []() -> std::shared_ptr<Asset> { return std::make_shared<T>(); };
+  return info;
+}
+
 
 }  // namespace reflect
 }  // namespace engine

@@ -3,6 +3,10 @@
 // the order the services were created; see docs/frame.md.
 #pragma once
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace engine {
 
 class Engine;
@@ -26,6 +30,8 @@ class Service {
   virtual void SceneLoaded() {}
   // Every object of the scene is about to be destroyed (scene reload, engine shutdown).
   virtual void SceneUnloading() {}
+  // Numbers for the state dump and the debug overlay, e.g. {"haptics.light", 3}.
+  virtual void ReportStats(std::vector<std::pair<std::string, double>>& /*out*/) const {}
 
  private:
   Engine& engine_;
