@@ -1,7 +1,13 @@
-// Frame cost of the engine core: trivial updates over many components, scene load cost.
+// Frame cost of the engine core: trivial updates over many components (and the heap
+// allocations a steady frame makes), and the cost of loading a large scene file.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "alloc_counter.h"
 #include "engine/core/engine.h"
+#include "engine/scene/scene_loader.h"
 
 namespace {
 
@@ -18,11 +24,43 @@ void BM_FrameTrivialUpdates(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   for (int i = 0; i < n; ++i) e.CreateObject("o").AddComponent<Counter>();
   e.Step();
+  e.Step();
+  long before = AllocationCount();
   for (auto _ : state) e.Step();
+  long allocations = AllocationCount() - before;
   state.counters["ns_per_component"] = benchmark::Counter(
       static_cast<double>(n) * static_cast<double>(state.iterations()),
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_FrameTrivialUpdates)->Arg(10000);
+
+std::string WriteLargeScene(int objects) {
+  auto path = std::filesystem::temp_directory_path() / ("forgeline_bench_scene_" + std::to_string(objects) + ".json");
+  std::ofstream out(path);
+  out << "{\"objects\":[";
+  // Groups of ten: a parent with nine children, each with a component and a reference.
+  for (int g = 0; g < objects / 10; ++g) {
+    out << (g ? "," : "") << "{\"name\":\"G" << g << "\",\"position\":[" << g << ",0,0],\"children\":[";
+    for (int c = 0; c < 9; ++c)
+      out << (c ? "," : "") << "{\"name\":\"C" << c << "\",\"components\":[{\"type\":\"Counter\",\"ticks\":" << c << "}]}";
+    out << "]}";
+  }
+  out << "]}";
+  return path.string();
+}
+
+void BM_LoadScene(benchmark::State& state) {
+  std::string path = WriteLargeScene(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    engine::Engine e;
+    e.SetSceneLoader(engine::SceneFileLoader(path));
+    e.LoadScene();
+    benchmark::DoNotOptimize(e.objectCount());
+  }
+  state.SetLabel(std::to_string(state.range(0)) + " objects");
+}
+BENCHMARK(BM_LoadScene)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

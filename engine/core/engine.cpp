@@ -20,6 +20,14 @@ uint64_t CurrentFrame() { return gCurrent ? gCurrent->time().frameCount : 0; }
 float CurrentFixedDeltaTime() { return gCurrent ? gCurrent->time().fixedDeltaTime : 0.02f; }
 }  // namespace detail
 
+namespace {
+// By index, not iterator: a hook may create a service (Engine::Get) and grow the list.
+template <class... A>
+void EachService(std::vector<std::unique_ptr<Service>>& services, void (Service::*hook)(A...), A... args) {
+  for (size_t i = 0; i < services.size(); ++i) (services[i].get()->*hook)(args...);
+}
+}  // namespace
+
 Engine* Engine::Current() { return gCurrent; }
 
 Engine::Engine(EngineConfig config, std::unique_ptr<PrefStore> prefs)
@@ -409,7 +417,7 @@ void Engine::FlushDestroys() {
 }
 
 void Engine::ClearScene() {
-  for (auto& s : services_) s->SceneUnloading();
+  EachService(services_, &Service::SceneUnloading);
   destroyQueue_.clear();
   componentDestroyQueue_.clear();
   while (!roots_.empty()) DestroyImmediate(*roots_.back());
@@ -539,15 +547,15 @@ void Engine::StepTo(double seconds) {
   Engine* saved = gCurrent;
   gCurrent = this;
   BeginFrame(seconds);
-  for (auto& s : services_) s->SampleInput();            // 1. input for this frame
+  EachService(services_, &Service::SampleInput);            // 1. input for this frame
   RunPendingStarts();                                     // 2. Start before first update
   RunFixedSteps();                                        // 3. physics catches up
   ForEachLive(updateList_, [](Component& c) { c.Update(); });  // 4. game logic
-  for (auto& s : services_) s->AfterUpdate(time_.deltaTime);   //    then agents move
+  EachService(services_, &Service::AfterUpdate, time_.deltaTime);   //    then agents move
   RunTimers();                                            // 5. due timers
   RunSequences();                                         // 6. waiting sequences
-  for (auto& s : services_) s->AdvanceAnimation(time_.deltaTime);  // 7. animators + events
-  for (auto& s : services_) s->AdvanceTweens(time_.deltaTime);     // 8. tweens
+  EachService(services_, &Service::AdvanceAnimation, time_.deltaTime);  // 7. animators + events
+  EachService(services_, &Service::AdvanceTweens, time_.deltaTime);     // 8. tweens
   ForEachLive(lateList_, [](Component& c) { c.LateUpdate(); });    // 9. cameras follow
   EndFrame();                                             // 10. destroys, commit, reload
   gCurrent = saved ? saved : this;
@@ -590,7 +598,7 @@ void Engine::RunFixedSteps() {
     time_.deltaTime = time_.fixedDeltaTime;
     time_.inFixedStep = true;
     ForEachLive(fixedList_, [](Component& c) { c.FixedUpdate(); });
-    for (auto& s : services_) s->PhysicsStep(time_.fixedDeltaTime);
+    EachService(services_, &Service::PhysicsStep, time_.fixedDeltaTime);
   }
   time_.inFixedStep = false;
   time_.time = time_.frameTime;
@@ -600,7 +608,7 @@ void Engine::RunFixedSteps() {
 void Engine::EndFrame() {
   FlushDestroys();
   if (listsDirty_) CompactLists();
-  for (auto& s : services_) s->EndOfFrame();
+  EachService(services_, &Service::EndOfFrame);
   prefs_->Commit();
   if (reloadRequested_) {
     reloadRequested_ = false;
@@ -620,7 +628,7 @@ void Engine::LoadScene() {
     throw;
   }
   EndSceneBuild();
-  for (auto& s : services_) s->SceneLoaded();
+  EachService(services_, &Service::SceneLoaded);
 }
 
 }  // namespace engine

@@ -1,0 +1,114 @@
+// Canvas: scaling to the screen, placement of overlays and the draw order of their graphics.
+#include "engine/ui/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+
+namespace engine {
+namespace {
+
+Vec2 ScreenSize(const Engine& engine) {
+  const Input* input = engine.Find<Input>();
+  return input ? input->screenSize() : Vec2(1080, 1920);
+}
+
+void CollectGraphics(const Transform& t, std::vector<Graphic*>& out) {
+  if (!t.gameObject().activeInHierarchy()) return;
+  for (Graphic* g : t.gameObject().GetComponents<Graphic>())
+    if (g->isActiveAndEnabled()) out.push_back(g);
+  for (const Transform* child : t.children()) CollectGraphics(*child, out);
+}
+
+}  // namespace
+
+float Canvas::scaleFactor() const {
+  if (!isOverlay()) return 1;
+  Vec2 screen = ScreenSize(engine());
+  if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
+  float logWidth = std::log2(screen.x / referenceResolution.x);
+  float logHeight = std::log2(screen.y / referenceResolution.y);
+  float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+  return std::exp2(logWidth + (logHeight - logWidth) * match);
+}
+
+Vec2 Canvas::size() const {
+  if (isOverlay()) return ScreenSize(engine()) / scaleFactor();
+  const RectTransform* own = GetComponent<RectTransform>();
+  return own ? own->sizeDelta : Vec2(0, 0);
+}
+
+Rect Canvas::rect() const {
+  Vec2 s = size();
+  Vec2 pivot{0.5f, 0.5f};
+  if (!isOverlay())
+    if (const RectTransform* own = GetComponent<RectTransform>()) pivot = own->pivot;
+  return Rect{-pivot * s, s};
+}
+
+void Canvas::PlaceOnScreen() {
+  if (!isOverlay() || !isRoot()) return;
+  Transform& t = transform();
+  Vec2 centre = ScreenSize(engine()) * 0.5f;
+  t.SetPosition(Vec3(centre, 0));
+  t.SetRotation(IdentityQuat());
+  Vec3 scale(scaleFactor());
+  if (const Transform* p = t.parent()) {
+    Vec3 parentScale = p->lossyScale();
+    for (int i = 0; i < 3; ++i)
+      scale[i] = parentScale[i] != 0 ? scale[i] / parentScale[i] : scale[i];
+  }
+  t.SetLocalScale(scale);
+}
+
+std::vector<Graphic*> Canvas::GraphicsInDrawOrder() const {
+  std::vector<Graphic*> out;
+  CollectGraphics(transform(), out);
+  return out;
+}
+
+bool Canvas::isRoot() const {
+  const Transform* p = transform().parent();
+  return !p || !Of(*p);
+}
+
+Canvas* Canvas::Of(const Transform& t) {
+  Canvas* outermost = nullptr;
+  for (const Transform* p = &t; p; p = p->parent())
+    if (Canvas* c = p->gameObject().GetComponent<Canvas>()) outermost = c;
+  return outermost;
+}
+
+std::vector<Canvas*> Canvas::OverlaysInDrawOrder(const Engine& engine) {
+  std::vector<Canvas*> out;
+  for (Canvas* c : engine.FindObjectsOfType<Canvas>())
+    if (c->isOverlay() && c->isActiveAndEnabled() && c->isRoot()) out.push_back(c);
+  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    return a->sortOrder != b->sortOrder ? a->sortOrder < b->sortOrder
+                                        : a->creationIndex() < b->creationIndex();
+  });
+  return out;
+}
+
+void Canvas::Awake() {
+  engine().Get<EventSystem>();
+  PlaceOnScreen();
+}
+
+std::string Canvas::Validate() const {
+  if (!isRoot()) return {};
+  if (isOverlay() && (referenceResolution.x <= 0 || referenceResolution.y <= 0))
+    return "referenceResolution must be positive";
+  if (!(matchWidthOrHeight >= 0 && matchWidthOrHeight <= 1))
+    return "matchWidthOrHeight must lie in [0, 1]";
+  return {};
+}
+
+FL_REGISTER_COMPONENT(Canvas)
+
+}  // namespace engine

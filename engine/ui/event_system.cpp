@@ -1,0 +1,147 @@
+// EventSystem: hit testing, pointer event delivery and joystick routing.
+#include "engine/ui/event_system.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/floating_joystick.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/pointer_events.h"
+#include "engine/ui/rect_transform.h"
+
+namespace engine {
+namespace {
+
+template <class Handler>
+bool HasHandler(const GameObject& object) {
+  for (Component* c : object.components())
+    if (c->isActiveAndEnabled() && dynamic_cast<Handler*>(c)) return true;
+  return false;
+}
+
+// From the hit object up to its canvas: the first object with an enabled Handler.
+template <class Handler>
+GameObject* FindHandlerObject(GameObject* hit) {
+  for (Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent()) {
+    if (HasHandler<Handler>(t->gameObject())) return &t->gameObject();
+    if (const Canvas* c = t->gameObject().GetComponent<Canvas>(); c && c->isRoot()) break;
+  }
+  return nullptr;
+}
+
+// Calls `call` on every enabled Handler of `object`. Handlers are collected first and checked
+// again before each call, since an earlier one may disable or destroy a later one.
+template <class Handler, class Call>
+void Send(GameObject& object, Call&& call) {
+  std::vector<Ref<Component>> targets;
+  for (Component* c : object.components())
+    if (dynamic_cast<Handler*>(c)) targets.emplace_back(c);
+  for (const Ref<Component>& ref : targets) {
+    Component* c = ref.get();
+    if (c && c->isActiveAndEnabled() && !c->destroyPending()) call(*dynamic_cast<Handler*>(c));
+  }
+}
+
+}  // namespace
+
+EventSystem::EventSystem(Engine& engine) : Service(engine), input_(engine.Get<Input>()) {}
+
+GameObject* EventSystem::Raycast(Vec2 screenPoint) {
+  std::vector<Canvas*> canvases = Canvas::OverlaysInDrawOrder(engine());
+  for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas) {
+    std::vector<Graphic*> graphics = (*canvas)->GraphicsInDrawOrder();
+    for (auto g = graphics.rbegin(); g != graphics.rend(); ++g) {
+      if (!(*g)->raycastTarget) continue;
+      RectTransform* rect = (*g)->GetComponent<RectTransform>();
+      if (rect && rect->ContainsScreenPoint(screenPoint)) return &(*g)->gameObject();
+    }
+  }
+  return nullptr;
+}
+
+bool EventSystem::IsPointerOverUi(int fingerId) const {
+  for (const Pointer& p : pointers_)
+    if (p.fingerId == fingerId) return p.overUi;
+  return false;
+}
+
+void EventSystem::UpdateLayout() {
+  for (Canvas* c : engine().FindObjectsOfType<Canvas>()) {
+    if (!c->isRoot()) continue;  // laid out as part of its root
+    c->PlaceOnScreen();
+    RectTransform::SyncTree(c->transform());
+  }
+}
+
+void EventSystem::SampleInput() {
+  UpdateLayout();
+  // Handlers only queue input, so the touch list stays put while we walk it.
+  for (const Touch& touch : input_.touches()) {
+    if (touch.phase == TouchPhase::Began)
+      PointerBegan(touch);
+    else if (touch.finished())
+      PointerEnded(touch);
+    else
+      PointerMoved(touch);
+  }
+}
+
+EventSystem::Pointer* EventSystem::FindPointer(int fingerId) {
+  for (Pointer& p : pointers_)
+    if (p.fingerId == fingerId) return &p;
+  return nullptr;
+}
+
+void EventSystem::PointerBegan(const Touch& touch) {
+  std::erase_if(pointers_, [&](const Pointer& p) { return p.fingerId == touch.fingerId; });
+  GameObject* hit = Raycast(touch.position);
+  GameObject* press = FindHandlerObject<IPointerDownHandler>(hit);
+  if (!press) press = FindHandlerObject<IPointerClickHandler>(hit);
+  pointers_.push_back(
+      Pointer{touch.fingerId, touch.position, Ref<GameObject>(press), hit != nullptr});
+  StartJoystick(touch, hit);
+  if (!press) return;
+  PointerEventData data{touch.fingerId, touch.position, touch.position, press, hit};
+  Send<IPointerDownHandler>(*press, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+}
+
+void EventSystem::PointerMoved(const Touch& touch) {
+  for (FloatingJoystick* j : engine().FindObjectsOfType<FloatingJoystick>())
+    if (j->fingerId() == touch.fingerId) j->Drag(touch.position);
+}
+
+void EventSystem::PointerEnded(const Touch& touch) {
+  for (FloatingJoystick* j : engine().FindObjectsOfType<FloatingJoystick>())
+    if (j->fingerId() == touch.fingerId) j->EndDrag();
+  Pointer* pointer = FindPointer(touch.fingerId);
+  if (!pointer) return;
+  Pointer p = *pointer;
+  std::erase_if(pointers_, [&](const Pointer& q) { return q.fingerId == touch.fingerId; });
+  GameObject* press = p.press.get();
+  if (!press) return;
+  Ref<GameObject> hit(Raycast(touch.position));
+  PointerEventData data{touch.fingerId, touch.position, p.pressPosition, press, hit.get()};
+  Send<IPointerUpHandler>(*press, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+  // The up handlers may have disabled or destroyed the target or the element under the finger.
+  press = p.press.get();
+  if (!press || touch.phase == TouchPhase::Canceled) return;
+  if (FindHandlerObject<IPointerClickHandler>(hit.get()) != press) return;
+  data.pointerPress = press;
+  data.hit = hit.get();
+  Send<IPointerClickHandler>(*press, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+}
+
+void EventSystem::StartJoystick(const Touch& touch, GameObject* hit) {
+  for (FloatingJoystick* j : engine().FindObjectsOfType<FloatingJoystick>()) {
+    if (!j->isActiveAndEnabled() || j->held()) continue;
+    // Elements above the stick's area block it; its own visuals do not.
+    if (hit && !hit->transform().IsChildOf(j->transform())) continue;
+    if (!j->AcceptsTouchAt(touch.position)) continue;
+    j->BeginDrag(touch.fingerId, touch.position);
+    return;
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,13 @@
+// Text: registration and scene-data checks.
+#include "engine/ui/text.h"
+
+namespace engine {
+
+std::string Text::Validate() const {
+  if (fontSize <= 0) return "fontSize must be positive";
+  return {};
+}
+
+FL_REGISTER_COMPONENT(Text)
+
+}  // namespace engine

@@ -1,0 +1,162 @@
+// RectTransform: anchor arithmetic, screen points on a scaled canvas, and the two-way sync
+// between anchoredPosition and the Transform.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/engine/ui/ui_test_scene.h"
+
+using namespace engine;
+using engine::test::UiTestScene;
+
+namespace {
+
+void ExpectNear(Vec2 actual, Vec2 expected, const std::string& what) {
+  EXPECT_NEAR(actual.x, expected.x, 1e-3f) << what;
+  EXPECT_NEAR(actual.y, expected.y, 1e-3f) << what;
+}
+
+TEST(RectTransformTest, AnchorsPivotAndSizeDeltaPlaceTheRectInItsParent) {
+  struct Case {
+    const char* name;
+    Vec2 anchorMin, anchorMax, pivot, sizeDelta, anchored;
+    Vec2 size, local;
+  };
+  // Parent: 400 x 200, pivot in the middle, so its rect runs from (-200, -100) to (200, 100).
+  const std::vector<Case> cases = {
+      {"centred", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {100, 50}, {10, 20}, {100, 50}, {10, 20}},
+      {"bottom-left corner", {0, 0}, {0, 0}, {0, 0}, {100, 50}, {5, 5}, {100, 50}, {-195, -95}},
+      {"stretched with margins",
+       {0, 0},
+       {1, 1},
+       {.5f, .5f},
+       {-20, -20},
+       {0, 0},
+       {380, 180},
+       {0, 0}},
+      {"top strip", {0, 1}, {1, 1}, {.5f, 1}, {0, 40}, {0, -10}, {400, 40}, {0, 90}},
+      {"top-right corner", {1, 1}, {1, 1}, {1, 1}, {30, 30}, {-10, -10}, {30, 30}, {190, 90}},
+  };
+  UiTestScene ui;
+  GameObject& parent = ui.AddElement("Parent", {0, 0}, {400, 200});
+  for (const Case& c : cases) {
+    GameObject& o = ui.AddElement(c.name, {0, 0}, {0, 0}, &parent);
+    RectTransform& r = *o.GetComponent<RectTransform>();
+    r.anchorMin = c.anchorMin;
+    r.anchorMax = c.anchorMax;
+    r.pivot = c.pivot;
+    r.sizeDelta = c.sizeDelta;
+    r.anchoredPosition = c.anchored;
+    r.SyncLayout();
+    ExpectNear(r.size(), c.size, std::string(c.name) + " size");
+    ExpectNear(Vec2(o.transform().localPosition()), c.local,
+               std::string(c.name) + " local position");
+    ExpectNear(r.rect().min, -c.pivot * c.size, std::string(c.name) + " rect min");
+  }
+}
+
+TEST(RectTransformTest, ScreenPointToLocalPointOnAHalfScaleCanvas) {
+  UiTestScene ui(540, 960);  // reference 1080 x 1920: one canvas unit is half a pixel
+  ASSERT_FLOAT_EQ(ui.canvas->scaleFactor(), 0.5f);
+  GameObject& panel = ui.AddElement("Panel", {100, -200}, {200, 100});
+  GameObject& scaled = ui.AddElement("Scaled", {0, 0}, {50, 50}, &panel);
+  scaled.transform().SetLocalScale({2, 2, 1});
+  GameObject& turned = ui.AddElement("Turned", {0, 0}, {50, 50}, &panel);
+  turned.transform().SetLocalEulerAngles({0, 0, 90});
+
+  // Panel's pivot on screen: (270, 480) + (100, -200) * 0.5 = (320, 380).
+  struct Case {
+    const char* name;
+    GameObject* element;
+    Vec2 screen;
+    Vec2 local;
+  };
+  const std::vector<Case> cases = {
+      {"pivot", &panel, {320, 380}, {0, 0}},
+      {"right and up", &panel, {345, 390}, {50, 20}},
+      {"screen origin", &panel, {0, 0}, {-640, -760}},
+      {"under a scale of 2", &scaled, {345, 390}, {25, 10}},
+      {"under a quarter turn", &turned, {345, 390}, {20, -50}},
+  };
+  for (const Case& c : cases) {
+    std::optional<Vec2> local =
+        c.element->GetComponent<RectTransform>()->ScreenPointToLocalPoint(c.screen);
+    ASSERT_TRUE(local) << c.name;
+    ExpectNear(*local, c.local, c.name);
+  }
+  RectTransform& r = *panel.GetComponent<RectTransform>();
+  EXPECT_TRUE(r.ContainsScreenPoint({320 + 49, 380 + 24}));
+  EXPECT_FALSE(r.ContainsScreenPoint({320 + 51, 380}));
+  Rect screenRect = r.ScreenRect();
+  ExpectNear(screenRect.min, {270, 355}, "screen rect min");
+  ExpectNear(screenRect.size, {100, 50}, "screen rect size");
+}
+
+TEST(RectTransformTest, NoLocalPointWithoutAnOverlayOrAtScaleZero) {
+  UiTestScene ui;
+  GameObject& shrunk = ui.AddElement("Shrunk", {0, 0}, {100, 100});
+  shrunk.transform().SetLocalScale({0, 0, 0});
+  EXPECT_FALSE(shrunk.GetComponent<RectTransform>()->ScreenPointToLocalPoint({540, 960}));
+
+  GameObject& world = ui.engine.CreateObject("Floor labels");
+  world.AddComponent<Canvas>().renderMode = RenderMode::WorldSpace;
+  GameObject& label = ui.engine.CreateObject("Label", &world.transform());
+  EXPECT_FALSE(label.AddComponent<RectTransform>().ScreenPointToLocalPoint({540, 960}));
+
+  GameObject& loose = ui.engine.CreateObject("Loose");
+  EXPECT_FALSE(loose.AddComponent<RectTransform>().ScreenPointToLocalPoint({540, 960}));
+}
+
+TEST(RectTransformTest, MovingTheTransformMovesAnchoredPositionAndBack) {
+  UiTestScene ui;
+  GameObject& parent = ui.AddElement("Parent", {0, 0}, {400, 200});
+  GameObject& o = ui.AddElement("Badge", {0, 0}, {40, 40}, &parent);
+  RectTransform& r = *o.GetComponent<RectTransform>();
+  r.anchorMin = r.anchorMax = {1, 1};  // reference point at the parent's top-right (200, 100)
+  r.anchoredPosition = {-20, -20};
+  r.SyncLayout();
+  ExpectNear(Vec2(o.transform().localPosition()), {180, 80}, "Transform follows anchoredPosition");
+
+  o.transform().SetLocalPosition({150, 50, 7});  // as a local move tween writes it
+  ExpectNear(r.GetAnchoredPosition(), {-50, -50}, "anchoredPosition follows the Transform");
+  EXPECT_EQ(o.transform().localPosition().z, 7);
+
+  o.transform().SetPosition({540 + 100, 960 + 10, 7});  // world space of an overlay is pixels
+  ExpectNear(r.GetAnchoredPosition(), {-100, -90}, "after a world move");
+
+  r.anchoredPosition = {0, 0};  // as an anchored-position tween writes it
+  ui.engine.Step();             // stage 1 syncs every canvas
+  ExpectNear(Vec2(o.transform().localPosition()), {200, 100}, "after the frame's sync");
+  EXPECT_EQ(o.transform().localPosition().z, 7);
+}
+
+TEST(RectTransformTest, ResizingTheScreenKeepsAnchoredPositionsAndMovesTheTransforms) {
+  UiTestScene ui;
+  GameObject& top = ui.AddElement("Top bar", {0, -50}, {0, 100});
+  RectTransform& r = *top.GetComponent<RectTransform>();
+  r.anchorMin = {0, 1};
+  r.anchorMax = {1, 1};
+  ui.engine.Step();
+  ExpectNear(Vec2(top.transform().localPosition()), {0, 910}, "1080 x 1920");
+
+  ui.input.SetScreenSize(1080, 2400);  // a taller phone; width matched, so scale stays 1
+  ui.engine.Step();
+  ExpectNear(r.anchoredPosition, {0, -50}, "anchoredPosition kept");
+  ExpectNear(Vec2(top.transform().localPosition()), {0, 1150}, "1080 x 2400");
+  ExpectNear(r.size(), {1080, 100}, "stretched width");
+}
+
+TEST(RectTransformTest, ACopyTakesItsAnchoredPositionWrittenAfterInstantiate) {
+  UiTestScene ui;
+  GameObject& tmpl = ui.engine.CreateTemplate("Mark");
+  tmpl.AddComponent<RectTransform>().anchoredPosition = {500, 500};
+  GameObject& copy = ui.engine.Instantiate(tmpl, &ui.canvas->transform());
+  RectTransform& r = *copy.GetComponent<RectTransform>();
+  r.anchoredPosition = {-30, 40};
+  ui.engine.Step();
+  ExpectNear(Vec2(copy.transform().localPosition()), {-30, 40}, "copy placed by anchoredPosition");
+}
+
+}  // namespace
