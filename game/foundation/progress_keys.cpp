@@ -1,0 +1,76 @@
+// Lookups by tag, typed access and the default writers of the stored progress keys.
+#include "game/foundation/progress_keys.h"
+
+namespace game::keys {
+
+const SetKeys& SetKeysForCanvasTag(std::string_view tag) {
+  return tag == kSet2CanvasTag ? kSet2 : kSet1;
+}
+
+const IntKey* BatteryLevelKeyForTag(std::string_view tag) {
+  if (tag == kSet1BatteryTag) return &kSet1.batteryLvl;
+  if (tag == kSet2BatteryTag) return &kSet2.batteryLvl;
+  return nullptr;
+}
+
+const IntKey* PanelLevelKeyForTag(std::string_view tag) {
+  if (tag == kSet1PanelTag) return &kSet1.panelLvl;
+  if (tag == kSet2PanelTag) return &kSet2.panelLvl;
+  return nullptr;
+}
+
+const ZoneKeys* FindZone(std::string_view tag) {
+  for (const ZoneKeys& zone : kZones)
+    if (zone.tag == tag) return &zone;
+  return nullptr;
+}
+
+int32_t Get(const engine::PrefStore& prefs, IntKey key) {
+  return prefs.GetInt(key.name);
+}
+float Get(const engine::PrefStore& prefs, FloatKey key) {
+  return prefs.GetFloat(key.name);
+}
+
+int32_t GetOrDefault(const engine::PrefStore& prefs, IntKey key) {
+  return prefs.GetInt(key.name, key.defaultValue);
+}
+
+void Set(engine::PrefStore& prefs, IntKey key, int32_t value) {
+  prefs.SetInt(key.name, value);
+}
+void Set(engine::PrefStore& prefs, FloatKey key, float value) {
+  prefs.SetFloat(key.name, value);
+}
+
+bool WriteDefault(engine::PrefStore& prefs, StoredKey key) {
+  if (prefs.HasKey(key.name)) return false;
+  if (key.type == StoredKey::Type::Int)
+    prefs.SetInt(key.name, key.intDefault);
+  else
+    prefs.SetFloat(key.name, key.floatDefault);
+  return true;
+}
+
+void WriteEcoManagerDefaults(engine::PrefStore& prefs) {
+  for (const StoredKey& key : kEcoManagerKeys) WriteDefault(prefs, key);
+}
+
+void WriteZoneDefaults(engine::PrefStore& prefs) {
+  for (const ZoneKeys& zone : kZones) {
+    WriteDefault(prefs, zone.price);
+    WriteDefault(prefs, zone.pay);
+    WriteDefault(prefs, zone.fill);
+  }
+}
+
+void WriteTutorialDefaults(engine::PrefStore& prefs) {
+  WriteDefault(prefs, kTutorial);
+}
+
+void WriteSettingsDefaults(engine::PrefStore& prefs) {
+  WriteDefault(prefs, kAudio);
+  WriteDefault(prefs, kVibration);
+}
+
+}  // namespace game::keys
