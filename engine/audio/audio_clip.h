@@ -1,0 +1,46 @@
+// AudioClip: a short sound, either synthesised from a few numbers (a UI click, a tone) or read
+// from a WAV file of the project's own, named relative to the scene file defining the clip.
+// OnLoaded renders it to mono 16-bit samples at kAudioSampleRate, so playing never fails.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/reflection.h"
+
+namespace engine {
+
+inline constexpr int kAudioSampleRate = 44100;
+
+// Click: a sine at `frequency` decaying to silence over `duration`. Tone: a steady sine with
+// 5 ms fades at both ends. None: the clip comes from `file`.
+enum class AudioSynth { None, Click, Tone };
+FL_ENUM(AudioSynth, None, Click, Tone)
+
+class AudioClip final : public Asset {
+ public:
+  AudioSynth synth = AudioSynth::None;
+  float frequency = 2000;  // Hz, 20..20000
+  float duration = 0.05f;  // seconds, 0.001..10
+  float amplitude = 0.5f;  // peak, 0..1
+  std::string file;        // e.g. "sounds/click.wav" (PCM or float, any rate, mixed to mono)
+
+  std::string OnLoaded() override;
+  // A synthesised clip made in code (tests, defaults); `error` says why when it is null.
+  static std::shared_ptr<AudioClip> Synthesize(AudioSynth synth, float frequency, float duration, float amplitude,
+                                               std::string* error = nullptr);
+
+  const std::vector<int16_t>& samples() const { return samples_; }  // mono, kAudioSampleRate
+  float length() const { return static_cast<float>(samples_.size()) / kAudioSampleRate; }  // seconds
+
+  FL_ASSET(AudioClip, "clips", FL_FIELDS(synth, frequency, duration, amplitude, file))
+
+ private:
+  std::string Render();
+  std::string LoadFile();
+
+  std::vector<int16_t> samples_;
+};
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+// AudioService: owns the sound device and, at the end of every frame (stage 10), hands each
+// audio source's state to it: starts, stops, volume, pitch, loop. With no device the game runs
+// silent; that is said once per process, in one line.
+//
+//   engine::AudioService::SetOutput(engine::AudioOutput::Off);  // headless runs, before use
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/handle.h"
+#include "engine/core/service.h"
+
+namespace engine {
+
+class AudioDevice;
+class AudioSource;
+
+// Auto: open the default output. Off: never touch the sound system (and say nothing).
+// The environment variable FORGELINE_AUDIO=off chooses Off as well.
+enum class AudioOutput { Auto, Off };
+
+class AudioService final : public Service {
+ public:
+  explicit AudioService(Engine& engine);
+  ~AudioService() override;
+
+  // Applies to services created afterwards.
+  static void SetOutput(AudioOutput output);
+
+  bool hasDevice() const { return device_ != nullptr; }
+  // The output's name, or empty when silent.
+  std::string deviceName() const;
+
+  void Register(AudioSource& source);
+  void CountPlay() { ++plays_; }
+
+  void EndOfFrame() override;
+  void SceneUnloading() override;
+  void ReportStats(std::vector<std::pair<std::string, double>>& out) const override;
+
+  // Blocks up to `maxSeconds` of wall time until the device has finished every voice (the end
+  // of a run that wants its last sound heard; the tests that read the device's output). True
+  // when all are done. Never call from frame code.
+  bool WaitForSilence(double maxSeconds);
+
+ private:
+  struct Voice {
+    Ref<AudioSource> source;
+    uint32_t id = 0;
+    uint64_t playedSerial = 0;
+    bool sounding = false;  // started on the device and not stopped since
+    float gain = -1, pitch = -1;
+    int loop = -1;
+  };
+  void Sync(Voice& v, const AudioSource& s);
+  void Release(Voice& v);
+
+  std::unique_ptr<AudioDevice> device_;
+  std::vector<Voice> voices_;
+  int plays_ = 0;
+};
+
+}  // namespace engine
