@@ -1,1 +1,108 @@
-int main() { return 0; }
+// forgeline: the game's command line. `sim` runs headless, `play` opens the window, `shot`
+// renders a frame to PNG without a display, `prefs` lists a progress store.
+#include <CLI/CLI.hpp>
+#include <cmath>
+#include <iostream>
+
+#include "app/prefs_command.h"
+#include "app/sim_command.h"
+#include "engine/scene/scene_error.h"
+#if FORGELINE_HAS_RENDER
+#include "app/play_command.h"
+#include "app/shot_command.h"
+#endif
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+void AddSessionOptions(CLI::App& cmd, app::SessionOptions& s, std::string& prefsPath) {
+  cmd.add_option("--scene", s.scene, "scene file (default: the factory)")->check(CLI::ExistingFile);
+  auto* prefs = cmd.add_option("--prefs", prefsPath, "progress store file (default: the user's data directory)");
+  cmd.add_flag("--fresh", s.fresh, "use a throw-away store in memory")->excludes(prefs);
+  cmd.add_option("--seed", s.seed, "random seed")->check(CLI::NonNegativeNumber);
+  cmd.add_option("--script", s.script, "timed input script (see docs/input_script.md)")->check(CLI::ExistingFile);
+}
+
+CLI::Validator FiniteSeconds() {
+  return CLI::Validator(
+      [](std::string& v) -> std::string {
+        try {
+          double d = std::stod(v);
+          if (!std::isfinite(d) || d < 0 || d > 1e7) return "expected seconds from 0 to 1e7, got " + v;
+        } catch (const std::exception&) {
+          return "expected a number of seconds, got " + v;
+        }
+        return {};
+      },
+      "SECONDS");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App cli{"Forgeline: build dummies, sell them, grow the factory."};
+  cli.require_subcommand(1);
+
+  app::SimOptions sim;
+  std::string simPrefs;
+  CLI::App* simCmd = cli.add_subcommand("sim", "run the game headless and print state dumps");
+  AddSessionOptions(*simCmd, sim.session, simPrefs);
+  simCmd->add_option("--seconds", sim.seconds, "simulated seconds to run")->check(FiniteSeconds());
+  simCmd->add_option("--dump", sim.dump, "write the state dump at the end to FILE, or - for stdout");
+  simCmd->add_option("--dump-every", sim.dumpEvery, "write a dump every S simulated seconds (JSON lines)")
+      ->check(CLI::PositiveNumber);
+  simCmd->add_flag("--quiet", sim.quiet, "print only warnings and errors");
+
+  std::string storePath;
+  bool storeJson = false;
+  CLI::App* prefsCmd = cli.add_subcommand("prefs", "list the keys of a progress store");
+  prefsCmd->add_option("path", storePath, "store file")->required();
+  prefsCmd->add_flag("--json", storeJson, "print JSON");
+
+#if FORGELINE_HAS_RENDER
+  app::PlayOptions play;
+  std::string playPrefs;
+  CLI::App* playCmd = cli.add_subcommand("play", "play in a window");
+  AddPlayOptions(*playCmd, play, playPrefs);
+  app::ShotOptions shot;
+  std::string shotPrefs;
+  CLI::App* shotCmd = cli.add_subcommand("shot", "render the frame after N simulated seconds to a PNG file");
+  AddShotOptions(*shotCmd, shot, shotPrefs);
+#endif
+
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    int code = cli.exit(e);
+    return code == 0 ? 0 : kUsageError;
+  }
+
+  try {
+    if (*simCmd) {
+      if (!simPrefs.empty()) sim.session.prefs = simPrefs;
+      return app::RunSim(sim);
+    }
+    if (*prefsCmd) return RunPrefsCommand(storePath, storeJson, std::cout, std::cerr);
+#if FORGELINE_HAS_RENDER
+    if (*playCmd) {
+      if (!playPrefs.empty()) play.session.prefs = playPrefs;
+      return app::RunPlay(play);
+    }
+    if (*shotCmd) {
+      if (!shotPrefs.empty()) shot.session.prefs = shotPrefs;
+      return app::RunShot(shot);
+    }
+#endif
+  } catch (const engine::SceneError& e) {
+    std::cerr << "error: the scene cannot be loaded: " << e.what() << "\n";
+    return 1;
+  } catch (const app::ScriptError& e) {
+    std::cerr << "error: the input script makes no sense: " << e.what() << "\n";
+    return kUsageError;
+  } catch (const std::exception& e) {
+    std::cerr << "error: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}

@@ -8,9 +8,16 @@ PrefStore::PrefStore(std::unique_ptr<PrefBackend> backend) : backend_(std::move(
   values_ = backend_->Load();
 }
 PrefStore::PrefStore() : PrefStore(std::make_unique<MemoryPrefBackend>()) {}
-PrefStore::~PrefStore() { Commit(); }
+PrefStore::~PrefStore() {
+  if (Commit()) return;
+  Log::Error(Str(pending_.size(), " change(s) of this session could not be saved to ",
+                 backend_->Describe(),
+                 " and are lost; the file keeps the progress of the last successful save"));
+}
 
-bool PrefStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool PrefStore::HasKey(std::string_view key) const {
+  return values_.find(key) != values_.end();
+}
 
 int PrefStore::GetInt(std::string_view key, int fallback) const {
   auto it = values_.find(key);
@@ -49,7 +56,9 @@ bool PrefStore::Commit() {
   if (pending_.empty()) return true;
   if (!backend_->Commit(pending_)) {
     if (!warnedFailure_) {
+      std::string why = backend_->LastError();
       Log::Warning("could not save progress to " + backend_->Describe() +
+                   (why.empty() ? "" : " (" + why + ")") +
                    "; the game keeps it in memory and retries every frame");
       warnedFailure_ = true;
     }

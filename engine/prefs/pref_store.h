@@ -7,6 +7,7 @@
 //   prefs.Commit();
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -19,7 +20,12 @@ struct PrefValue {
   enum class Type : uint8_t { Int = 0, Float = 1 } type = Type::Int;
   int32_t i = 0;
   float f = 0;
-  friend bool operator==(const PrefValue&, const PrefValue&) = default;
+  // Floats compare by bit pattern: -0 differs from 0 and a NaN equals itself, so a store keeps
+  // exactly the bits it was given and setting the same NaN again is not a change.
+  friend bool operator==(const PrefValue& a, const PrefValue& b) {
+    return a.type == b.type && a.i == b.i &&
+           std::bit_cast<uint32_t>(a.f) == std::bit_cast<uint32_t>(b.f);
+  }
 };
 
 using PrefMap = std::map<std::string, PrefValue, std::less<>>;
@@ -35,6 +41,8 @@ class PrefBackend {
   virtual bool Commit(const PrefMap& changes) = 0;
   // A human-readable location for messages ("memory" for the throw-away backend).
   virtual std::string Describe() const = 0;
+  // Why the last Commit() failed, for messages ("database or disk is full"); empty if unknown.
+  virtual std::string LastError() const { return {}; }
 };
 
 class MemoryPrefBackend final : public PrefBackend {
@@ -53,8 +61,10 @@ class MemoryPrefBackend final : public PrefBackend {
 class PrefStore {
  public:
   explicit PrefStore(std::unique_ptr<PrefBackend> backend);
-  PrefStore();  // memory backend
-  ~PrefStore();
+  PrefStore();   // memory backend
+  ~PrefStore();  // commits; says what was lost when that fails
+  PrefStore(const PrefStore&) = delete;
+  PrefStore& operator=(const PrefStore&) = delete;
 
   bool HasKey(std::string_view key) const;
   // The stored value, or `fallback` when the key is absent or holds the other type.
@@ -64,7 +74,9 @@ class PrefStore {
   void SetFloat(std::string_view key, float value);
 
   // Hands the changes since the last successful commit to the backend; a frame without changes
-  // does not touch the backend. Returns false when the backend refused (changes stay pending).
+  // does not touch the backend. Returns false when the backend refused: the changes stay pending
+  // and go out, merged with later ones, at the next commit. The first failure logs one warning,
+  // the first success after it one info line.
   bool Commit();
   bool HasPendingChanges() const { return !pending_.empty(); }
 

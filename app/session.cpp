@@ -1,0 +1,76 @@
+#include "app/session.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "app/prefs_setup.h"
+#include "engine/scene/scene_loader.h"
+
+namespace app {
+
+std::string DefaultScenePath() {
+  namespace fs = std::filesystem;
+  fs::path data = FORGELINE_DATA_DIR;
+  if (const char* env = std::getenv("FORGELINE_DATA_DIR")) data = env;
+  fs::path factory = data / "scenes" / "factory.json";
+  return (fs::exists(factory) ? factory : data / "scenes" / "demo.json").string();
+}
+
+Session::Session(const SessionOptions& options) {
+  scenePath_ = options.scene.empty() ? DefaultScenePath() : options.scene;
+  std::vector<ScriptEvent> events;
+  if (!options.script.empty()) events = LoadInputScript(options.script);
+  auto prefs = MakePrefStore(options.prefs, options.fresh);
+  engine::EngineConfig config;
+  config.seed = options.seed;
+  engine_ = std::make_unique<engine::Engine>(config, std::move(prefs));
+  engine_->SetSceneLoader(engine::SceneFileLoader(scenePath_));
+  engine_->LoadScene();
+  ScriptPlayer::Handlers h;
+  h.joystick = [this](engine::Vec2 d) { ApplyJoystick(d); };
+  h.pointer = [this](int f, engine::Vec2 p, bool down) { ApplyPointer(f, down ? p : lastPoint_[f], down); };
+  h.move = [this](int f, engine::Vec2 p) { ApplyPointer(f, p, true); };
+  h.call = [this](const ScriptEvent& e) { ApplyCall(e); };
+  h.reload = [this] { engine_->RequestSceneReload(); };
+  script_ = std::make_unique<ScriptPlayer>(std::move(events), std::move(h));
+}
+
+Session::~Session() = default;
+
+void Session::PlayScript(double frameTime) { script_->PlayUntil(frameTime); }
+
+void Session::Step() {
+  const engine::Time& t = engine_->time();
+  PlayScript(static_cast<double>(t.frameCount + 1) / t.targetFrameRate);
+  engine_->Step();
+}
+
+void Session::ApplyCall(const ScriptEvent& e) {
+  engine::GameObject* o = engine_->FindObject(e.objectPath);
+  auto where = " (script line " + std::to_string(e.line) + ")";
+  if (!o) throw std::runtime_error("call: no object " + e.objectPath + where);
+  for (engine::Component* c : o->components()) {
+    if (c->type().name != e.component) continue;
+    const engine::OpInfo* op = c->type().FindOp(e.operation);
+    if (!op) throw std::runtime_error("call: " + e.component + " has no operation " + e.operation + where);
+    engine::OpArg arg;
+    arg.kind = op->argKind;
+    try {
+      switch (op->argKind) {
+        case engine::OpArg::Kind::None: break;
+        case engine::OpArg::Kind::Bool: arg.b = e.argument == "true" || e.argument == "1"; break;
+        case engine::OpArg::Kind::Int: arg.i = std::stoi(e.argument); break;
+        case engine::OpArg::Kind::Float: arg.f = std::stof(e.argument); break;
+        case engine::OpArg::Kind::String: arg.s = e.argument; break;
+        case engine::OpArg::Kind::Object: arg.object = engine_->FindObject(e.argument); break;
+      }
+    } catch (const std::exception&) {
+      throw std::runtime_error("call: bad argument \"" + e.argument + "\" for " + e.operation + where);
+    }
+    op->invoke(*c, arg);
+    return;
+  }
+  throw std::runtime_error("call: " + e.objectPath + " has no " + e.component + " component" + where);
+}
+
+}  // namespace app

@@ -1,0 +1,51 @@
+// What every front end sets up the same way: the store, the engine with its seed, the scene
+// loader and scripted input. `sim`, `play` and `shot` differ only in the clock and the output.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/input_script.h"
+#include "engine/core/engine.h"
+
+namespace app {
+
+struct SessionOptions {
+  std::string scene;                  // empty: the default scene
+  std::optional<std::string> prefs;   // store path; empty: the user's data directory
+  bool fresh = false;                 // a throw-away store in memory
+  uint64_t seed = 1;
+  std::string script;                 // input script path, or empty
+};
+
+// The scene that runs when none is named: the factory, or the demo until the factory exists.
+std::string DefaultScenePath();
+
+class Session {
+ public:
+  // Throws std::runtime_error (or SceneError / ScriptError) with one clear message.
+  explicit Session(const SessionOptions& options);
+  ~Session();
+
+  engine::Engine& engine() { return *engine_; }
+  // Feeds the script's events that are due before the frame at `frameTime` runs.
+  void PlayScript(double frameTime);
+  // One frame of the headless clock, with the script played first.
+  void Step();
+  const std::string& scenePath() const { return scenePath_; }
+
+ private:
+  void ApplyJoystick(engine::Vec2 deflection);
+  void ApplyPointer(int finger, engine::Vec2 point, bool down);
+  void ApplyCall(const ScriptEvent& e);
+
+  std::string scenePath_;
+  std::string scriptName_;
+  std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<ScriptPlayer> script_;
+  engine::Vec2 lastPoint_[10] = {};
+};
+
+}  // namespace app

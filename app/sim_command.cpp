@@ -1,0 +1,66 @@
+#include "app/sim_command.h"
+
+#include <cmath>
+#include <fstream>
+#include <iostream>
+
+#include "engine/audio/audio_service.h"
+#include "engine/prefs/signal_commit.h"
+#include "engine/scene/state_dump.h"
+
+namespace app {
+namespace {
+
+class DumpWriter {
+ public:
+  explicit DumpWriter(const std::string& target) {
+    if (target.empty()) return;
+    if (target == "-") {
+      out_ = &std::cout;
+      return;
+    }
+    file_.open(target, std::ios::trunc);
+    if (!file_) throw std::runtime_error("cannot write the dump to " + target);
+    out_ = &file_;
+  }
+  // One dump per line when `compact`, so a series reads as JSON lines.
+  void Write(const engine::Engine& e, bool compact) {
+    if (!out_) return;
+    *out_ << engine::DumpState(e).dump(compact ? -1 : 2) << "\n";
+    out_->flush();
+  }
+
+ private:
+  std::ofstream file_;
+  std::ostream* out_ = nullptr;
+};
+
+}  // namespace
+
+int RunSim(const SimOptions& options) {
+  engine::Log::SetQuiet(options.quiet);
+  engine::AudioService::SetOutput(engine::AudioOutput::Off);  // headless: nobody listens
+  Session session(options.session);
+  engine::Engine& e = session.engine();
+  engine::InstallCommitOnSignal(e.prefs());
+  DumpWriter dump(options.dump);
+  const bool series = options.dumpEvery > 0;
+  const uint64_t frames = static_cast<uint64_t>(std::llround(options.seconds * e.time().targetFrameRate));
+  const uint64_t every = series ? std::max<uint64_t>(1, std::llround(options.dumpEvery * e.time().targetFrameRate)) : 0;
+  for (uint64_t i = 0; i < frames; ++i) {
+    if (engine::StopRequested()) {
+      engine::Log::Warning("stopped by a signal at frame " + std::to_string(e.time().frameCount) + "; progress saved");
+      break;
+    }
+    session.Step();
+    if (series && e.time().frameCount % every == 0) dump.Write(e, true);
+  }
+  if (!series) dump.Write(e, false);
+  if (!e.prefs().Commit()) return 1;
+  if (!options.quiet)
+    engine::Log::Info("simulated " + std::to_string(e.time().frameTime) + " s (" + std::to_string(e.time().frameCount) +
+                      " frames) of " + session.scenePath());
+  return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,393 @@
+// SqlitePrefBackend: opening (with the checks that keep foreign files safe), moving invalid files
+// aside, and the one-transaction commit.
+#include "engine/prefs/sqlite_pref_backend.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+
+#include "engine/core/log.h"
+#include "engine/prefs/sqlite_store_file.h"
+
+namespace engine {
+
+using sqlite_store::Check;
+using sqlite_store::Verdict;
+
+namespace {
+
+constexpr const char* kSidecars[] = {"-wal", "-shm", "-journal"};
+
+// What is at the path before SQLite gets to see it.
+struct FileCheck {
+  bool exists = false;
+  Check check{Verdict::Store, ""};  // NotAStore: unreadable; Unavailable: stat failed
+  bool movable = true;              // false for folders and devices: never renamed
+  bool read = false;                // its values were read (or it held none): safe to write later
+};
+
+FileCheck InspectPath(const std::string& path) {
+  FileCheck f;
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) {
+    // Only ENOENT proves there is nothing to lose; otherwise a file may be there, unseen.
+    if (errno != ENOENT) {
+      f.exists = true;
+      f.check = {Verdict::Unavailable, std::strerror(errno)};
+    }
+    return f;
+  }
+  f.exists = true;
+  if (!S_ISREG(st.st_mode)) {
+    f.check = {Verdict::NotAStore, "not a regular file"};
+    f.movable = false;
+    return f;
+  }
+  // SQLite deletes a WAL found beside a zero-length database: keep such a pair instead.
+  struct stat wal;
+  if (st.st_size == 0 && ::stat((path + "-wal").c_str(), &wal) == 0 && wal.st_size > 0) {
+    f.check = {Verdict::NotAStore, "an empty file beside a non-empty WAL"};
+    return f;
+  }
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    int err = errno;
+    Verdict v = err == EACCES || err == EPERM ? Verdict::NotAStore : Verdict::Unavailable;
+    f.check = {v, std::string("cannot read it: ") + std::strerror(err)};
+    return f;
+  }
+  ::close(fd);
+  return f;
+}
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// rename(2) that never replaces an existing file; errno as rename's.
+bool RenameNoReplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system without RENAME_NOREPLACE: the name was free a moment ago (see MoveAside).
+  if (Exists(to)) {
+    errno = EEXIST;
+    return false;
+  }
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+std::string Timestamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
+// Renames `path` and its sidecar files to "<path>.broken-<time>[-n]<sidecar>", a name no file
+// (or sidecar) has yet, so that SQLite can still open the kept copy with its WAL.
+std::optional<std::string> MoveAside(const std::string& path, std::string& error) {
+  const std::string base = path + ".broken-" + Timestamp();
+  for (int n = 1; n <= 100; ++n) {
+    std::string kept = n == 1 ? base : Str(base, "-", n);
+    bool taken = Exists(kept);
+    for (const char* s : kSidecars) taken = taken || Exists(kept + s);
+    if (taken) continue;
+    if (!RenameNoReplace(path, kept)) {
+      if (errno == EEXIST) continue;
+      error = std::strerror(errno);
+      return std::nullopt;
+    }
+    for (const char* s : kSidecars) {
+      if (!Exists(path + s)) continue;
+      if (!RenameNoReplace(path + s, kept + s)) {
+        // The sidecar stays beside the path, so a fresh store there would replay it: the caller
+        // must not create one.
+        error = Str("moved it to ", kept, " but not its ", s, " file: ", std::strerror(errno));
+        return std::nullopt;
+      }
+    }
+    return kept;
+  }
+  error = "no free name to move it to";
+  return std::nullopt;
+}
+
+}  // namespace
+
+struct SqlitePrefBackend::Impl {
+  std::string path;
+  Options options;
+  State state = State::Closed;
+  std::string keptPath;
+  std::string lastError;
+  PrefMap loaded;
+  Stats stats;
+
+  // Declared before the statements so that they are finalized first.
+  sqlite_store::Connection db;
+  sqlite_store::Statement begin, commit, rollback, upsert;
+
+  // Connects and reads every value. Store: ready to commit. Otherwise disconnected again; the
+  // FileCheck tells whether a file was there and whether it may be moved.
+  Check Connect(PrefMap& values, FileCheck& file);
+  Check Probe(PrefMap& values);
+  Check Configure();
+  Check Prepare();
+  void Disconnect();
+  void OpenAtStart();
+  void Detach(const std::string& message, const std::string& reason);
+  bool Reconnect();
+  bool Write(const PrefMap& changes);
+  int Step(sqlite3_stmt* stmt);
+  bool Fail(sqlite3_stmt* failed);
+};
+
+// Judges the file on read-only connections: a read-write one would already change a file that is
+// not ours (checkpoint or delete a WAL beside it, switch a database to WAL).
+Check SqlitePrefBackend::Impl::Probe(PrefMap& values) {
+  const char* vfs = options.vfs.empty() ? nullptr : options.vfs.c_str();
+  auto look = [&](sqlite_store::ReadMode mode) -> Check {
+    sqlite_store::Connection probe;
+    int rc = sqlite_store::OpenReadOnly(probe, path, vfs, mode);
+    if (rc != SQLITE_OK) return {sqlite_store::VerdictForError(rc), probe.Error()};
+    sqlite3_busy_timeout(probe.get(), options.busyTimeoutMs);
+    Check c = sqlite_store::CheckFile(probe.get());
+    if (c.verdict == Verdict::Store) c = sqlite_store::LoadValues(probe.get(), values);
+    return c;
+  };
+  Check c = look(sqlite_store::ReadMode::Locking);
+  if (c.verdict != Verdict::Unavailable || sqlite_store::HasLiveSidecar(path)) return c;
+  // No -wal could be made for locking (a read-only medium), and none exists, so nobody writes:
+  // the file alone is the store. Only a clean read counts; anything else stays Unavailable.
+  Check still = look(sqlite_store::ReadMode::Immutable);
+  return still.verdict == Verdict::Store || still.verdict == Verdict::Empty ? still : c;
+}
+
+Check SqlitePrefBackend::Impl::Connect(PrefMap& values, FileCheck& file) {
+  std::error_code ec;
+  std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+  if (ec)
+    return {Verdict::Unavailable,
+            "cannot create the folder " + folder.string() + ": " + ec.message()};
+  file = InspectPath(path);
+  if (file.check.verdict != Verdict::Store) return file.check;
+
+  const char* vfs = options.vfs.empty() ? nullptr : options.vfs.c_str();
+  Check c{Verdict::Empty, ""};
+  if (file.exists) {
+    c = Probe(values);
+    if (c.verdict != Verdict::Store && c.verdict != Verdict::Empty) return c;
+  }
+  file.read = true;
+
+  ++stats.opens;
+  int rc = db.Open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs);
+  if (rc != SQLITE_OK) {
+    Check failed{Verdict::Unavailable, db.Error()};
+    Disconnect();
+    return failed;
+  }
+  sqlite3_busy_timeout(db.get(), options.busyTimeoutMs);
+  bool empty = c.verdict == Verdict::Empty;
+  c = Configure();
+  if (c.verdict == Verdict::Store && empty) c = sqlite_store::CreateSchema(db.get());
+  if (c.verdict == Verdict::Store) c = Prepare();
+  if (c.verdict != Verdict::Store) Disconnect();
+  return c;
+}
+
+// Per-connection settings, every open: synchronous does not persist in the file. A medium that
+// refuses WAL (read-only) still lets the values load; the commits then fail and reconnect.
+Check SqlitePrefBackend::Impl::Configure() {
+  sqlite3_exec(db.get(), "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+  int rc = sqlite3_exec(db.get(), "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return {sqlite_store::VerdictForError(rc), db.Error()};
+  return {Verdict::Store, ""};
+}
+
+Check SqlitePrefBackend::Impl::Prepare() {
+  const std::pair<sqlite_store::Statement*, const char*> statements[] = {
+      {&begin, "BEGIN IMMEDIATE"},
+      {&commit, "COMMIT"},
+      {&rollback, "ROLLBACK"},
+      {&upsert,
+       "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+       "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value"},
+  };
+  for (auto [statement, sql] : statements) {
+    int rc = statement->Prepare(db.get(), sql);
+    // SQLITE_ERROR: the tables do not have the layout this version writes.
+    if (rc == SQLITE_ERROR) return {Verdict::NotAStore, "unexpected tables (" + db.Error() + ")"};
+    if (rc != SQLITE_OK) return {sqlite_store::VerdictForError(rc), db.Error()};
+  }
+  return {Verdict::Store, ""};
+}
+
+void SqlitePrefBackend::Impl::Disconnect() {
+  upsert = {};
+  rollback = {};
+  commit = {};
+  begin = {};
+  db.Close();
+  if (state == State::Open) state = State::Closed;
+}
+
+void SqlitePrefBackend::Impl::Detach(const std::string& message, const std::string& reason) {
+  Disconnect();
+  state = State::Detached;
+  lastError = reason;
+  Log::Warning(message);
+}
+
+void SqlitePrefBackend::Impl::OpenAtStart() {
+  FileCheck file;
+  Check c = Connect(loaded, file);
+  if (c.verdict == Verdict::Store) {
+    state = State::Open;
+    return;
+  }
+  if (c.verdict == Verdict::Unavailable) {
+    lastError = c.reason;
+    // Nothing to lose, or the values are known: commits write once the medium lets them.
+    if (!file.exists || file.read) return;
+    Detach("could not read the progress file " + path + " (" + c.reason +
+               "); it is left untouched and this session's progress will not be saved",
+           "the file could not be read at start");
+    return;
+  }
+  if (!file.movable) {
+    Detach(path +
+               " is not a regular file; it is left untouched and this session's progress will not "
+               "be saved",
+           "the path is not a regular file");
+    return;
+  }
+  std::string moveError;
+  std::optional<std::string> kept = MoveAside(path, moveError);
+  if (!kept) {
+    Detach(path + " is not a valid progress file (" + c.reason +
+               ") and could not be moved aside (" + moveError +
+               "); it is left untouched and this session's progress will not be saved",
+           "the file is not a valid progress file");
+    return;
+  }
+  keptPath = *kept;
+  loaded.clear();
+  Check fresh = Connect(loaded, file);
+  if (fresh.verdict == Verdict::Store)
+    state = State::Open;
+  else
+    lastError = fresh.reason;
+  Log::Warning(path + " is not a valid progress file (" + c.reason + "); kept it as " + keptPath +
+               " and started with fresh progress" +
+               (state == State::Open ? "" : " (not saved yet: " + fresh.reason + ")"));
+}
+
+// After a failure: a new connection, as the medium may have come back read-write, remounted or
+// with space. A file that turned into something else meanwhile is left alone.
+bool SqlitePrefBackend::Impl::Reconnect() {
+  PrefMap ignored;
+  FileCheck file;
+  Check c = Connect(ignored, file);
+  if (c.verdict == Verdict::Store) {
+    state = State::Open;
+    return true;
+  }
+  lastError = c.reason;
+  if (c.verdict == Verdict::NotAStore)
+    Detach(path + " is no longer a valid progress file (" + c.reason +
+               "); it is left untouched and this session's progress will not be saved",
+           "the file is not a valid progress file");
+  return false;
+}
+
+int SqlitePrefBackend::Impl::Step(sqlite3_stmt* stmt) {
+  ++stats.statementSteps;
+  int rc = sqlite3_step(stmt);
+  if (rc != SQLITE_DONE && rc != SQLITE_ROW) lastError = db.Error();
+  sqlite3_reset(stmt);
+  return rc;
+}
+
+bool SqlitePrefBackend::Impl::Fail(sqlite3_stmt* failed) {
+  if (failed) sqlite3_clear_bindings(failed);
+  if (!sqlite3_get_autocommit(db.get())) Step(rollback.get());
+  Disconnect();
+  ++stats.failedCommits;
+  return false;
+}
+
+bool SqlitePrefBackend::Impl::Write(const PrefMap& changes) {
+  if (Step(begin.get()) != SQLITE_DONE) return Fail(nullptr);
+  sqlite3_stmt* up = upsert.get();
+  for (const auto& [key, value] : changes) {
+    // SQLITE_STATIC: the key outlives the step; the bindings are replaced before the next one.
+    sqlite3_bind_text(up, 1, key.data(), int(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(up, 2, int(value.type));
+    sqlite_store::BindValue(up, 3, value);
+    if (Step(up) != SQLITE_DONE) return Fail(up);
+  }
+  sqlite3_clear_bindings(up);
+  if (Step(commit.get()) != SQLITE_DONE) return Fail(nullptr);
+  ++stats.commits;
+  lastError.clear();
+  return true;
+}
+
+SqlitePrefBackend::SqlitePrefBackend(std::string path)
+    : SqlitePrefBackend(std::move(path), Options()) {}
+
+SqlitePrefBackend::SqlitePrefBackend(std::string path, Options options)
+    : impl_(std::make_unique<Impl>()) {
+  impl_->path = std::move(path);
+  impl_->options = std::move(options);
+  impl_->OpenAtStart();
+}
+
+SqlitePrefBackend::~SqlitePrefBackend() {
+  impl_->Disconnect();
+}
+
+PrefMap SqlitePrefBackend::Load() {
+  return std::move(impl_->loaded);
+}
+
+bool SqlitePrefBackend::Commit(const PrefMap& changes) {
+  Impl& m = *impl_;
+  if (m.state == State::Detached) return false;
+  if (m.state == State::Closed && !m.Reconnect()) {
+    ++m.stats.failedCommits;
+    return false;
+  }
+  return m.Write(changes);
+}
+
+std::string SqlitePrefBackend::Describe() const {
+  return impl_->path;
+}
+std::string SqlitePrefBackend::LastError() const {
+  return impl_->lastError;
+}
+SqlitePrefBackend::State SqlitePrefBackend::state() const {
+  return impl_->state;
+}
+const std::string& SqlitePrefBackend::keptPath() const {
+  return impl_->keptPath;
+}
+const SqlitePrefBackend::Stats& SqlitePrefBackend::stats() const {
+  return impl_->stats;
+}
+
+}  // namespace engine

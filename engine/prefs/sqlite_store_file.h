@@ -1,0 +1,89 @@
+// Internal to engine/prefs: the on-disk layout of a preference store and the checks that tell a
+// store from any other file. It includes SQLite, so only this module's .cpp files include it.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <string>
+
+#include "engine/prefs/pref_store.h"
+
+namespace engine::sqlite_store {
+
+// Version 1: meta(key, value) holding schema_version, and prefs(key, type, value) where type 0
+// is an int (value INTEGER) and type 1 a float (value REAL, the float widened exactly; a NaN,
+// which SQLite would turn into NULL, is a 4-byte big-endian BLOB of its bits). A later version
+// migrates older files in OpenStore's place for it; a file of any other version is not ours.
+inline constexpr int kSchemaVersion = 1;
+// "FLPR" in the header's application_id, so tools such as file(1) can name the file.
+inline constexpr int kApplicationId = 0x464c5052;
+
+// Owns a prepared statement; finalizing before the connection closes keeps close_v2 prompt.
+class Statement {
+ public:
+  Statement() = default;
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  Statement(Statement&& o) noexcept : stmt_(o.stmt_) { o.stmt_ = nullptr; }
+  Statement& operator=(Statement&& o) noexcept;
+  ~Statement() { sqlite3_finalize(stmt_); }
+  // SQLite's result code; the statement stays empty on failure.
+  int Prepare(sqlite3* db, const char* sql);
+  sqlite3_stmt* get() const { return stmt_; }
+
+ private:
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
+// Owns a connection; closes it with sqlite3_close_v2.
+class Connection {
+ public:
+  Connection() = default;
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+  ~Connection() { Close(); }
+  // Opens `filename` (a path, or a file: URI when `flags` has SQLITE_OPEN_URI).
+  int Open(const std::string& filename, int flags, const char* vfs);
+  void Close();
+  sqlite3* get() const { return db_; }
+  std::string Error() const { return db_ ? sqlite3_errmsg(db_) : "out of memory"; }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+// Read-only connections, which create and change nothing in the store (with Locking, SQLite may
+// add -wal/-shm files beside it). Locking takes part in SQLite's locks and sees only committed
+// frames; Immutable reads the file alone, which is the whole store when no -wal or -journal file
+// is beside it, and needs no -wal/-shm (a read-only medium, a listing that must leave no trace).
+enum class ReadMode { Locking, Immutable };
+int OpenReadOnly(Connection& db, const std::string& path, const char* vfs, ReadMode mode);
+// A -wal or -journal file beside `path`: someone may be writing, or a crash left frames there.
+bool HasLiveSidecar(const std::string& path);
+
+// What a look at an opened file found.
+enum class Verdict {
+  Store,        // a valid store of this version
+  Empty,        // no tables at all (a new or zero-length file): nothing in it to lose
+  NotAStore,    // garbage, damaged, another program's database or another schema version
+  Unavailable,  // could not be read right now (I/O error, locked, out of memory): proves nothing
+};
+struct Check {
+  Verdict verdict = Verdict::Unavailable;
+  std::string reason;  // for messages: "file is not a database", "schema version 2, ..."
+};
+
+// NOTADB and CORRUPT say the bytes are bad; every other failure may pass.
+Verdict VerdictForError(int rc);
+// PRAGMA quick_check, then the header id and the schema version. Reads only.
+Check CheckFile(sqlite3* db);
+// Every row of prefs; a row of an unknown type or with a value that does not fit its type makes
+// the file NotAStore, as a store this code wrote cannot contain one.
+Check LoadValues(sqlite3* db, PrefMap& out);
+// Creates the version-1 tables in an Empty file, in one transaction.
+Check CreateSchema(sqlite3* db);
+
+// The value column for `v` bound at `index` of `stmt`.
+int BindValue(sqlite3_stmt* stmt, int index, const PrefValue& v);
+
+}  // namespace engine::sqlite_store

@@ -1,0 +1,114 @@
+// The headless runner as a player or tool meets it: exit codes, one clear error, dumps, and the
+// same dump for the same seed and script.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace {
+
+struct Result {
+  int code;
+  std::string out;
+};
+
+Result RunForgeline(const std::string& args) {
+  std::string cmd = std::string(FORGELINE_BINARY) + " " + args + " 2>&1";
+  Result r{0, {}};
+  FILE* p = popen(cmd.c_str(), "r");
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+  int status = pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+std::string Demo() { return std::string("--scene ") + FORGELINE_SOURCE_DIR + "/scenes/demo.json"; }
+
+std::string TempFile(const std::string& name, const std::string& content) {
+  auto path = std::filesystem::temp_directory_path() / ("forgeline_cli_" + name);
+  std::ofstream(path) << content;
+  return path.string();
+}
+
+}  // namespace
+
+TEST(SimCli, BadArgumentsExitWithUsageError) {
+  const char* cases[] = {"sim --bogus", "sim --seconds abc", "sim --seconds -1", "sim --seed x",
+                         "sim --dump-every 0", "sim --scene /no/such/file.json", "nosuchcommand",
+                         "sim --fresh --prefs /tmp/x.sqlite"};
+  for (const char* args : cases) {
+    Result r = RunForgeline(args);
+    EXPECT_EQ(r.code, 2) << args << "\n" << r.out;
+    EXPECT_FALSE(r.out.empty()) << args;
+  }
+}
+
+TEST(SimCli, BrokenSceneGivesOneClearError) {
+  std::string scene = TempFile("broken.json", R"({"objects":[{"name":"A","components":[{"type":"Nope"}]}]})");
+  Result r = RunForgeline("sim --fresh --seconds 1 --scene " + scene);
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.out.find("unknown component type \"Nope\""), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("/objects/0/components/0/type"), std::string::npos) << r.out;
+}
+
+TEST(SimCli, NonsenseScriptIsRefused) {
+  std::string script = TempFile("bad_script.txt", "at 1 fly 2 3\n");
+  Result r = RunForgeline("sim --fresh --seconds 1 " + Demo() + " --script " + script);
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.out.find("bad_script.txt:1: unknown command \"fly\""), std::string::npos) << r.out;
+}
+
+TEST(SimCli, DumpShowsObjectsComponentsAndKeys) {
+  Result r = RunForgeline("sim --fresh --quiet --seconds 5 " + Demo() + " --dump -");
+  ASSERT_EQ(r.code, 0) << r.out;
+  auto dump = nlohmann::json::parse(r.out);
+  EXPECT_EQ(dump["frame"], 300);
+  EXPECT_DOUBLE_EQ(dump["time"].get<double>(), 5.0);
+  EXPECT_EQ(dump["prefs"]["DemoTurns"]["value"], 2);  // 180 degrees a second for 5 s
+  bool spinner = false;
+  for (const auto& o : dump["objects"])
+    if (o["path"] == "/Spinner") {
+      spinner = true;
+      EXPECT_EQ(o["components"][1]["type"], "DemoSpinner");
+      EXPECT_EQ(o["components"][1]["fields"]["degreesPerSecond"], 180.0);
+    }
+  EXPECT_TRUE(spinner);
+}
+
+TEST(SimCli, SameSeedAndScriptGiveTheSameDump) {
+  std::string script = TempFile("steer.txt", "at 0.5 joystick 1 0\nat 1 tap 540 900\nat 2 joystick 0 0\n");
+  std::string args = "sim --fresh --quiet --seconds 3 --seed 7 " + Demo() + " --script " + script + " --dump -";
+  Result a = RunForgeline(args);
+  Result b = RunForgeline(args);
+  ASSERT_EQ(a.code, 0) << a.out;
+  EXPECT_EQ(a.out, b.out);
+}
+
+TEST(SimCli, DumpSeriesIsOneJsonPerLine) {
+  Result r = RunForgeline("sim --fresh --quiet --seconds 2 --dump-every 0.5 " + Demo() + " --dump -");
+  ASSERT_EQ(r.code, 0) << r.out;
+  std::istringstream lines(r.out);
+  int n = 0;
+  for (std::string line; std::getline(lines, line);) {
+    auto d = nlohmann::json::parse(line);
+    EXPECT_EQ(d["frame"], 30 * (n + 1));
+    ++n;
+  }
+  EXPECT_EQ(n, 4);
+}
+
+TEST(SimCli, ProgressSurvivesARun) {
+  auto store = std::filesystem::temp_directory_path() / "forgeline_cli_progress.sqlite";
+  std::filesystem::remove(store);
+  ASSERT_EQ(RunForgeline("sim --quiet --seconds 3 " + Demo() + " --prefs " + store.string()).code, 0);
+  Result r = RunForgeline("sim --quiet --seconds 3 " + Demo() + " --prefs " + store.string() + " --dump -");
+  ASSERT_EQ(r.code, 0) << r.out;
+  // 540 degrees a run: one whole turn each time, counted on top of what was stored.
+  EXPECT_EQ(nlohmann::json::parse(r.out)["prefs"]["DemoTurns"]["value"], 2);
+}

@@ -1,0 +1,126 @@
+// `forgeline prefs`: the listing of a small store, its JSON, and errors that leave files alone.
+#include "app/prefs_command.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <sstream>
+
+#include "engine/prefs/sqlite_pref_backend.h"
+#include "prefs_test_support.h"
+
+namespace engine {
+namespace {
+
+using prefs_test::FileNames;
+using prefs_test::ReadBytes;
+using prefs_test::WriteBytes;
+
+class PrefsCommandTest : public prefs_test::PrefsTest {
+ protected:
+  void MakeSmallStore() {
+    PrefStore store(std::make_unique<SqlitePrefBackend>(path));
+    store.SetInt("TotalMoney", 1500);
+    store.SetInt("Zone.2.level", -3);
+    store.SetFloat("Volume", 0.1f);
+    store.SetFloat("Infinite", std::numeric_limits<float>::infinity());
+    store.SetInt("quote\"key", 1);
+  }
+  int Run(bool json) {
+    out.str("");
+    err.str("");
+    return RunPrefsCommand(path, json, out, err);
+  }
+  std::ostringstream out, err;
+};
+
+TEST_F(PrefsCommandTest, ListsKeysTypesAndValues) {
+  MakeSmallStore();
+  ASSERT_EQ(Run(false), 0) << err.str();
+  EXPECT_EQ(out.str(),
+            "key           type   value\n"
+            "Infinite      float  inf\n"
+            "TotalMoney    int    1500\n"
+            "Volume        float  0.1\n"
+            "Zone.2.level  int    -3\n"
+            "quote\"key     int    1\n");
+  EXPECT_EQ(err.str(), "");
+}
+
+TEST_F(PrefsCommandTest, ListsAsJson) {
+  MakeSmallStore();
+  ASSERT_EQ(Run(true), 0) << err.str();
+  EXPECT_EQ(out.str(),
+            "{\n"
+            "  \"path\": \"" +
+                path +
+                "\",\n"
+                "  \"prefs\": [\n"
+                "    {\"key\": \"Infinite\", \"type\": \"float\", \"value\": \"Infinity\"},\n"
+                "    {\"key\": \"TotalMoney\", \"type\": \"int\", \"value\": 1500},\n"
+                "    {\"key\": \"Volume\", \"type\": \"float\", \"value\": 0.1},\n"
+                "    {\"key\": \"Zone.2.level\", \"type\": \"int\", \"value\": -3},\n"
+                "    {\"key\": \"quote\\\"key\", \"type\": \"int\", \"value\": 1}\n"
+                "  ]\n"
+                "}\n");
+}
+
+TEST_F(PrefsCommandTest, AnEmptyStoreListsNoKeys) {
+  { PrefStore store(std::make_unique<SqlitePrefBackend>(path)); }
+  ASSERT_EQ(Run(false), 0);
+  EXPECT_EQ(out.str(), "key  type   value\n(no keys)\n");
+  ASSERT_EQ(Run(true), 0);
+  EXPECT_EQ(out.str(), "{\n  \"path\": \"" + path + "\",\n  \"prefs\": []\n}\n");
+}
+
+TEST_F(PrefsCommandTest, NonStoresGiveOneErrorLineAndStayAsTheyAre) {
+  const std::pair<const char*, std::string> files[] = {
+      {"garbage", prefs_test::RandomBytes(4096, 7)},
+      {"text", "not a store\n"},
+      {"empty", ""},
+  };
+  for (const auto& [name, bytes] : files) {
+    SCOPED_TRACE(name);
+    WriteBytes(path, bytes);
+    for (bool json : {false, true}) {
+      EXPECT_NE(Run(json), 0);
+      EXPECT_EQ(out.str(), "");
+      std::string line = err.str();
+      EXPECT_EQ(line.rfind("forgeline prefs: " + path + ": ", 0), 0u) << line;
+      EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+    }
+    EXPECT_EQ(ReadBytes(path), bytes);
+    EXPECT_EQ(FileNames(dir), std::vector<std::string>{"progress.sqlite"});
+  }
+}
+
+TEST_F(PrefsCommandTest, AMissingFileIsAnErrorAndIsNotCreated) {
+  EXPECT_NE(Run(false), 0);
+  EXPECT_NE(err.str().find("No such file"), std::string::npos) << err.str();
+  EXPECT_TRUE(FileNames(dir).empty());
+}
+
+TEST_F(PrefsCommandTest, ReadingAClosedStoreChangesNoFile) {
+  MakeSmallStore();
+  const std::string before = ReadBytes(path);
+  const auto names = FileNames(dir);
+  ASSERT_EQ(Run(false), 0);
+  ASSERT_EQ(Run(true), 0);
+  EXPECT_EQ(ReadBytes(path), before);
+  EXPECT_EQ(FileNames(dir), names) << "no -wal or -shm left behind";
+}
+
+TEST_F(PrefsCommandTest, ReadsTheCommittedFramesOfAStoreInUse) {
+  PrefStore game(std::make_unique<SqlitePrefBackend>(path));
+  game.SetInt("TotalMoney", 7);
+  ASSERT_TRUE(game.Commit());
+  game.SetInt("TotalMoney", 8);  // not committed yet
+  const std::string db = ReadBytes(path), wal = ReadBytes(path + "-wal");
+  ASSERT_EQ(Run(false), 0) << err.str();
+  EXPECT_EQ(out.str(), "key         type   value\nTotalMoney  int    7\n");
+  EXPECT_EQ(ReadBytes(path), db);
+  EXPECT_EQ(ReadBytes(path + "-wal"), wal);
+}
+
+}  // namespace
+}  // namespace engine

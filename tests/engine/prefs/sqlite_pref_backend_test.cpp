@@ -1,0 +1,408 @@
+// SqlitePrefBackend: values across restarts, files that are not stores, and failing media.
+#include "engine/prefs/sqlite_pref_backend.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <bit>
+#include <climits>
+#include <functional>
+#include <limits>
+#include <regex>
+
+#include "engine/prefs/fault_vfs.h"
+#include "prefs_test_support.h"
+
+namespace engine {
+namespace {
+
+using prefs_test::CountLog;
+using prefs_test::PrefsTest;
+using prefs_test::RandomBytes;
+using prefs_test::ReadBytes;
+using prefs_test::WriteBytes;
+using State = SqlitePrefBackend::State;
+
+// A store over a SqlitePrefBackend, with the backend in reach.
+struct Opened {
+  SqlitePrefBackend* backend;
+  std::unique_ptr<PrefStore> store;
+};
+Opened Open(const std::string& path,
+            SqlitePrefBackend::Options options = SqlitePrefBackend::Options()) {
+  auto backend = std::make_unique<SqlitePrefBackend>(path, std::move(options));
+  SqlitePrefBackend* raw = backend.get();
+  return {raw, std::make_unique<PrefStore>(std::move(backend))};
+}
+SqlitePrefBackend::Options WithFaults() {
+  return {.vfs = FaultVfs::Name()};
+}
+
+// First column of the first row through a plain connection, or "error: ...".
+std::string Query(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  sqlite3_stmt* stmt = nullptr;
+  std::string result;
+  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+    result = std::string("error: ") + sqlite3_errmsg(db);
+  } else if (int rc = sqlite3_step(stmt); rc == SQLITE_ROW) {
+    const unsigned char* text = sqlite3_column_text(stmt, 0);
+    result = text ? reinterpret_cast<const char*>(text) : "NULL";
+  } else if (rc != SQLITE_DONE) {
+    result = std::string("error: ") + sqlite3_errmsg(db);
+  }
+  sqlite3_finalize(stmt);
+  sqlite3_close_v2(db);
+  return result;
+}
+
+uint32_t Bits(float f) {
+  return std::bit_cast<uint32_t>(f);
+}
+
+// --- values across a restart ------------------------------------------------------------------
+
+class SqliteBackendTest : public PrefsTest {};
+
+TEST_F(SqliteBackendTest, IntsSurviveARestartExactlyAndKeysAreCaseSensitive) {
+  const std::pair<const char*, int> values[] = {{"Money", 1500},  {"money", -3},
+                                                {"MONEY", 0},     {"Min", INT_MIN},
+                                                {"Max", INT_MAX}, {"Zone.3.level", 7}};
+  {
+    Opened o = Open(path);
+    for (auto [key, v] : values) o.store->SetInt(key, v);
+    ASSERT_TRUE(o.store->Commit());
+  }
+  Opened o = Open(path);
+  EXPECT_EQ(o.store->values().size(), std::size(values));
+  for (auto [key, v] : values) EXPECT_EQ(o.store->GetInt(key, 42), v) << key;
+}
+
+TEST_F(SqliteBackendTest, FloatsSurviveARestartBitForBit) {
+  const float floats[] = {0.1f,
+                          1.0f / 3,
+                          -0.0f,
+                          0.0f,
+                          std::numeric_limits<float>::denorm_min(),
+                          std::numeric_limits<float>::max(),
+                          std::numeric_limits<float>::infinity(),
+                          -std::numeric_limits<float>::infinity(),
+                          std::bit_cast<float>(0x7fc01234u),   // quiet NaN with a payload
+                          std::bit_cast<float>(0xff800001u)};  // signalling NaN, sign set
+  {
+    Opened o = Open(path);
+    for (size_t i = 0; i < std::size(floats); ++i) o.store->SetFloat(Str("f", i), floats[i]);
+    ASSERT_TRUE(o.store->Commit());
+  }
+  Opened o = Open(path);
+  for (size_t i = 0; i < std::size(floats); ++i) {
+    ASSERT_TRUE(o.store->HasKey(Str("f", i)));
+    EXPECT_EQ(Bits(o.store->GetFloat(Str("f", i), 42)), Bits(floats[i])) << "f" << i;
+  }
+}
+
+TEST_F(SqliteBackendTest, AbsentKeysAndTheOtherTypeReadTheDefaultAfterARestart) {
+  {
+    Opened o = Open(path);
+    o.store->SetInt("Count", 5);
+    o.store->SetFloat("Speed", 2.5f);
+    o.store->SetInt("Changes", 1);
+    o.store->Commit();
+    o.store->SetFloat("Changes", 0.25f);  // a later frame changes the key's type
+  }
+  Opened o = Open(path);
+  EXPECT_FALSE(o.store->HasKey("count"));
+  EXPECT_EQ(o.store->GetInt("Absent", 77), 77);
+  EXPECT_EQ(o.store->GetFloat("Count", 1.5f), 1.5f);
+  EXPECT_EQ(o.store->GetInt("Speed", -1), -1);
+  EXPECT_EQ(o.store->GetFloat("Changes"), 0.25f);
+  EXPECT_EQ(o.store->GetInt("Changes", -1), -1);
+}
+
+TEST_F(SqliteBackendTest, CreatesTheFolderAVersionedSchemaAndAWalFile) {
+  std::string nested = (dir / "a" / "b" / "progress.sqlite").string();
+  Opened o = Open(nested);
+  EXPECT_EQ(o.backend->state(), State::Open);
+  o.store->SetInt("x", 1);
+  ASSERT_TRUE(o.store->Commit());
+  EXPECT_EQ(Query(nested, "SELECT value FROM meta WHERE key = 'schema_version'"), "1");
+  EXPECT_EQ(Query(nested, "PRAGMA journal_mode"), "wal");
+  EXPECT_EQ(Query(nested, "SELECT type || ':' || value FROM prefs WHERE key = 'x'"), "0:1");
+  EXPECT_TRUE(o.backend->keptPath().empty());
+  EXPECT_EQ(CountLog(LogLevel::Warning), 0);
+}
+
+TEST_F(SqliteBackendTest, OnlyFramesWithChangesCallSqlite) {
+  Opened o = Open(path);
+  auto before = o.backend->stats();
+  for (int frame = 0; frame < 100; ++frame) o.store->Commit();
+  EXPECT_EQ(o.backend->stats().statementSteps, before.statementSteps);
+  o.store->SetInt("a", 1);
+  o.store->SetInt("b", 2);
+  o.store->Commit();
+  EXPECT_EQ(o.backend->stats().commits, 1);
+  EXPECT_EQ(o.backend->stats().statementSteps - before.statementSteps, 4)
+      << "BEGIN, two upserts, COMMIT";
+}
+
+// --- files that are not stores ---------------------------------------------------------------
+
+// Writes the store at `path` through the backend, then closes it (checkpointing the WAL).
+void MakeStore(const std::string& path, int keys) {
+  Opened o = Open(path);
+  for (int i = 0; i < keys; ++i) o.store->SetInt(Str("key.", i), i);
+  o.store->Commit();
+}
+
+void ExecRaw(const std::string& path, const char* sql) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close_v2(db);
+}
+
+struct BrokenCase {
+  const char* name;
+  std::function<void(const std::string&)> make;
+};
+void PrintTo(const BrokenCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const BrokenCase kBrokenCases[] = {
+    {"Garbage", [](const std::string& p) { WriteBytes(p, RandomBytes(8192, 1)); }},
+    {"ShortText", [](const std::string& p) { WriteBytes(p, "these are not the preferences\n"); }},
+    {"SqliteMagicThenGarbage",
+     [](const std::string& p) {
+       WriteBytes(p, std::string("SQLite format 3\0", 16) + RandomBytes(8176, 2));
+     }},
+    {"TruncatedStore",
+     [](const std::string& p) {
+       MakeStore(p, 3000);
+       std::string bytes = ReadBytes(p);
+       WriteBytes(p, bytes.substr(0, bytes.size() / 2));
+     }},
+    {"AnotherProgramsDatabase",
+     [](const std::string& p) {
+       ExecRaw(p,
+               "CREATE TABLE players(name TEXT, score INT); INSERT INTO players VALUES('ann', 3)");
+     }},
+    {"NewerSchemaVersion",
+     [](const std::string& p) {
+       MakeStore(p, 3);
+       ExecRaw(p, "UPDATE meta SET value = 2 WHERE key = 'schema_version'");
+     }},
+    {"FloatStoredAsText",
+     [](const std::string& p) {
+       MakeStore(p, 3);
+       ExecRaw(p, "INSERT INTO prefs VALUES('Speed', 1, 'fast')");
+     }},
+    {"IntBeyond32Bits",
+     [](const std::string& p) {
+       MakeStore(p, 3);
+       ExecRaw(p, "INSERT INTO prefs VALUES('Money', 0, 4294967296)");
+     }},
+};
+
+class BrokenFileTest : public PrefsTest, public ::testing::WithParamInterface<BrokenCase> {};
+
+TEST_P(BrokenFileTest, IsKeptAsideUntouchedAndAFreshStoreStarts) {
+  GetParam().make(path);
+  for (const char* sidecar : {"-wal", "-shm"})
+    ASSERT_FALSE(std::filesystem::exists(path + sidecar));
+  const std::string original = ReadBytes(path);
+  Log::ClearRecent();
+
+  std::string kept;
+  {
+    Opened o = Open(path);
+    kept = o.backend->keptPath();
+    EXPECT_EQ(o.backend->state(), State::Open);
+    EXPECT_TRUE(o.store->values().empty());
+    o.store->SetInt("Fresh", 1);
+    EXPECT_TRUE(o.store->Commit());
+  }
+  ASSERT_EQ(kept.rfind(path + ".broken-", 0), 0u) << kept;
+  EXPECT_TRUE(std::regex_match(kept.substr(path.size()), std::regex(R"(\.broken-\d{8}-\d{6})")))
+      << kept;
+  EXPECT_TRUE(ReadBytes(kept) == original) << "the kept file differs from the original";
+  ASSERT_EQ(CountLog(LogLevel::Warning), 1);
+  const std::string& line = Log::Recent().front().message;
+  EXPECT_NE(line.find(kept), std::string::npos) << line;
+  EXPECT_EQ(Log::ErrorCount(), 0);
+
+  Opened again = Open(path);
+  EXPECT_EQ(again.store->GetInt("Fresh"), 1);
+  EXPECT_TRUE(again.backend->keptPath().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BrokenFileTest, ::testing::ValuesIn(kBrokenCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SqliteBackendTest, SidecarFilesMoveWithTheBrokenFile) {
+  WriteBytes(path, RandomBytes(4096, 3));
+  WriteBytes(path + "-wal", RandomBytes(5000, 4));
+  WriteBytes(path + "-shm", RandomBytes(32768, 5));
+  const std::string wal = ReadBytes(path + "-wal");
+  Opened o = Open(path);
+  ASSERT_FALSE(o.backend->keptPath().empty());
+  EXPECT_TRUE(ReadBytes(o.backend->keptPath() + "-wal") == wal);
+  EXPECT_TRUE(std::filesystem::exists(o.backend->keptPath() + "-shm"));
+  EXPECT_FALSE(ReadBytes(path + "-wal") == wal)
+      << "the fresh store must not replay the broken one's WAL";
+}
+
+TEST_F(SqliteBackendTest, BrokenFilesInARowAreAllKept) {
+  std::vector<std::string> kept;
+  for (uint32_t round = 0; round < 3; ++round) {
+    WriteBytes(path, RandomBytes(1000, 10 + round));
+    std::filesystem::remove(path + "-wal");
+    std::filesystem::remove(path + "-shm");
+    Opened o = Open(path);
+    kept.push_back(o.backend->keptPath());
+  }
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(std::unique(kept.begin(), kept.end()), kept.end()) << "no kept file replaces another";
+  for (const std::string& k : kept) EXPECT_EQ(ReadBytes(k).size(), 1000u) << k;
+}
+
+TEST_F(SqliteBackendTest, AZeroLengthFileBecomesTheStore) {
+  WriteBytes(path, "");
+  Opened o = Open(path);
+  EXPECT_EQ(o.backend->state(), State::Open);
+  EXPECT_TRUE(o.backend->keptPath().empty());
+  o.store->SetInt("a", 1);
+  EXPECT_TRUE(o.store->Commit());
+}
+
+TEST_F(SqliteBackendTest, AFolderAtThePathIsLeftAloneAndNothingIsSaved) {
+  std::filesystem::create_directories(path);
+  WriteBytes(std::filesystem::path(path) / "inside", "x");
+  Opened o = Open(path);
+  EXPECT_EQ(o.backend->state(), State::Detached);
+  o.store->SetInt("a", 1);
+  EXPECT_FALSE(o.store->Commit());
+  EXPECT_EQ(ReadBytes(std::filesystem::path(path) / "inside"), "x");
+  EXPECT_EQ(prefs_test::FileNames(dir), std::vector<std::string>{"progress.sqlite"});
+}
+
+TEST_F(SqliteBackendTest, AnUnreadableFileIsKeptAside) {
+  if (prefs_test::RunningAsRoot()) GTEST_SKIP() << "permission bits do not stop root";
+  MakeStore(path, 2);
+  std::filesystem::permissions(path, std::filesystem::perms::none);
+  Opened o = Open(path);
+  EXPECT_EQ(o.backend->state(), State::Open);
+  EXPECT_FALSE(o.backend->keptPath().empty());
+}
+
+TEST_F(SqliteBackendTest, AReadOnlyFolderDelaysTheFirstSaveUntilItIsWritable) {
+  if (prefs_test::RunningAsRoot()) GTEST_SKIP() << "permission bits do not stop root";
+  using std::filesystem::perms;
+  std::filesystem::permissions(dir, perms::owner_read | perms::owner_exec);
+  Opened o = Open(path);
+  EXPECT_EQ(o.backend->state(), State::Closed);
+  o.store->SetInt("a", 1);
+  EXPECT_FALSE(o.store->Commit());
+  std::filesystem::permissions(dir, perms::owner_all);
+  EXPECT_TRUE(o.store->Commit());
+  EXPECT_EQ(Open(path + "").store->GetInt("a"), 1);
+}
+
+// --- failing media ---------------------------------------------------------------------------
+
+struct FaultCase {
+  const char* name;
+  MediumFault fault;
+  int afterWrites;  // > 0: the commit fails part way through
+};
+void PrintTo(const FaultCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class FailingMediumTest : public PrefsTest, public ::testing::WithParamInterface<FaultCase> {
+ protected:
+  void TearDown() override {
+    FaultVfs::Clear();
+    PrefsTest::TearDown();
+  }
+};
+
+// A frame's 300 changes span several pages, so a fault after a few writes hits mid-commit.
+void ChangeManyKeys(PrefStore& store, int frame) {
+  for (int i = 0; i < 300; ++i) store.SetInt(Str("many.", i), frame * 1000 + i);
+}
+
+TEST_P(FailingMediumTest, CommitsFailWithoutHalfAFrameAndLandOnceTheMediumWorks) {
+  Opened o = Open(path, WithFaults());
+  o.store->SetInt("Money", 1);
+  ASSERT_TRUE(o.store->Commit());
+
+  FaultVfs::Inject(GetParam().fault, GetParam().afterWrites);
+  for (int frame = 1; frame <= 4; ++frame) {
+    o.store->SetInt("Money", 1 + frame);
+    ChangeManyKeys(*o.store, frame);
+    EXPECT_FALSE(o.store->Commit()) << "frame " << frame;
+  }
+  EXPECT_GT(FaultVfs::refused(), 0);
+  EXPECT_TRUE(o.store->HasPendingChanges());
+  EXPECT_EQ(CountLog(LogLevel::Warning), 1);
+  // Meanwhile the file holds the last good frame, whole.
+  EXPECT_EQ(Query(path, "PRAGMA integrity_check"), "ok");
+  EXPECT_EQ(Query(path, "SELECT value FROM prefs WHERE key = 'Money'"), "1");
+  EXPECT_EQ(Query(path, "SELECT count(*) FROM prefs"), "1");
+
+  FaultVfs::Clear();
+  o.store->SetFloat("Volume", 0.75f);
+  EXPECT_TRUE(o.store->Commit());
+  o.store.reset();
+
+  Opened again = Open(path);
+  EXPECT_EQ(again.store->GetInt("Money"), 5);
+  EXPECT_EQ(again.store->GetInt("many.299"), 4299);
+  EXPECT_EQ(again.store->GetFloat("Volume"), 0.75f);
+  EXPECT_EQ(Query(path, "PRAGMA integrity_check"), "ok");
+}
+
+const FaultCase kFaultCases[] = {
+    {"DiskFull", MediumFault::Full, 0},     {"DiskFullMidCommit", MediumFault::Full, 3},
+    {"IoError", MediumFault::IoError, 0},   {"IoErrorMidCommit", MediumFault::IoError, 1},
+    {"ReadOnly", MediumFault::ReadOnly, 0}, {"ReadOnlyMidCommit", MediumFault::ReadOnly, 2},
+};
+INSTANTIATE_TEST_SUITE_P(Media, FailingMediumTest, ::testing::ValuesIn(kFaultCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SqliteBackendTest, AMediumThatCannotCreateTheFileAtStartGetsItLater) {
+  FaultVfs::Inject(MediumFault::ReadOnly);
+  Opened o = Open(path, WithFaults());
+  EXPECT_EQ(o.backend->state(), State::Closed);
+  o.store->SetInt("Money", 10);
+  EXPECT_FALSE(o.store->Commit());
+  EXPECT_FALSE(o.store->Commit());
+  FaultVfs::Clear();
+  EXPECT_TRUE(o.store->Commit());
+  EXPECT_EQ(o.backend->state(), State::Open);
+  o.store.reset();
+  EXPECT_EQ(Open(path).store->GetInt("Money"), 10);
+}
+
+TEST_F(SqliteBackendTest, AStoreOnAReadOnlyMediumLoadsAndSavesOnceWritable) {
+  {
+    Opened o = Open(path);
+    o.store->SetInt("Money", 5);
+  }
+  FaultVfs::Inject(MediumFault::ReadOnly);
+  Opened o = Open(path, WithFaults());
+  EXPECT_EQ(o.store->GetInt("Money"), 5);
+  EXPECT_NE(o.backend->state(), State::Detached);
+  o.store->SetInt("Money", 6);
+  EXPECT_FALSE(o.store->Commit());
+  FaultVfs::Clear();
+  EXPECT_TRUE(o.store->Commit());
+  o.store.reset();
+  EXPECT_EQ(Open(path).store->GetInt("Money"), 6);
+}
+
+}  // namespace
+}  // namespace engine
