@@ -1,0 +1,188 @@
+// The Recast bake (heightfield, regions, contours, polygons, detail) and the Detour mesh.
+#include "engine/nav/nav_mesh.h"
+
+#include <recastnavigation/DetourNavMesh.h>
+#include <recastnavigation/DetourNavMeshBuilder.h>
+#include <recastnavigation/DetourNavMeshQuery.h>
+#include <recastnavigation/Recast.h>
+
+#include <cmath>
+#include <type_traits>
+#include <vector>
+
+namespace engine {
+namespace {
+
+static_assert(std::is_same_v<dtPolyRef, uint32_t>, "Detour must be built with 32-bit poly refs");
+
+// Detour's filter passes a polygon only if its flags meet the include flags, and Recast leaves
+// every flag 0: walkable polygons get this one.
+constexpr unsigned short kWalkable = 1;
+constexpr int kMaxGridCells = 4096;  // per side
+
+template <class T, void (*Free)(T*)>
+struct Freer {
+  void operator()(T* p) const { Free(p); }
+};
+using Heightfield = std::unique_ptr<rcHeightfield, Freer<rcHeightfield, rcFreeHeightField>>;
+using CompactHeightfield =
+    std::unique_ptr<rcCompactHeightfield, Freer<rcCompactHeightfield, rcFreeCompactHeightfield>>;
+using ContourSet = std::unique_ptr<rcContourSet, Freer<rcContourSet, rcFreeContourSet>>;
+using PolyMesh = std::unique_ptr<rcPolyMesh, Freer<rcPolyMesh, rcFreePolyMesh>>;
+using PolyMeshDetail =
+    std::unique_ptr<rcPolyMeshDetail, Freer<rcPolyMeshDetail, rcFreePolyMeshDetail>>;
+
+rcConfig ConfigOf(const NavGeometry& g) {
+  const NavBakeSettings& s = g.settings;
+  rcConfig cfg{};
+  cfg.cs = s.cellSize;
+  cfg.ch = s.cellHeight;
+  cfg.walkableSlopeAngle = s.maxSlope;
+  cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
+  cfg.walkableClimb = static_cast<int>(std::floor(s.agentClimb / cfg.ch));
+  cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
+  cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
+  cfg.maxSimplificationError = 1.3f;
+  cfg.minRegionArea = 8 * 8;
+  cfg.mergeRegionArea = 20 * 20;
+  cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
+  cfg.detailSampleDist = cfg.cs * 6;
+  cfg.detailSampleMaxError = cfg.ch;
+  rcCalcBounds(g.vertices.data(), static_cast<int>(g.vertices.size() / 3), cfg.bmin, cfg.bmax);
+  // Room above the highest surface. The bottom stays on the lowest vertex (the floor), which
+  // makes a flat floor's voxel top exactly one cell above it (see heightOffset()).
+  cfg.bmax[1] += s.agentHeight;
+  rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+  return cfg;
+}
+
+// Walkable polygons from the triangles; each stage as Recast's own pipeline orders them.
+bool BuildPolyMesh(const NavGeometry& g, const rcConfig& cfg, rcPolyMesh& pmesh,
+                   rcPolyMeshDetail& dmesh, std::string& error) {
+  rcContext ctx(false);
+  const int nv = static_cast<int>(g.vertices.size() / 3);
+  const int nt = g.triangleCount();
+  const float* verts = g.vertices.data();
+  Heightfield hf(rcAllocHeightfield());
+  if (!hf ||
+      !rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
+    error = "out of memory for the heightfield";
+    return false;
+  }
+  std::vector<unsigned char> areas(static_cast<size_t>(nt), RC_NULL_AREA);
+  rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nv, g.triangles.data(), nt,
+                          areas.data());
+  if (!rcRasterizeTriangles(&ctx, verts, nv, g.triangles.data(), areas.data(), nt, *hf,
+                            cfg.walkableClimb)) {
+    error = "rasterising the triangles failed";
+    return false;
+  }
+  rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
+  rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
+  rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
+  CompactHeightfield chf(rcAllocCompactHeightfield());
+  ContourSet cset(rcAllocContourSet());
+  if (!chf || !cset ||
+      !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf) ||
+      !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) || !rcBuildDistanceField(&ctx, *chf) ||
+      !rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea) ||
+      !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset) ||
+      !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, pmesh) ||
+      !rcBuildPolyMeshDetail(&ctx, pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError,
+                             dmesh)) {
+    error = "building the walkable polygons failed";
+    return false;
+  }
+  if (pmesh.npolys == 0) {
+    error = "no walkable area is left (floor covered by obstacles, or narrower than the agent)";
+    return false;
+  }
+  for (int i = 0; i < pmesh.npolys; ++i)
+    if (pmesh.areas[i] == RC_WALKABLE_AREA) pmesh.flags[i] = kWalkable;
+  return true;
+}
+
+}  // namespace
+
+void NavMesh::MeshDeleter::operator()(dtNavMesh* m) const {
+  dtFreeNavMesh(m);
+}
+void NavMesh::QueryDeleter::operator()(dtNavMeshQuery* q) const {
+  dtFreeNavMeshQuery(q);
+}
+
+NavMesh::~NavMesh() = default;
+
+std::unique_ptr<NavMesh> NavMesh::Bake(const NavGeometry& g, std::string& error) {
+  if (g.triangles.empty()) {
+    error = "there is no floor to bake (no active NavMeshSurface)";
+    return nullptr;
+  }
+  const rcConfig cfg = ConfigOf(g);
+  if (cfg.width > kMaxGridCells || cfg.height > kMaxGridCells) {
+    error = "the floor is too large for the cell size (more than 4096 cells a side)";
+    return nullptr;
+  }
+  PolyMesh pmesh(rcAllocPolyMesh());
+  PolyMeshDetail dmesh(rcAllocPolyMeshDetail());
+  if (!pmesh || !dmesh || !BuildPolyMesh(g, cfg, *pmesh, *dmesh, error)) return nullptr;
+
+  dtNavMeshCreateParams p{};
+  p.verts = pmesh->verts;
+  p.vertCount = pmesh->nverts;
+  p.polys = pmesh->polys;
+  p.polyAreas = pmesh->areas;
+  p.polyFlags = pmesh->flags;
+  p.polyCount = pmesh->npolys;
+  p.nvp = pmesh->nvp;
+  p.detailMeshes = dmesh->meshes;
+  p.detailVerts = dmesh->verts;
+  p.detailVertsCount = dmesh->nverts;
+  p.detailTris = dmesh->tris;
+  p.detailTriCount = dmesh->ntris;
+  p.walkableHeight = g.settings.agentHeight;
+  p.walkableRadius = g.settings.agentRadius;
+  p.walkableClimb = g.settings.agentClimb;
+  rcVcopy(p.bmin, pmesh->bmin);
+  rcVcopy(p.bmax, pmesh->bmax);
+  p.cs = cfg.cs;
+  p.ch = cfg.ch;
+  p.buildBvTree = true;
+  unsigned char* data = nullptr;
+  int size = 0;
+  if (!dtCreateNavMeshData(&p, &data, &size)) {
+    error = "the polygons do not fit one Detour tile";
+    return nullptr;
+  }
+  std::unique_ptr<NavMesh> out(new NavMesh());
+  out->mesh_.reset(dtAllocNavMesh());
+  if (!out->mesh_ || dtStatusFailed(out->mesh_->init(data, size, DT_TILE_FREE_DATA))) {
+    dtFree(data);
+    error = "Detour refused the navmesh data";
+    return nullptr;
+  }
+  out->query_.reset(dtAllocNavMeshQuery());
+  if (!out->query_ || dtStatusFailed(out->query_->init(out->mesh_.get(), 2048))) {
+    error = "out of memory for the navmesh query";
+    return nullptr;
+  }
+  out->filter_ = std::make_unique<dtQueryFilter>();
+  out->filter_->setIncludeFlags(kWalkable);
+  out->polyCount_ = pmesh->npolys;
+  out->heightOffset_ = cfg.ch;
+  return out;
+}
+
+bool NavMesh::Nearest(Vec3 p, Vec3 halfExtents, Vec3& nav, uint32_t& poly) const {
+  const Vec3 c = ToNav(p);
+  dtPolyRef ref = 0;
+  float found[3];
+  const dtStatus status = query_->findNearestPoly(&c.x, &halfExtents.x, filter_.get(), &ref, found);
+  // Success with ref 0 means nothing walkable in the box.
+  if (dtStatusFailed(status) || ref == 0) return false;
+  nav = {found[0], found[1], found[2]};
+  poly = ref;
+  return true;
+}
+
+}  // namespace engine

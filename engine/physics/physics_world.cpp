@@ -1,0 +1,323 @@
+// The Bullet world, the per-step sync of colliders with their transforms, and trigger events.
+#include "engine/physics/physics_world.h"
+
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collider_body.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/trigger_events.h"
+
+namespace engine {
+namespace {
+
+using physics::BodyDef;
+using physics::BodyRole;
+using physics::ColliderBody;
+
+// m per step (25 m/s at 0.02 s): a kinematic body moved farther than this jumped.
+constexpr float kMaxSweep = 0.5f;
+
+// A registered collider and what the last step made of it.
+struct Entry {
+  Collider* collider = nullptr;  // valid while registered: OnDisable runs before any deletion
+  Ref<Collider> ref;
+  uint64_t id = 0;                 // the collider's creation index: unique and ordered
+  HandleId owner;                  // the attached Rigidbody; null for static colliders
+  Rigidbody* rigidbody = nullptr;  // the same, valid from the sync to the end of one step
+  BodyRole role = BodyRole::Static;
+  ColliderShape shape;
+  float mass = 0;
+  // The object's world pose and scaled centre offset as last given to, or taken from, Bullet.
+  Vec3 position{0, 0, 0};
+  Quat rotation = IdentityQuat();
+  Vec3 offset{0, 0, 0};
+  std::unique_ptr<ColliderBody> body;
+};
+
+const Entry& EntryOf(const btBroadphaseProxy* proxy) {
+  return *static_cast<const Entry*>(
+      static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
+}
+
+// The group/mask test, plus: colliders of one Rigidbody never meet each other.
+struct OwnerFilter final : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+        !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+      return false;
+    const HandleId a = EntryOf(p0).owner;
+    return a.slot == 0 || !(a == EntryOf(p1).owner);
+  }
+};
+
+// Pairs with a trigger get no narrowphase inside the step: their exact test runs after it.
+struct Dispatcher final : btCollisionDispatcher {
+  using btCollisionDispatcher::btCollisionDispatcher;
+  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+    if (!a->hasContactResponse() || !b->hasContactResponse()) return false;
+    return btCollisionDispatcher::needsCollision(a, b);
+  }
+};
+
+bool IsSolid(const Collider& c) {
+  return !c.isTrigger && c.isActiveAndEnabled() && !c.destroyPending() &&
+         c.WorldShape(Vec3(1)).kind != ColliderShape::Kind::None;
+}
+
+// The collider a Rigidbody simulates: the first solid one on its own object.
+const Collider* PrimaryCollider(const Rigidbody& rb) {
+  const TypeInfo& collider = Collider::StaticType();
+  for (Component* c : rb.gameObject().components())
+    if (c->type().IsA(collider) && IsSolid(*static_cast<const Collider*>(c)))
+      return static_cast<const Collider*>(c);
+  return nullptr;
+}
+
+BodyRole RoleOf(const Collider& c, const Rigidbody* rb) {
+  if (c.isTrigger) return BodyRole::Trigger;
+  if (!rb) return BodyRole::Static;
+  if (PrimaryCollider(*rb) == &c) return rb->isKinematic ? BodyRole::Kinematic : BodyRole::Dynamic;
+  return BodyRole::Follower;
+}
+
+Vec3 CentreOf(const Entry& e) {
+  return e.position + e.rotation * e.offset;
+}
+
+// A shape whose centre lies inside the other certainly penetrates it: the common case inside
+// an area, answered without the narrowphase's penetration depth search.
+bool CentreInside(const Entry& a, const Entry& b) {
+  const Vec3 ca = CentreOf(a), cb = CentreOf(b);
+  return a.shape.Contains(ca, a.rotation, cb) || b.shape.Contains(cb, b.rotation, ca);
+}
+
+Vec3 AngularFactor(const Rigidbody& rb) {
+  return {rb.freezeRotationX ? 0.0f : 1.0f, rb.freezeRotationY ? 0.0f : 1.0f,
+          rb.freezeRotationZ ? 0.0f : 1.0f};
+}
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+  // Declaration order is destruction order reversed: entries leave the world before it goes.
+  btDefaultCollisionConfiguration config;
+  Dispatcher dispatcher{&config};
+  btGhostPairCallback ghostPairs;
+  OwnerFilter filter;
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  std::vector<std::unique_ptr<Entry>> entries;  // sorted by id
+  TriggerTracker tracker;
+  std::vector<TriggerPair> overlaps;  // scratch, per step
+  std::vector<TriggerEvent> events;   // scratch, per step
+  std::vector<void*> candidates;      // scratch, per trigger
+
+  Impl() {
+    // Without the ghost callback ghosts see nothing.
+    broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
+    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+    // Only simulated bodies get their bounds recomputed by Bullet; we refresh the rest on moves.
+    world.setForceUpdateAllAabbs(false);
+  }
+
+  auto Find(uint64_t id) {
+    return std::lower_bound(
+        entries.begin(), entries.end(), id,
+        [](const std::unique_ptr<Entry>& e, uint64_t key) { return e->id < key; });
+  }
+
+  void Erase(std::vector<std::unique_ptr<Entry>>::iterator it) {
+    tracker.Forget((*it)->id);
+    entries.erase(it);
+  }
+
+  // A collider destroyed during the frame stays registered until its OnDisable at the end of
+  // the frame, but leaves the world at once.
+  void DropLeavers() {
+    for (size_t i = entries.size(); i-- > 0;) {
+      const Collider& c = *entries[i]->collider;
+      if (c.destroyPending() || !c.isActiveAndEnabled())
+        Erase(entries.begin() + static_cast<long>(i));
+    }
+  }
+
+  BodyDef DefOf(Entry& e) const {
+    BodyDef d;
+    d.role = e.role;
+    d.moving = e.owner.slot != 0;
+    d.shape = e.shape;
+    d.mass = e.mass;
+    d.centre = CentreOf(e);
+    d.rotation = e.rotation;
+    d.user = &e;
+    return d;
+  }
+
+  // Brings one collider's Bullet object up to its component and transform.
+  void Sync(Entry& e, Vec3 gravity) {
+    const Collider& c = *e.collider;
+    const Transform& t = c.transform();
+    Rigidbody* rb = c.attachedRigidbody();
+    const Vec3 scale = t.lossyScale();
+    const ColliderShape shape = c.WorldShape(scale);
+    const BodyRole role = RoleOf(c, rb);
+    const HandleId owner = rb ? rb->handle() : HandleId{};
+    const float mass = rb ? rb->mass : 0.0f;
+    const Vec3 pos = t.position();
+    const Quat rot = t.rotation();
+    const Vec3 offset = c.center * scale;
+    const bool rebuild = !e.body || role != e.role || !(owner == e.owner) || !(shape == e.shape) ||
+                         (role == BodyRole::Dynamic && mass != e.mass);
+    const bool moved = pos != e.position || rot != e.rotation || offset != e.offset;
+    e.rigidbody = rb;
+    e.role = role;
+    e.owner = owner;
+    e.shape = shape;
+    e.mass = mass;
+    e.position = pos;
+    e.rotation = rot;
+    e.offset = offset;
+    if (shape.kind == ColliderShape::Kind::None) {
+      e.body.reset();
+      return;
+    }
+    if (rebuild) {
+      e.body.reset();  // leave the world before the replacement enters it
+      e.body = std::make_unique<ColliderBody>(world, DefOf(e));
+    } else if (moved) {
+      Move(e);
+    }
+    if (role == BodyRole::Dynamic)
+      e.body->SetMotion(rb->velocity, rb->useGravity ? gravity : Vec3(0), AngularFactor(*rb));
+  }
+
+  // A kinematic body moved a short way was moved along (it pushes what is in its way); anything
+  // else, or a long jump, is a teleport.
+  void Move(Entry& e) {
+    const Vec3 centre = CentreOf(e);
+    if (e.role == BodyRole::Kinematic && glm::length(centre - e.body->centre()) <= kMaxSweep)
+      e.body->Sweep(centre, e.rotation);
+    else
+      e.body->Teleport(centre, e.rotation);
+  }
+
+  void WriteBack(Entry& e) {
+    Rigidbody& rb = *e.rigidbody;
+    Transform& t = e.collider->transform();
+    // With every axis frozen the rotation stays the transform's; reading Bullet's back would
+    // only add rounding.
+    const bool frozen = rb.freezeRotation();
+    const Quat rot = frozen ? e.rotation : e.body->rotation();
+    if (!frozen) t.SetRotation(rot);
+    t.SetPosition(e.body->centre() - rot * e.offset);
+    e.position = t.position();
+    e.rotation = t.rotation();
+    rb.velocity = e.body->velocity();
+    e.body->RefreshBounds();  // the step moved it after its bounds were taken
+  }
+
+  // Colliders riding on a body (triggers and followers under a Rigidbody) catch up with it.
+  void Follow(Entry& e) {
+    const Transform& t = e.collider->transform();
+    const Vec3 pos = t.position();
+    const Quat rot = t.rotation();
+    if (pos == e.position && rot == e.rotation) return;
+    e.position = pos;
+    e.rotation = rot;
+    e.body->Teleport(pos + rot * e.offset, rot);
+  }
+
+  void AfterStep() {
+    for (auto& e : entries)
+      if (e->body && e->role == BodyRole::Dynamic) WriteBack(*e);
+    for (auto& e : entries)
+      if (e->body && e->owner.slot != 0 &&
+          (e->role == BodyRole::Trigger || e->role == BodyRole::Follower))
+        Follow(*e);
+  }
+
+  // Exact overlaps: broadphase candidates of every trigger, confirmed by a narrowphase test.
+  void CollectOverlaps() {
+    overlaps.clear();
+    for (auto& ep : entries) {
+      Entry& e = *ep;
+      if (!e.body || e.role != BodyRole::Trigger) continue;
+      e.body->Candidates(candidates);
+      for (void* user : candidates) {
+        Entry& o = *static_cast<Entry*>(user);
+        if (o.role == BodyRole::Trigger && o.id < e.id) continue;  // that trigger reports the pair
+        if (e.owner.slot == 0 && o.owner.slot == 0) continue;      // neither side moves
+        if (!CentreInside(e, o) && !e.body->Touches(*o.body)) continue;
+        overlaps.push_back(e.id < o.id ? TriggerPair{e.id, o.id, e.ref, o.ref}
+                                       : TriggerPair{o.id, e.id, o.ref, e.ref});
+      }
+    }
+  }
+};
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : Service(engine), impl_(std::make_unique<Impl>()) {
+  impl_->world.setGravity(btVector3(gravity_.x, gravity_.y, gravity_.z));
+}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::PhysicsStep(float dt) {
+  Impl& m = *impl_;
+  m.DropLeavers();
+  for (auto& e : m.entries) m.Sync(*e, gravity_);
+  m.world.stepSimulation(dt, 0);  // exactly dt; the defaults would run 1/60 s per call
+  m.AfterStep();
+  m.CollectOverlaps();
+  // Collected first, delivered after: handlers may change the world while events are pending.
+  m.events.clear();
+  m.tracker.Update(m.overlaps, m.events);
+  for (auto& e : m.entries) e->rigidbody = nullptr;
+  DeliverTriggerEvents(m.events);
+}
+
+void PhysicsWorld::SceneUnloading() {
+  impl_->tracker.Clear();
+}
+
+void PhysicsWorld::ReportStats(std::vector<std::pair<std::string, double>>& out) const {
+  out.emplace_back("physics.colliders", static_cast<double>(colliderCount()));
+  out.emplace_back("physics.bodies", static_cast<double>(bodyCount()));
+  out.emplace_back("physics.overlaps", static_cast<double>(overlapCount()));
+}
+
+size_t PhysicsWorld::colliderCount() const {
+  return impl_->entries.size();
+}
+
+size_t PhysicsWorld::bodyCount() const {
+  return static_cast<size_t>(std::count_if(impl_->entries.begin(), impl_->entries.end(),
+                                           [](const auto& e) { return e->body != nullptr; }));
+}
+
+size_t PhysicsWorld::overlapCount() const {
+  return impl_->tracker.pairs().size();
+}
+
+void PhysicsWorld::Add(Collider& collider) {
+  auto it = impl_->Find(collider.creationIndex());
+  if (it != impl_->entries.end() && (*it)->id == collider.creationIndex()) return;
+  auto e = std::make_unique<Entry>();
+  e->collider = &collider;
+  e->ref = &collider;
+  e->id = collider.creationIndex();
+  impl_->entries.insert(it, std::move(e));
+}
+
+void PhysicsWorld::Remove(Collider& collider) {
+  auto it = impl_->Find(collider.creationIndex());
+  if (it != impl_->entries.end() && (*it)->id == collider.creationIndex()) impl_->Erase(it);
+}
+
+}  // namespace engine

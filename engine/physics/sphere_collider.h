@@ -1,0 +1,19 @@
+// SphereCollider: a sphere of `radius` (local units) around the collider's centre; the largest
+// axis of the object's scale scales it.
+#pragma once
+
+#include "engine/physics/collider.h"
+
+namespace engine {
+
+class SphereCollider final : public Collider {
+ public:
+  float radius = 0.5f;
+
+  ColliderShape WorldShape(Vec3 scale) const override;
+  std::string Validate() const override;
+
+  FL_COMPONENT(SphereCollider, Collider, FL_FIELDS(radius), FL_OPS())
+};
+
+}  // namespace engine
