@@ -88,6 +88,7 @@ class Component : public Object {
   bool started_ = false;
   bool startQueued_ = false;
   bool destroyPending_ = false;
+  bool forgotten_ = false;  // being freed at the end of the frame: dropped from the engine's lists
 };
 
 }  // namespace engine

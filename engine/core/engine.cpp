@@ -363,34 +363,36 @@ void Engine::DeleteObject(GameObject* object) {
   if (Transform* p = object->transform_->parent_) p->RemoveChild(object->transform_);
   else DetachRoot(*object);
   --objectCount_;
-  delete object;
+  if (batchDeleting_) deferredDeletes_.push_back(object);
+  else delete object;
 }
 
 void Engine::ForgetComponent(Component* c) {
+  for (RunningSequence& s : sequences_)
+    if (s.owner == c->handle()) s.ended = true;
+  if (clearing_) return;
+  if (batchDeleting_) {
+    // The lists are not being walked at the end of the frame: compact them once for the batch.
+    c->forgotten_ = true;
+    listsDirty_ = true;
+    return;
+  }
+  // DestroyImmediate may run while a stage walks a list by index: null the entries instead.
   auto drop = [c](std::vector<Component*>& list) {
     for (Component*& e : list)
       if (e == c) e = nullptr;
   };
-  if (!c->gameObject().isTemplate()) {
-    // allComponents_ is ordered by creation index: find the entry by binary search.
-    auto it = std::lower_bound(allComponents_.begin(), allComponents_.end(), c->creationIndex_,
-                               [](Component* e, uint64_t key) { return e ? e->creationIndex_ < key : true; });
-    if (it != allComponents_.end() && *it == c) *it = nullptr;
-    else drop(allComponents_);
-  }
-  uint32_t h = c->type().handlers;
-  if (c->awoken_) {
-    if (h & kHandlesUpdate) drop(updateList_);
-    if (h & kHandlesFixedUpdate) drop(fixedList_);
-    if (h & kHandlesLateUpdate) drop(lateList_);
-  }
-  if (c->startQueued_) drop(startQueue_);
-  for (RunningSequence& s : sequences_)
-    if (s.owner == c->handle()) s.ended = true;
+  drop(allComponents_);
+  drop(updateList_);
+  drop(fixedList_);
+  drop(lateList_);
+  drop(startQueue_);
   listsDirty_ = true;
 }
 
 void Engine::FlushDestroys() {
+  batchDeleting_ = true;
+  std::vector<std::unique_ptr<Component>> freedComponents;
   while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
     auto comps = std::move(componentDestroyQueue_);
     componentDestroyQueue_.clear();
@@ -406,13 +408,19 @@ void Engine::FlushDestroys() {
       ForgetComponent(c);
       auto& owned = o.components_;
       EraseValue(o.componentView_, c);
-      owned.erase(std::remove_if(owned.begin(), owned.end(), [c](const auto& p) { return p.get() == c; }),
-                  owned.end());
+      for (auto& p : owned)
+        if (p.get() == c) freedComponents.push_back(std::move(p));
+      owned.erase(std::remove(owned.begin(), owned.end(), nullptr), owned.end());
     }
     auto objects = std::move(destroyQueue_);
     destroyQueue_.clear();
     for (GameObject* o : objects) DeleteObject(o);
   }
+  batchDeleting_ = false;
+  if (listsDirty_) CompactLists();
+  for (GameObject* o : deferredDeletes_) delete o;
+  deferredDeletes_.clear();
+  freedComponents.clear();
   ReapSequences();
 }
 
@@ -420,15 +428,23 @@ void Engine::ClearScene() {
   EachService(services_, &Service::SceneUnloading);
   destroyQueue_.clear();
   componentDestroyQueue_.clear();
+  clearing_ = true;
   while (!roots_.empty()) DestroyImmediate(*roots_.back());
   while (!templates_.empty()) DestroyImmediate(*templates_.back());
+  clearing_ = false;
+  allComponents_.clear();
+  updateList_.clear();
+  fixedList_.clear();
+  lateList_.clear();
+  startQueue_.clear();
   timers_.clear();
   ReapSequences();
-  CompactLists();
 }
 
 void Engine::CompactLists() {
-  auto compact = [](std::vector<Component*>& v) { EraseValue(v, static_cast<Component*>(nullptr)); };
+  auto compact = [](std::vector<Component*>& v) {
+    std::erase_if(v, [](const Component* c) { return !c || c->forgotten_; });
+  };
   compact(allComponents_);
   compact(updateList_);
   compact(fixedList_);

@@ -179,6 +179,9 @@ class Engine {
 
   SceneLoader sceneLoader_;
   bool runningSequence_ = false;
+  bool clearing_ = false;        // ClearScene: lists are emptied wholesale
+  bool batchDeleting_ = false;   // FlushDestroys: frees wait until the lists are compacted
+  std::vector<GameObject*> deferredDeletes_;
   bool reloadRequested_ = false;
   int sceneLoads_ = 0;
   Engine* previousCurrent_ = nullptr;
