@@ -1,0 +1,83 @@
+// Command-line options of `play` and `shot` (kept apart: CLI11 is slow to compile).
+#include <CLI/CLI.hpp>
+
+#include <cmath>
+#include <filesystem>
+
+#include "app/play_command.h"
+#include "app/shot_command.h"
+
+namespace app {
+namespace {
+
+void AddSession(CLI::App& cmd, SessionOptions& s, std::string& prefsPath) {
+  cmd.add_option("--scene", s.scene, "scene file (default: the factory)")->check(CLI::ExistingFile);
+  auto* prefs = cmd.add_option("--prefs", prefsPath, "progress store file (default: the user's data directory)");
+  cmd.add_flag("--fresh", s.fresh, "use a throw-away store in memory")->excludes(prefs);
+  cmd.add_option("--seed", s.seed, "random seed")->check(CLI::NonNegativeNumber);
+  cmd.add_option("--script", s.script, "timed input script (see docs/input_script.md)")->check(CLI::ExistingFile);
+}
+
+CLI::Validator SizeValidator() {
+  return CLI::Validator(
+      [](std::string& v) -> std::string {
+        if (ParseFrameSize(v)) return {};
+        return "expected WIDTHxHEIGHT such as 540x960, each side " + std::to_string(kMinSide) + " to " +
+               std::to_string(kMaxSide) + " pixels, got " + v;
+      },
+      "WxH");
+}
+
+CLI::Validator Seconds(double max) {
+  return CLI::Validator(
+      [max](std::string& v) -> std::string {
+        try {
+          size_t used = 0;
+          const double d = std::stod(v, &used);
+          if (used == v.size() && std::isfinite(d) && d >= 0 && d <= max) return {};
+        } catch (const std::exception&) {
+        }
+        return "expected seconds from 0 to " + std::to_string(static_cast<long>(max)) + ", got " + v;
+      },
+      "SECONDS");
+}
+
+CLI::Validator WritablePngPath() {
+  return CLI::Validator(
+      [](std::string& v) -> std::string {
+        namespace fs = std::filesystem;
+        const fs::path p(v);
+        if (p.filename().empty() || fs::is_directory(p)) return "expected a file name for the PNG, got " + v;
+        const fs::path dir = p.parent_path().empty() ? fs::path(".") : p.parent_path();
+        if (!fs::is_directory(dir)) return "the folder " + dir.string() + " does not exist";
+        return {};
+      },
+      "FILE.png");
+}
+
+void AddSize(CLI::App& cmd, FrameSize& size) {
+  cmd.add_option_function<std::string>(
+         "--size", [&size](const std::string& v) { size = *ParseFrameSize(v); },
+         "frame size in pixels, WIDTHxHEIGHT (default 540x960)")
+      ->check(SizeValidator());
+}
+
+}  // namespace
+
+void AddPlayOptions(CLI::App& cmd, PlayOptions& o, std::string& prefsPath) {
+  AddSession(cmd, o.session, prefsPath);
+  AddSize(cmd, o.size);
+  cmd.add_option("--samples", o.samples, "multisampling, 0 for none (default 4)")->check(CLI::Range(0, 16));
+  cmd.add_option("--exit-after", o.exitAfter, "close the window after this many seconds")->check(Seconds(1e6));
+}
+
+void AddShotOptions(CLI::App& cmd, ShotOptions& o, std::string& prefsPath) {
+  cmd.add_option("file", o.output, "PNG file to write")->required()->check(WritablePngPath());
+  AddSession(cmd, o.session, prefsPath);
+  cmd.add_option("--seconds", o.seconds, "simulated seconds before the frame is taken (default 1)")
+      ->check(Seconds(1e5));
+  AddSize(cmd, o.size);
+  cmd.add_option("--samples", o.samples, "multisampling, 0 for none (default 4)")->check(CLI::Range(0, 16));
+}
+
+}  // namespace app

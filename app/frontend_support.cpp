@@ -1,0 +1,51 @@
+// Front-end helpers shared by `play` and `shot`.
+#include "app/frontend_support.h"
+
+#include <cstdlib>
+#include <regex>
+
+#include "engine/core/engine.h"
+#include "engine/media/haptics.h"
+
+namespace app {
+
+std::optional<FrameSize> ParseFrameSize(const std::string& text) {
+  static const std::regex pattern(R"(^([0-9]{1,5})[xX]([0-9]{1,5})$)");
+  std::smatch m;
+  if (!std::regex_match(text, m, pattern)) return std::nullopt;
+  FrameSize size{std::stoi(m[1].str()), std::stoi(m[2].str())};
+  if (size.width < kMinSide || size.height < kMinSide || size.width > kMaxSide || size.height > kMaxSide)
+    return std::nullopt;
+  return size;
+}
+
+std::string DataRoot() {
+  if (const char* env = std::getenv("FORGELINE_DATA_DIR"); env && *env) return env;
+  return FORGELINE_DATA_DIR;
+}
+
+bool OpenWinLoseScreen(engine::Engine& engine, bool win) {
+  for (engine::Component* c : engine.allComponents()) {
+    if (!c || c->destroyPending() || !c->gameObject().activeInHierarchy()) continue;
+    const engine::OpInfo* op = c->type().FindOp("LevelWinLoseScreenOpen");
+    if (!op || op->argKind != engine::OpArg::Kind::Bool) continue;
+    engine::OpArg arg;
+    arg.kind = engine::OpArg::Kind::Bool;
+    arg.b = win;
+    op->invoke(*c, arg);
+    return true;
+  }
+  return false;
+}
+
+render::FrameEffects EffectsOf(const engine::Engine& engine) {
+  render::FrameEffects effects;
+  if (const auto* haptics = engine.Find<engine::Haptics>(); haptics && haptics->cueActive()) {
+    // Fades out over the cue's length.
+    const double age = engine.time().frameTime - haptics->stats().lastPulseTime;
+    effects.edgeFlash = static_cast<float>(std::max(0.0, 1.0 - age / engine::Haptics::kCueSeconds));
+  }
+  return effects;
+}
+
+}  // namespace app

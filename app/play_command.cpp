@@ -1,0 +1,118 @@
+// `forgeline play`: one loop of named stages per frame (events, simulate, draw, overlay,
+// present), the engine on the wall clock, input fed through the engine's Input service.
+#include "app/play_command.h"
+
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+#include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "engine/prefs/signal_commit.h"
+
+#if FORGELINE_WINDOWED
+#include "render/debug_overlay.h"
+#include "render/scene_renderer.h"
+#include "render/window.h"
+#endif
+#include "app/play_input.h"
+
+namespace app {
+
+#if FORGELINE_WINDOWED
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+void FillServiceStats(const engine::Engine& e, render::DebugInfo& info) {
+  info.services.clear();
+  for (const auto& s : e.services()) s->ReportStats(info.services);
+}
+
+}  // namespace
+
+int RunPlay(const PlayOptions& options) {
+  std::string error;
+  render::WindowOptions windowOptions;
+  windowOptions.width = options.size.width;
+  windowOptions.height = options.size.height;
+  windowOptions.samples = options.samples;
+  auto window = render::Window::Open(windowOptions, error);
+  if (!window) {
+    std::cerr << "error: play needs a display: " << error << "; run `forgeline sim` to play headless\n";
+    return 1;
+  }
+  render::RendererOptions rendererOptions;
+  rendererOptions.dataRoot = DataRoot();
+  auto renderer = render::SceneRenderer::Create(rendererOptions, error);
+  if (!renderer) {
+    std::cerr << "error: play cannot start the renderer: " << error << "\n";
+    return 1;
+  }
+  auto overlay = render::DebugOverlay::Create(*window, error);
+  if (!overlay) engine::Log::Warning(error + "; F1 does nothing");
+
+  Session session(options.session);
+  engine::Engine& e = session.engine();
+  engine::InstallCommitOnSignal(e.prefs());
+  e.Get<engine::Input>().SetScreenSize(window->framebufferWidth(), window->framebufferHeight());
+  PlayInput input(e, options.openWinLose);
+  render::DebugInfo info;
+  const double frameSeconds = 1.0 / std::max(e.time().targetFrameRate, 1);
+  const double start = window->Seconds();
+
+  while (!window->shouldClose() && !engine::StopRequested()) {
+    const double frameStart = window->Seconds();
+    const auto t0 = Clock::now();
+    window->PollEvents();
+    const bool overlayMouse = overlay && input.overlayVisible() && overlay->wantsMouse();
+    for (const render::WindowEvent& ev : window->TakeEvents())
+      if (!input.Handle(ev, overlayMouse)) window->RequestClose();
+    input.Flush();
+    const auto t1 = Clock::now();
+
+    const double now = window->Seconds() - start;
+    if (options.exitAfter > 0 && now >= options.exitAfter) window->RequestClose();
+    session.PlayScript(now);
+    e.StepTo(now);
+    const auto t2 = Clock::now();
+
+    window->BindDefaultFramebuffer();
+    renderer->Render(e, window->framebufferWidth(), window->framebufferHeight(), EffectsOf(e));
+    const auto t3 = Clock::now();
+    if (overlay && input.overlayVisible()) {
+      info.simulatedSeconds = e.time().frameTime;
+      info.objects = e.objectCount();
+      info.render = renderer->stats();
+      FillServiceStats(e, info);
+      overlay->Draw(info);
+    }
+    const auto t4 = Clock::now();
+    window->SwapBuffers();
+    const auto t5 = Clock::now();
+
+    // Shown by the next frame's overlay.
+    info.stages = {{"events", Ms(t0, t1)}, {"simulate", Ms(t1, t2)}, {"collect", renderer->stats().collectMs},
+                   {"draw", renderer->stats().drawMs}, {"overlay", Ms(t3, t4)}, {"present", Ms(t4, t5)}};
+    info.frameMs = Ms(t0, t5);
+    // Cap at the target rate where the swap does not wait for the display (no vsync, Xvfb).
+    const double spent = window->Seconds() - frameStart;
+    if (spent < frameSeconds) std::this_thread::sleep_for(std::chrono::duration<double>(frameSeconds - spent));
+  }
+  return engine::CommitAfterStop();
+}
+
+#else
+
+int RunPlay(const PlayOptions&) {
+  std::cerr << "error: this build has no window (configured with FORGELINE_WINDOWED=OFF); run `forgeline sim`\n";
+  return 1;
+}
+
+#endif
+
+}  // namespace app

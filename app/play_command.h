@@ -1,0 +1,30 @@
+// `forgeline play`: the game in a desktop window at the wall clock. The mouse is the primary
+// touch (left button; right button or Shift+left is a second finger), WASD/arrows push the
+// joystick, Escape quits, F1 shows the debug overlay, F5/F6 open the win/lose screens.
+#pragma once
+
+#include <string>
+
+#include "app/frontend_support.h"
+#include "app/session.h"
+
+namespace CLI {
+class App;
+}
+
+namespace app {
+
+struct PlayOptions {
+  SessionOptions session;
+  FrameSize size;             // window size at start (it stays resizable)
+  int samples = 4;            // multisampling of the window; 0 for none
+  double exitAfter = 0;       // > 0: close after this many seconds (smoke tests)
+  WinLoseHook openWinLose;    // F5 (win) / F6 (lose); empty: OpenWinLoseScreen
+};
+
+void AddPlayOptions(CLI::App& cmd, PlayOptions& options, std::string& prefsPath);
+// Returns the process exit code. Without a display it fails at once with one line that points
+// to `forgeline sim`.
+int RunPlay(const PlayOptions& options);
+
+}  // namespace app

@@ -1,0 +1,88 @@
+// PlayInput: window events into engine::Input.
+#include "app/play_input.h"
+
+#include "engine/core/engine.h"
+#include "engine/input/input.h"
+
+namespace app {
+
+bool PlayInput::Handle(const render::WindowEvent& e, bool overlayWantsMouse) {
+  using Kind = render::WindowEvent::Kind;
+  engine::Input& input = engine_.Get<engine::Input>();
+  switch (e.kind) {
+    case Kind::MouseDown: {
+      if (overlayWantsMouse) break;
+      const int finger = FingerOf(e);
+      if (finger < 0 || down_[finger]) break;
+      down_[finger] = true;
+      buttonOf_[finger] = e.button;
+      input.QueuePointer(finger, e.position, true);
+      break;
+    }
+    case Kind::MouseMove:
+      lastPosition_ = e.position;
+      moved_ = true;
+      break;
+    case Kind::MouseUp:
+      // The finger this button started, whatever Shift says now.
+      for (int finger : {0, 1}) {
+        if (down_[finger] && buttonOf_[finger] == e.button) {
+          down_[finger] = false;
+          input.QueuePointer(finger, e.position, false);
+          break;
+        }
+      }
+      break;
+    case Kind::KeyDown:
+      if (e.key == render::Key::Escape) return false;
+      if (e.key == render::Key::F1) overlayVisible_ = !overlayVisible_;
+      if (e.key == render::Key::F5 || e.key == render::Key::F6) OpenScreen(e.key == render::Key::F5);
+      keys_[Index(e.key)] = true;
+      break;
+    case Kind::KeyUp:
+      keys_[Index(e.key)] = false;
+      break;
+    case Kind::Resize:
+      if (e.width > 0 && e.height > 0) input.SetScreenSize(e.width, e.height);
+      break;
+    case Kind::FocusLost:
+      input.QueueCancelAll();
+      down_[0] = down_[1] = false;
+      for (bool& k : keys_) k = false;
+      break;
+  }
+  return true;
+}
+
+void PlayInput::Flush() {
+  engine::Input& input = engine_.Get<engine::Input>();
+  if (moved_) {
+    bool any = false;
+    for (int finger : {0, 1}) {
+      if (down_[finger]) {
+        input.QueuePointer(finger, lastPosition_, true);
+        any = true;
+      }
+    }
+    // Hover: an up for a finger that is not down only moves the pointer position.
+    if (!any) input.QueuePointer(0, lastPosition_, false);
+    moved_ = false;
+  }
+  using render::Key;
+  const float x = (Held(Key::D, Key::Right) ? 1.0f : 0.0f) - (Held(Key::A, Key::Left) ? 1.0f : 0.0f);
+  const float y = (Held(Key::W, Key::Up) ? 1.0f : 0.0f) - (Held(Key::S, Key::Down) ? 1.0f : 0.0f);
+  input.SetKeyboardAxes(x, y);
+}
+
+int PlayInput::FingerOf(const render::WindowEvent& e) {
+  if (e.button == render::MouseButton::Right) return 1;
+  if (e.button == render::MouseButton::Left) return e.shift ? 1 : 0;
+  return -1;
+}
+
+void PlayInput::OpenScreen(bool win) {
+  const bool opened = openWinLose_ ? openWinLose_(engine_, win) : OpenWinLoseScreen(engine_, win);
+  if (!opened) engine::Log::Warning("this scene has no win/lose screen to open");
+}
+
+}  // namespace app

@@ -1,0 +1,59 @@
+// `forgeline shot`: the headless clock (engine.Step through the session, as `sim`), then one
+// offscreen frame read back and written as PNG.
+#include "app/shot_command.h"
+
+#include <cmath>
+#include <iostream>
+
+#include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "render/framebuffer.h"
+#include "render/image.h"
+#include "render/offscreen_context.h"
+#include "render/scene_renderer.h"
+
+namespace app {
+
+int RunShot(const ShotOptions& options) {
+  std::string error;
+  auto context = render::OffscreenContext::Create(error);
+  if (!context) {
+    std::cerr << "error: shot cannot render offscreen: " << error << "\n";
+    return 1;
+  }
+  render::RendererOptions rendererOptions;
+  rendererOptions.dataRoot = DataRoot();
+  auto renderer = render::SceneRenderer::Create(rendererOptions, error);
+  if (!renderer) {
+    std::cerr << "error: shot cannot start the renderer: " << error << "\n";
+    return 1;
+  }
+
+  Session session(options.session);
+  engine::Engine& e = session.engine();
+  // The overlay canvases scale to the screen, so the screen is the picture.
+  e.Get<engine::Input>().SetScreenSize(options.size.width, options.size.height);
+  const auto frames = static_cast<uint64_t>(std::llround(options.seconds * e.time().targetFrameRate));
+  for (uint64_t i = 0; i < frames; ++i) session.Step();
+
+  render::Framebuffer target(options.size.width, options.size.height, options.samples);
+  if (!target.complete()) {
+    std::cerr << "error: shot cannot make a " << options.size.width << "x" << options.size.height
+              << " framebuffer\n";
+    return 1;
+  }
+  target.Bind();
+  renderer->Render(e, options.size.width, options.size.height, EffectsOf(e));
+  const render::Image image = target.ReadPixels();
+  const bool committed = e.prefs().Commit();
+  if (!render::WritePng(image, options.output, error)) {
+    std::cerr << "error: " << error << "\n";
+    return 1;
+  }
+  engine::Log::Info("wrote " + options.output + " (" + std::to_string(image.width) + "x" +
+                    std::to_string(image.height) + ") after " + std::to_string(e.time().frameTime) + " s, " +
+                    std::to_string(renderer->stats().drawCalls) + " draw calls");
+  return committed ? 0 : 1;
+}
+
+}  // namespace app

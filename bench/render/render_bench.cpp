@@ -1,0 +1,120 @@
+// Frame cost of the renderer on Mesa's software rasteriser (llvmpipe) at 540 x 960: the whole
+// frame (scene walk, GL calls, the GPU work waited for with glFinish) and the CPU-only scene walk,
+// for the demo scene, the renderer's showcase fixture and, once it exists, the factory.
+// Counters: draw calls, mesh instances and quads of the last frame.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "engine/scene/scene_loader.h"
+#include "render/font_atlas.h"
+#include "render/framebuffer.h"
+#include "render/gl.h"
+#include "render/offscreen_context.h"
+#include "render/scene_collector.h"
+#include "render/scene_renderer.h"
+
+namespace {
+
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+
+struct Gl {
+  std::unique_ptr<render::OffscreenContext> context;
+  std::unique_ptr<render::SceneRenderer> renderer;
+  std::string error;
+};
+
+Gl& SharedGl() {
+  static Gl gl = [] {
+    Gl g;
+    g.context = render::OffscreenContext::Create(g.error);
+    if (g.context) {
+      render::RendererOptions options;
+      options.dataRoot = FORGELINE_SOURCE_DIR;
+      g.renderer = render::SceneRenderer::Create(options, g.error);
+    }
+    return g;
+  }();
+  return gl;
+}
+
+// The scene loaded and run for a second, so that its start-up has settled.
+std::unique_ptr<engine::Engine> LoadScene(const std::string& relative, benchmark::State& state) {
+  const std::string path = std::string(FORGELINE_SOURCE_DIR) + "/" + relative;
+  if (!std::filesystem::exists(path)) {
+    state.SkipWithError(("no scene " + relative + " yet").c_str());
+    return nullptr;
+  }
+  auto e = std::make_unique<engine::Engine>();
+  e->SetSceneLoader(engine::SceneFileLoader(path));
+  e->LoadScene();
+  e->Get<engine::Input>().SetScreenSize(kWidth, kHeight);
+  e->RunFor(1.0);
+  return e;
+}
+
+void Report(benchmark::State& state, const render::FrameStats& s) {
+  state.counters["drawCalls"] = s.drawCalls;
+  state.counters["instances"] = s.meshInstances;
+  state.counters["quads"] = s.quads;
+  state.counters["objects"] = s.objectsVisited;
+}
+
+void BM_Frame(benchmark::State& state, const char* scene, int samples) {
+  Gl& gl = SharedGl();
+  if (!gl.renderer) {
+    state.SkipWithError(("no offscreen GL: " + gl.error).c_str());
+    return;
+  }
+  auto e = LoadScene(scene, state);
+  if (!e) return;
+  render::Framebuffer target(kWidth, kHeight, samples);
+  for (auto _ : state) {
+    state.PauseTiming();
+    e->Step();
+    state.ResumeTiming();
+    target.Bind();
+    gl.renderer->Render(*e, kWidth, kHeight);
+    glFinish();
+  }
+  Report(state, gl.renderer->stats());
+}
+
+void BM_SceneWalk(benchmark::State& state, const char* scene) {
+  std::string error;
+  auto font = render::FontAtlas::Load(render::kDefaultFontPath, error);
+  if (!font) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  auto e = LoadScene(scene, state);
+  if (!e) return;
+  render::SceneCollector collector(*font);
+  render::DrawList list;
+  for (auto _ : state) {
+    collector.Collect(*e, {kWidth, kHeight}, {}, list);
+    benchmark::DoNotOptimize(list.opaque.data());
+  }
+  state.counters["instances"] = static_cast<double>(list.opaque.size() + list.transparent.size());
+  state.counters["quads"] = static_cast<double>(list.shadows.quadCount() + list.world.quadCount() + list.overlay.quadCount());
+}
+
+BENCHMARK_CAPTURE(BM_Frame, demo, "scenes/demo.json", 0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Frame, demo_msaa4, "scenes/demo.json", 4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Frame, showcase, "tests/render/fixtures/showcase.json", 0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Frame, showcase_msaa4, "tests/render/fixtures/showcase.json", 4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Frame, factory, "scenes/factory.json", 0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Frame, factory_msaa4, "scenes/factory.json", 4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_SceneWalk, showcase, "tests/render/fixtures/showcase.json")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SceneWalk, factory, "scenes/factory.json")->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

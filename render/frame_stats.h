@@ -1,0 +1,15 @@
+// FrameStats: what the last frame cost and drew, for the debug overlay and the benchmark.
+#pragma once
+
+namespace render {
+
+struct FrameStats {
+  int drawCalls = 0;
+  int meshInstances = 0;
+  int quads = 0;
+  int objectsVisited = 0;
+  double collectMs = 0;  // CPU: scene walk into the draw list
+  double drawMs = 0;     // CPU: GL calls issued (the GPU may still be working)
+};
+
+}  // namespace render

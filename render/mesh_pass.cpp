@@ -1,0 +1,186 @@
+// Instanced mesh drawing. ES 3.0 has no base-instance draws, so each run re-points the
+// per-instance attributes at its slice of the shared instance buffer.
+#include "render/mesh_pass.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#include "render/gl.h"
+#include "render/shader_sources.h"
+
+namespace render {
+namespace {
+
+constexpr GLuint kFirstInstanceAttribute = 2;  // model 2..5, normal 6..8, colour 9, emission 10
+
+void PointInstanceAttributes(size_t firstInstance, size_t stride) {
+  const auto base = static_cast<uintptr_t>(firstInstance * stride);
+  auto attrib = [&](GLuint index, GLint components, size_t offset) {
+    glVertexAttribPointer(index, components, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+                          reinterpret_cast<const void*>(base + offset));
+  };
+  for (GLuint c = 0; c < 4; ++c) attrib(kFirstInstanceAttribute + c, 4, c * 4 * sizeof(float));
+  for (GLuint c = 0; c < 3; ++c) attrib(6 + c, 3, (16 + c * 3) * sizeof(float));
+  attrib(9, 4, 25 * sizeof(float));
+  attrib(10, 4, 29 * sizeof(float));
+}
+
+}  // namespace
+
+MeshPass::~MeshPass() {
+  for (GpuMesh& m : meshes_) {
+    if (m.vao) glDeleteVertexArrays(1, &m.vao);
+    if (m.vertices) glDeleteBuffers(1, &m.vertices);
+    if (m.indices) glDeleteBuffers(1, &m.indices);
+  }
+  if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+}
+
+bool MeshPass::Init(GlslDialect dialect, std::string& error) {
+  if (!program_.Build("mesh", dialect, shaders::kMeshVertex, shaders::kMeshFragment, error)) return false;
+  uViewProjection_ = program_.Uniform("uViewProjection");
+  uTowardsLight_ = program_.Uniform("uTowardsLight");
+  uLightColor_ = program_.Uniform("uLightColor");
+  uAmbientSky_ = program_.Uniform("uAmbientSky");
+  uAmbientGround_ = program_.Uniform("uAmbientGround");
+  uEye_ = program_.Uniform("uEye");
+  glGenBuffers(1, &instanceBuffer_);
+  for (int i = 0; i < kPrimitiveCount; ++i) {
+    const MeshData data = BuildPrimitive(static_cast<engine::MeshPrimitive>(i));
+    GpuMesh& m = meshes_[i];
+    glGenVertexArrays(1, &m.vao);
+    glBindVertexArray(m.vao);
+    glGenBuffers(1, &m.vertices);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    glGenBuffers(1, &m.indices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    m.indexCount = static_cast<int>(data.indices.size());
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    for (GLuint a = kFirstInstanceAttribute; a <= 10; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribDivisor(a, 1);
+    }
+  }
+  glBindVertexArray(0);
+  return true;
+}
+
+void MeshPass::Upload(const DrawList& list) {
+  instances_.clear();
+  opaqueRuns_.clear();
+  transparentRuns_.clear();
+  auto push = [&](const MeshInstance& m) {
+    Instance in;
+    std::memcpy(in.model, &m.model[0][0], sizeof in.model);
+    const engine::Mat3 linear(m.model);
+    const float det = glm::determinant(linear);
+    // Normals need the inverse transpose; a collapsed (zero-scale) object is invisible anyway.
+    const engine::Mat3 normal = std::abs(det) > 1e-12f ? glm::transpose(glm::inverse(linear)) : linear;
+    std::memcpy(in.normal, &normal[0][0], sizeof in.normal);
+    const float color[4] = {m.color.r, m.color.g, m.color.b, m.color.a};
+    const float emission[4] = {m.emission.x, m.emission.y, m.emission.z, m.smoothness};
+    std::memcpy(in.color, color, sizeof color);
+    std::memcpy(in.emission, emission, sizeof emission);
+    instances_.push_back(in);
+  };
+  auto extend = [&](std::vector<Run>& runs, const MeshInstance& m) {
+    const bool mirrored = m.mirrored();
+    if (runs.empty() || runs.back().mesh != m.mesh || runs.back().mirrored != mirrored)
+      runs.push_back({m.mesh, mirrored, instances_.size(), 0});
+    push(m);
+    ++runs.back().count;
+  };
+  // Opaque: group by mesh and winding so that each group is one draw.
+  order_.resize(list.opaque.size());
+  for (size_t i = 0; i < order_.size(); ++i) order_[i] = i;
+  std::stable_sort(order_.begin(), order_.end(), [&](size_t a, size_t b) {
+    const MeshInstance &x = list.opaque[a], &y = list.opaque[b];
+    if (x.mesh != y.mesh) return x.mesh < y.mesh;
+    return x.mirrored() < y.mirrored();
+  });
+  for (size_t i : order_) extend(opaqueRuns_, list.opaque[i]);
+  for (const MeshInstance& m : list.transparent) extend(transparentRuns_, m);
+
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  const size_t bytes = instances_.size() * sizeof(Instance);
+  if (instances_.size() > instanceCapacity_) {
+    instanceCapacity_ = std::max(instances_.size(), instanceCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(Instance)), nullptr,
+                 GL_STREAM_DRAW);
+  }
+  if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
+}
+
+void MeshPass::DrawRuns(const std::vector<Run>& runs, FrameStats& stats) {
+  for (const Run& run : runs) {
+    const GpuMesh& m = meshes_[static_cast<int>(run.mesh)];
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    PointInstanceAttributes(run.first, sizeof(Instance));
+    // The view's z mirror turns outward counter-clockwise triangles clockwise on screen;
+    // mirrored objects turn them back.
+    glFrontFace(run.mirrored ? GL_CCW : GL_CW);
+    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(run.count));
+    ++stats.drawCalls;
+    stats.meshInstances += static_cast<int>(run.count);
+  }
+}
+
+void MeshPass::Prepare(const DrawList& list) {
+  Upload(list);
+  viewProjection_ = list.camera.ViewProjection();
+  lighting_ = list.lighting;
+  eye_ = list.camera.position;
+}
+
+void MeshPass::Begin() {
+  program_.Use();
+  glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, &viewProjection_[0][0]);
+  glUniform3fv(uTowardsLight_, 1, &lighting_.towardsLight[0]);
+  glUniform3fv(uLightColor_, 1, &lighting_.lightColor[0]);
+  glUniform3fv(uAmbientSky_, 1, &lighting_.ambientSky[0]);
+  glUniform3fv(uAmbientGround_, 1, &lighting_.ambientGround[0]);
+  glUniform3fv(uEye_, 1, &eye_[0]);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+}
+
+void MeshPass::End() {
+  glFrontFace(GL_CCW);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
+}
+
+void MeshPass::DrawOpaque(FrameStats& stats) {
+  if (opaqueRuns_.empty()) return;
+  Begin();
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  DrawRuns(opaqueRuns_, stats);
+  End();
+}
+
+void MeshPass::DrawTransparent(FrameStats& stats) {
+  if (transparentRuns_.empty()) return;
+  Begin();
+  glEnable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  DrawRuns(transparentRuns_, stats);
+  End();
+}
+
+}  // namespace render

@@ -1,0 +1,258 @@
+// The scene walk: one depth-first pass from the roots computes every world matrix (with rig
+// overrides) and gathers what each active, enabled component draws.
+#include "render/scene_collector.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/media/arm_rig.h"
+#include "engine/media/camera.h"
+#include "engine/media/light.h"
+#include "engine/media/particle_system.h"
+#include "engine/media/sprite_renderer.h"
+#include "engine/media/walk_rig.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/floating_joystick.h"
+
+namespace render {
+
+using engine::Mat4;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+const engine::Color kDefaultMeshColor{0.7f, 0.7f, 0.7f, 1};
+constexpr float kShadowLift = 0.015f;     // metres above the ground, against z-fighting
+constexpr float kMaxItemShadow = 1.0f;    // items wider than this (floors, walls) cast none
+constexpr float kShadowFadeHeight = 1.5f; // an item this high above the ground casts none
+
+Vec3 Translation(const Mat4& m) { return Vec3(m[3]); }
+
+Mat4 LocalMatrix(const engine::Transform& t) {
+  return glm::translate(Mat4(1), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+         glm::scale(Mat4(1), t.localScale());
+}
+
+// Half extents of the world box around a built-in mesh (its local half height along Y is 1
+// for the cylinder and capsule, 0.5 otherwise).
+Vec3 WorldHalfExtents(engine::MeshPrimitive mesh, const Mat4& m) {
+  const bool tall = mesh == engine::MeshPrimitive::Cylinder || mesh == engine::MeshPrimitive::Capsule;
+  const Vec3 local(0.5f, tall ? 1.0f : 0.5f, 0.5f);
+  Vec3 h(0);
+  for (int axis = 0; axis < 3; ++axis) h += glm::abs(Vec3(m[axis])) * local[axis];
+  return h;
+}
+
+}  // namespace
+
+void AddBlobShadow(Vec3 ground, float radius, float opacity, QuadBatch& out) {
+  if (radius <= 0 || opacity <= 0) return;
+  const float y = ground.y + kShadowLift;
+  const std::array<Vec3, 4> corners = {Vec3(ground.x - radius, y, ground.z - radius),
+                                       Vec3(ground.x - radius, y, ground.z + radius),
+                                       Vec3(ground.x + radius, y, ground.z + radius),
+                                       Vec3(ground.x + radius, y, ground.z - radius)};
+  QuadStyle style;
+  style.color = {0.05f, 0.05f, 0.08f, opacity};
+  style.shape = QuadShape::SoftDisc;
+  out.Add(corners, {2 * radius, 2 * radius}, style);
+}
+
+void SceneCollector::GatherSpecials(const engine::Engine& engine) {
+  specials_ = {};
+  // One pass over every component, comparing exact types (cheaper than a cast per type).
+  for (const engine::Component* c : engine.allComponents()) {
+    if (!c || !c->isActiveAndEnabled()) continue;
+    const engine::TypeInfo* type = &c->type();
+    if (type == &engine::Camera::StaticType()) {
+      if (!specials_.camera) specials_.camera = static_cast<const engine::Camera*>(c);
+    } else if (type == &engine::Light::StaticType()) {
+      if (!specials_.light) specials_.light = static_cast<const engine::Light*>(c);
+    } else if (type == &engine::WalkRig::StaticType()) {
+      specials_.walkRigs.push_back(static_cast<const engine::WalkRig*>(c));
+    } else if (type == &engine::ArmRig::StaticType()) {
+      specials_.armRigs.push_back(static_cast<const engine::ArmRig*>(c));
+    } else if (type == &engine::FloatingJoystick::StaticType()) {
+      specials_.joysticks.push_back(static_cast<const engine::FloatingJoystick*>(c));
+    }
+  }
+}
+
+void SceneCollector::Collect(engine::Engine& engine, Vec2 viewport, const FrameEffects& effects, DrawList& out) {
+  out.Clear();
+  overrides_.Clear();
+  worldItems_.clear();
+  if (auto* events = engine.Find<engine::EventSystem>()) events->UpdateLayout();
+  GatherSpecials(engine);
+  CollectCameraAndLight(viewport, out);
+
+  if (out.hasCamera) {
+    for (const engine::WalkRig* rig : specials_.walkRigs) PoseWalkRig(*rig, overrides_);
+    armParts_.clear();
+    for (const engine::ArmRig* rig : specials_.armRigs) PoseArmRig(*rig, overrides_, armParts_);
+    for (MeshInstance& part : armParts_) (part.color.a < 1 ? out.transparent : out.opaque).push_back(part);
+
+    for (const engine::GameObject* root : engine.roots()) Visit(root->transform(), Mat4(1), false, out);
+
+    const Vec3 eye = out.camera.position;
+    for (MeshInstance& m : out.transparent) m.depth = glm::length(Translation(m.model) - eye);
+    std::stable_sort(out.transparent.begin(), out.transparent.end(),
+                     [](const MeshInstance& a, const MeshInstance& b) { return a.depth > b.depth; });
+    EmitWorldItems(out);
+  }
+
+  for (const engine::Canvas* canvas : engine::Canvas::OverlaysInDrawOrder(engine)) ui_.AddCanvas(*canvas, out.overlay);
+  for (const engine::FloatingJoystick* stick : specials_.joysticks)
+    if (stick->visible() && !stick->background) ui_.AddJoystick(*stick, out.overlay);
+  if (effects.edgeFlash > 0) ui_.AddEdgeFlash(viewport, std::min(effects.edgeFlash, 1.0f), out.overlay);
+  ui_.EndFrame();
+}
+
+void SceneCollector::CollectCameraAndLight(Vec2 viewport, DrawList& out) {
+  const float aspect = viewport.y > 0 ? viewport.x / viewport.y : 1.0f;
+  out.lighting.ambientSky = ambientSky_;
+  out.lighting.ambientGround = ambientGround_;
+  if (const engine::Camera* camera = specials_.camera) {
+    out.hasCamera = true;
+    out.camera = CameraView::Of(*camera, aspect);
+    out.clearColor = camera->backgroundColor;
+  }
+  if (const engine::Light* light = specials_.light) {
+    // The light shines along its +Z; shading wants the way back to it.
+    out.lighting.towardsLight = -glm::normalize(light->transform().forward());
+    out.lighting.lightColor = Vec3(light->color.r, light->color.g, light->color.b) * std::max(light->intensity, 0.0f);
+    out.lighting.shadows = light->shadows;
+  }
+}
+
+void SceneCollector::Visit(const engine::Transform& t, const Mat4& parentWorld, bool shadowed, DrawList& out) {
+  const engine::GameObject& object = t.gameObject();
+  if (!object.activeInHierarchy()) return;
+  ++out.objectsVisited;
+  Mat4 world;
+  if (auto w = overrides_.world.find(&t); w != overrides_.world.end()) {
+    world = w->second;
+  } else if (auto l = overrides_.local.find(&t); l != overrides_.local.end()) {
+    world = parentWorld * l->second;
+  } else {
+    world = parentWorld * LocalMatrix(t);
+  }
+  const float depth = glm::length(Translation(world) - out.camera.position);
+  bool castsForChildren = false;
+  bool isCanvas = false;
+  for (const engine::Component* c : object.components()) {
+    if (!c->isActiveAndEnabled()) continue;
+    const engine::TypeInfo& type = c->type();
+    if (type.IsA(engine::Renderer::StaticType())) {
+      const auto& r = static_cast<const engine::Renderer&>(*c);
+      AddMesh(r, world, out);
+      if (!shadowed && r.castShadow && out.lighting.shadows) castsForChildren |= AddItemShadow(r, world, out);
+    } else if (&type == &engine::SpriteRenderer::StaticType()) {
+      const auto& s = static_cast<const engine::SpriteRenderer&>(*c);
+      worldItems_.push_back({WorldItem::Kind::Sprite, c, world, s.sortingOrder, depth});
+    } else if (&type == &engine::ParticleSystem::StaticType()) {
+      worldItems_.push_back({WorldItem::Kind::Particles, c, world, 0, depth});
+    } else if (&type == &engine::WalkRig::StaticType()) {
+      const auto& rig = static_cast<const engine::WalkRig&>(*c);
+      const Vec3 p = Translation(world);
+      if (!shadowed && out.lighting.shadows) AddBlobShadow({p.x, 0, p.z}, rig.shadowRadius, 0.45f, out.shadows);
+      castsForChildren = true;
+    } else if (&type == &engine::Canvas::StaticType()) {
+      isCanvas = true;
+      if (!static_cast<const engine::Canvas&>(*c).isOverlay())
+        worldItems_.push_back({WorldItem::Kind::Canvas, c, world, 0, depth});
+    }
+  }
+  if (isCanvas) return;  // UI trees draw through their canvas
+  for (const engine::Transform* child : t.children()) Visit(*child, world, shadowed || castsForChildren, out);
+}
+
+void SceneCollector::AddMesh(const engine::Renderer& r, const Mat4& world, DrawList& out) {
+  const engine::Material* material = nullptr;
+  // The last entry wins visually (extra entries redraw the same mesh); null entries are grey.
+  if (!r.materials.empty()) material = r.materials.back().get();
+  MeshInstance m;
+  m.mesh = r.mesh;
+  m.model = world;
+  m.color = material ? material->color : kDefaultMeshColor;
+  if (material) {
+    m.emission = {material->emission.r, material->emission.g, material->emission.b};
+    m.smoothness = material->smoothness;
+  }
+  if (m.color.a <= 0) return;
+  (m.color.a < 1 ? out.transparent : out.opaque).push_back(m);
+}
+
+bool SceneCollector::AddItemShadow(const engine::Renderer& r, const Mat4& world, DrawList& out) {
+  if (r.mesh == engine::MeshPrimitive::Plane) return false;
+  const Vec3 half = WorldHalfExtents(r.mesh, world);
+  const float radius = std::max(half.x, half.z) * 1.15f;
+  if (radius > kMaxItemShadow) return false;
+  const Vec3 centre = Translation(world);
+  const float bottom = centre.y - half.y;
+  const float fade = std::clamp(1 - bottom / kShadowFadeHeight, 0.0f, 1.0f);
+  if (fade <= 0 || centre.y < 0) return false;
+  AddBlobShadow({centre.x, 0, centre.z}, radius, 0.35f * fade, out.shadows);
+  return true;
+}
+
+void SceneCollector::EmitWorldItems(DrawList& out) {
+  std::stable_sort(worldItems_.begin(), worldItems_.end(), [](const WorldItem& a, const WorldItem& b) {
+    return a.order != b.order ? a.order < b.order : a.depth > b.depth;
+  });
+  const Vec3 right = out.camera.rotation * Vec3(1, 0, 0);
+  const Vec3 up = out.camera.rotation * Vec3(0, 1, 0);
+  for (const WorldItem& item : worldItems_) {
+    switch (item.kind) {
+      case WorldItem::Kind::Sprite: {
+        const auto& s = static_cast<const engine::SpriteRenderer&>(*item.component);
+        const engine::Sprite* sprite = s.sprite.get();
+        if (!sprite) break;
+        const Vec2 h = sprite->size * 0.5f;
+        auto at = [&](float x, float y) { return Vec3(item.world * engine::Vec4(x, y, 0, 1)); };
+        const QuadStyle style = SpriteStyle(sprite, s.color, sprite->size);
+        const bool picture = style.shape == QuadShape::Picture;
+        out.world.Add({at(-h.x, -h.y), at(-h.x, h.y), at(h.x, h.y), at(h.x, -h.y)}, sprite->size, style,
+                      picture ? Vec2(0, 1) : Vec2(0, 0), picture ? Vec2(1, 0) : Vec2(1, 1),
+                      picture ? sprite->image : std::string());
+        break;
+      }
+      case WorldItem::Kind::Canvas:
+        ui_.AddCanvas(static_cast<const engine::Canvas&>(*item.component), out.world);
+        break;
+      case WorldItem::Kind::Particles: {
+        const auto& ps = static_cast<const engine::ParticleSystem&>(*item.component);
+        QuadStyle style;
+        style.shape = QuadShape::SoftDisc;
+        style.shapeParam = 0.55f;
+        for (const engine::Particle& p : ps.particles()) {
+          const float r = p.size * 0.5f;
+          if (r <= 0 || p.color.a <= 0) continue;
+          style.color = p.color;
+          const Vec3 dx = right * r, dy = up * r;
+          out.world.Add({p.position - dx - dy, p.position - dx + dy, p.position + dx + dy, p.position + dx - dy},
+                        {p.size, p.size}, style);
+        }
+        break;
+      }
+    }
+  }
+}
+
+void DrawList::Clear() {
+  hasCamera = false;
+  camera = {};
+  clearColor = {0.19f, 0.30f, 0.47f, 1};
+  lighting = {};
+  opaque.clear();
+  transparent.clear();
+  shadows.Clear();
+  world.Clear();
+  overlay.Clear();
+  objectsVisited = 0;
+}
+
+}  // namespace render

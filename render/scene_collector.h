@@ -1,0 +1,85 @@
+// SceneCollector: reads the engine's scene into a DrawList: the camera and light, every mesh
+// (with rig poses applied), blob shadows, sprites, particles, world-space canvases and the
+// overlay canvases with the floating joystick. CPU only; the GL passes draw the result.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "render/draw_list.h"
+#include "render/rig_pose.h"
+#include "render/ui_collector.h"
+
+namespace engine {
+class ArmRig;
+class Camera;
+class Component;
+class Engine;
+class FloatingJoystick;
+class Light;
+class Transform;
+class WalkRig;
+}  // namespace engine
+
+namespace render {
+
+class FontAtlas;
+
+// Screen effects that the front end adds on top of the scene.
+struct FrameEffects {
+  float edgeFlash = 0;  // 0..1: the haptic cue's glow along the screen edges
+};
+
+class SceneCollector {
+ public:
+  explicit SceneCollector(const FontAtlas& font) : ui_(font) {}
+
+  // Fills `out` (cleared first) for a viewport of `viewport` pixels. Non-const engine: the UI
+  // layout is brought up to date first (EventSystem::UpdateLayout, idempotent), so moves made
+  // late in the frame show in this frame.
+  void Collect(engine::Engine& engine, engine::Vec2 viewport, const FrameEffects& effects, DrawList& out);
+  void SetAmbient(engine::Vec3 sky, engine::Vec3 ground) {
+    ambientSky_ = sky;
+    ambientGround_ = ground;
+  }
+
+ private:
+  // A flat world thing, drawn after sorting: by order, then far to near.
+  struct WorldItem {
+    enum class Kind { Sprite, Canvas, Particles } kind;
+    const engine::Component* component;
+    engine::Mat4 world;
+    int order;
+    float depth;
+  };
+  // The drawn camera and light (the first active, enabled ones in creation order), the rigs
+  // and the joysticks.
+  struct Specials {
+    const engine::Camera* camera = nullptr;
+    const engine::Light* light = nullptr;
+    std::vector<const engine::WalkRig*> walkRigs;
+    std::vector<const engine::ArmRig*> armRigs;
+    std::vector<const engine::FloatingJoystick*> joysticks;
+  };
+  void GatherSpecials(const engine::Engine& engine);
+  void CollectCameraAndLight(engine::Vec2 viewport, DrawList& out);
+  void Visit(const engine::Transform& t, const engine::Mat4& parentWorld, bool shadowed, DrawList& out);
+  void AddMesh(const engine::Renderer& r, const engine::Mat4& world, DrawList& out);
+  bool AddItemShadow(const engine::Renderer& r, const engine::Mat4& world, DrawList& out);
+  void EmitWorldItems(DrawList& out);
+
+  UiCollector ui_;
+  engine::Vec3 ambientSky_ = Lighting{}.ambientSky;
+  engine::Vec3 ambientGround_ = Lighting{}.ambientGround;
+  PoseOverrides overrides_;
+  std::vector<WorldItem> worldItems_;
+  std::vector<MeshInstance> armParts_;
+  Specials specials_;
+};
+
+// The blob under a character or item at `ground` (its feet on y = 0), `radius` metres.
+void AddBlobShadow(engine::Vec3 ground, float radius, float opacity, QuadBatch& out);
+
+}  // namespace render

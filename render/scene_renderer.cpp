@@ -1,0 +1,75 @@
+// The frame's passes in order, each with the GL state it needs set explicitly (a debug overlay
+// drawn after us may leave anything behind).
+#include "render/scene_renderer.h"
+
+#include <chrono>
+
+#include "engine/core/engine.h"
+#include "render/gl.h"
+
+namespace render {
+namespace {
+
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+std::unique_ptr<SceneRenderer> SceneRenderer::Create(const RendererOptions& options, std::string& error) {
+  std::unique_ptr<SceneRenderer> r(new SceneRenderer());
+  r->font_ = FontAtlas::Load(options.fontPath, error);
+  if (!r->font_) return nullptr;
+  if (!r->meshes_.Init(options.dialect, error) || !r->quads_.Init(options.dialect, error)) return nullptr;
+  r->textures_ = std::make_unique<TextureCache>(*r->font_, options.dataRoot);
+  r->collector_ = std::make_unique<SceneCollector>(*r->font_);
+  return r;
+}
+
+void SceneRenderer::Render(engine::Engine& engine, int width, int height, const FrameEffects& effects) {
+  stats_ = {};
+  const auto start = std::chrono::steady_clock::now();
+  collector_->Collect(engine, {static_cast<float>(width), static_cast<float>(height)}, effects, list_);
+  stats_.collectMs = MillisecondsSince(start);
+  stats_.objectsVisited = list_.objectsVisited;
+  const auto drawStart = std::chrono::steady_clock::now();
+  Draw(width, height);
+  stats_.drawMs = MillisecondsSince(drawStart);
+}
+
+void SceneRenderer::Draw(int width, int height) {
+  glViewport(0, 0, width, height);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_STENCIL_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  const engine::Color& bg = list_.clearColor;
+  glClearColor(bg.r, bg.g, bg.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  // Straight alpha for colour; destination alpha stays 1 so screenshots are opaque.
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glBlendEquation(GL_FUNC_ADD);
+
+  if (list_.hasCamera) {
+    meshes_.Prepare(list_);
+    meshes_.DrawOpaque(stats_);
+    const engine::Mat4 viewProjection = list_.camera.ViewProjection();
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1, -1);
+    quads_.Draw(list_.shadows, viewProjection, *textures_, stats_);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    meshes_.DrawTransparent(stats_);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    quads_.Draw(list_.world, viewProjection, *textures_, stats_);
+  }
+  glDisable(GL_DEPTH_TEST);
+  const engine::Mat4 pixels = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1e5f, 1e5f);
+  quads_.Draw(list_.overlay, pixels, *textures_, stats_);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+}  // namespace render

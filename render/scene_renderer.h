@@ -1,0 +1,63 @@
+// SceneRenderer: draws the engine's current scene into the bound framebuffer: meshes, blob
+// shadows, transparent meshes, world quads (sprites, labels, particles), then the overlay.
+// Needs a current GL 3.3 core context (a Window or an OffscreenContext) for its whole life.
+//
+//   auto renderer = render::SceneRenderer::Create({}, error);
+//   framebuffer.Bind();
+//   renderer->Render(engine, 540, 960);
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "render/draw_list.h"
+#include "render/font_atlas.h"
+#include "render/frame_stats.h"
+#include "render/mesh_pass.h"
+#include "render/quad_pass.h"
+#include "render/scene_collector.h"
+#include "render/texture_cache.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace render {
+
+struct RendererOptions {
+  std::string fontPath = kDefaultFontPath;
+  std::string dataRoot = ".";  // sprite pictures are read relative to this folder
+  GlslDialect dialect = GlslDialect::Desktop330;
+};
+
+class SceneRenderer {
+ public:
+  // Null with `error` when the font cannot be read or a shader does not build.
+  static std::unique_ptr<SceneRenderer> Create(const RendererOptions& options, std::string& error);
+
+  // One frame for a `width` x `height` pixel viewport at (0, 0) of the bound framebuffer.
+  void Render(engine::Engine& engine, int width, int height, const FrameEffects& effects = {});
+
+  // The fixed ambient term in linear light, blended from ground to sky by how much a surface
+  // faces up.
+  void SetAmbient(engine::Vec3 sky, engine::Vec3 ground) { collector_->SetAmbient(sky, ground); }
+
+  const FrameStats& stats() const { return stats_; }
+  // What the last frame drew, for tests and the debug overlay.
+  const DrawList& drawList() const { return list_; }
+  const FontAtlas& font() const { return *font_; }
+
+ private:
+  SceneRenderer() = default;
+  void Draw(int width, int height);
+
+  std::unique_ptr<FontAtlas> font_;
+  std::unique_ptr<TextureCache> textures_;
+  std::unique_ptr<SceneCollector> collector_;
+  MeshPass meshes_;
+  QuadPass quads_;
+  DrawList list_;
+  FrameStats stats_;
+};
+
+}  // namespace render

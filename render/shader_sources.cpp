@@ -1,0 +1,189 @@
+// Shader bodies in the subset GLSL 3.30 core and GLSL ES 3.00 share: explicit attribute and
+// output locations, no texture2D, no implicit int/float conversions, no desktop-only built-ins.
+#include "render/shader_sources.h"
+
+namespace render::shaders {
+
+const char* const kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec3 aNormal0;
+layout(location = 7) in vec3 aNormal1;
+layout(location = 8) in vec3 aNormal2;
+layout(location = 9) in vec4 aColor;
+layout(location = 10) in vec4 aEmission;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec4 vEmission;
+void main() {
+  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
+  vColor = aColor;
+  vEmission = aEmission;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+// Lighting runs on linear values: colours are decoded from sRGB (gamma 2.2 is close enough),
+// lit, and encoded again, so that a surface facing the sun does not wash out to white.
+const char* const kMeshFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec4 vEmission;
+uniform vec3 uTowardsLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uEye;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  vec3 n = normalize(vNormal);
+  float diffuse = max(dot(n, uTowardsLight), 0.0);
+  vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+  float smoothness = clamp(vEmission.w, 0.0, 1.0);
+  vec3 toEye = normalize(uEye - vWorld);
+  vec3 halfway = normalize(uTowardsLight + toEye);
+  float shininess = mix(4.0, 96.0, smoothness);
+  float specular = diffuse > 0.0 ? pow(max(dot(n, halfway), 0.0), shininess) * smoothness * 0.25 : 0.0;
+  vec3 albedo = pow(vColor.rgb, vec3(2.2));
+  vec3 linear = albedo * (ambient + uLightColor * diffuse) + uLightColor * specular;
+  vec3 color = pow(min(linear, vec3(1.0)), vec3(1.0 / 2.2)) + vEmission.rgb;
+  fragColor = vec4(min(color, vec3(1.0)), vColor.a);
+}
+)";
+
+const char* const kQuadVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec2 aLocal;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aFill;
+layout(location = 5) in vec4 aShape;
+uniform mat4 uTransform;
+out vec2 vUv;
+out vec2 vLocal;
+out vec4 vColor;
+out vec4 vFill;
+out vec4 vShape;
+void main() {
+  vUv = aUv;
+  vLocal = aLocal;
+  vColor = aColor;
+  vFill = aFill;
+  vShape = aShape;
+  gl_Position = uTransform * vec4(aPosition, 1.0);
+}
+)";
+
+// Shapes are signed distances in the quad's own units (negative inside), turned into coverage
+// with the distance's screen-space derivative so edges stay one pixel soft at any scale.
+const char* const kQuadFragment = R"(
+in vec2 vUv;
+in vec2 vLocal;
+in vec4 vColor;
+in vec4 vFill;
+in vec4 vShape;
+uniform sampler2D uTexture;
+layout(location = 0) out vec4 fragColor;
+const float PI = 3.14159265;
+
+float Coverage(float d) {
+  float w = max(fwidth(d), 1e-5);
+  return clamp(0.5 - d / w, 0.0, 1.0);
+}
+
+float RoundedBox(vec2 p, vec2 halfSize, float r) {
+  vec2 q = abs(p) - halfSize + vec2(r);
+  return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+
+float Ellipse(vec2 p, vec2 halfSize) {
+  // Distance in units of the smaller half axis: exact for circles, close enough for ellipses.
+  float k = min(halfSize.x, halfSize.y);
+  return (length(p / halfSize) - 1.0) * k;
+}
+
+float Segment(vec2 p, vec2 a, vec2 b) {
+  vec2 pa = p - a;
+  vec2 ba = b - a;
+  return length(pa - ba * clamp(dot(pa, ba) / dot(ba, ba), 0.0, 1.0));
+}
+
+// Inside of the triangle a, b, c (counter-clockwise) is negative.
+float TriangleShape(vec2 p, vec2 a, vec2 b, vec2 c) {
+  float d = min(min(Segment(p, a, b), Segment(p, b, c)), Segment(p, c, a));
+  vec2 e0 = b - a;
+  vec2 e1 = c - b;
+  vec2 e2 = a - c;
+  float s0 = e0.x * (p.y - a.y) - e0.y * (p.x - a.x);
+  float s1 = e1.x * (p.y - b.y) - e1.y * (p.x - b.x);
+  float s2 = e2.x * (p.y - c.y) - e2.y * (p.x - c.x);
+  bool inside = s0 >= 0.0 && s1 >= 0.0 && s2 >= 0.0;
+  return inside ? -d : d;
+}
+
+float FillMask() {
+  int method = int(vFill.x + 0.5);
+  float amount = vFill.y;
+  int origin = int(vFill.z + 0.5);
+  if (method == 0) return 1.0;
+  if (amount <= 0.0) return 0.0;
+  if (method == 1) return (origin == 0 ? vLocal.x : 1.0 - vLocal.x) <= amount ? 1.0 : 0.0;
+  if (method == 2) return (origin == 0 ? vLocal.y : 1.0 - vLocal.y) <= amount ? 1.0 : 0.0;
+  // Radial360: the sweep starts pointing at the origin side (0 bottom, 1 right, 2 top, 3 left).
+  vec2 start = origin == 0 ? vec2(0.0, -1.0) : origin == 1 ? vec2(1.0, 0.0) : origin == 2 ? vec2(0.0, 1.0) : vec2(-1.0, 0.0);
+  vec2 v = (vLocal - 0.5) * vShape.zw;
+  float ccw = atan(start.x * v.y - start.y * v.x, dot(start, v));
+  float angle = vFill.w > 0.5 ? -ccw : ccw;
+  if (angle < 0.0) angle += 2.0 * PI;
+  return angle <= amount * 2.0 * PI ? 1.0 : 0.0;
+}
+
+void main() {
+  int shape = int(vShape.x + 0.5);
+  vec2 size = max(vShape.zw, vec2(1e-5));
+  vec2 halfSize = size * 0.5;
+  vec2 p = (vLocal - 0.5) * size;
+  vec4 color = vColor;
+  float alpha = 1.0;
+  if (shape == 1) {
+    alpha = Coverage(RoundedBox(p, halfSize, min(vShape.y, min(halfSize.x, halfSize.y))));
+  } else if (shape == 2) {
+    alpha = Coverage(Ellipse(p, halfSize));
+  } else if (shape == 3) {
+    alpha = Coverage(abs(Ellipse(p, halfSize) + vShape.y * 0.5) - vShape.y * 0.5);
+  } else if (shape == 4) {
+    alpha = Coverage(TriangleShape(p, vec2(-halfSize.x, -halfSize.y), vec2(halfSize.x, -halfSize.y), vec2(0.0, halfSize.y)));
+  } else if (shape == 5) {
+    float head = TriangleShape(p, vec2(-halfSize.x, 0.0), vec2(halfSize.x, 0.0), vec2(0.0, halfSize.y));
+    float stem = RoundedBox(p - vec2(0.0, -halfSize.y * 0.5), vec2(halfSize.x * 0.4, halfSize.y * 0.5), 0.0);
+    alpha = Coverage(min(head, stem));
+  } else if (shape == 6) {
+    float d = texture(uTexture, vUv).r;
+    float w = max(fwidth(d) * 0.7, 1.0 / 255.0);
+    alpha = smoothstep(0.5 - w, 0.5 + w, d);
+  } else if (shape == 7) {
+    color *= texture(uTexture, vUv);
+  } else if (shape == 8) {
+    float r = length(vLocal - 0.5) * 2.0;
+    alpha = 1.0 - smoothstep(clamp(vShape.y, 0.0, 0.99), 1.0, r);
+  } else if (shape == 9) {
+    float edge = min(halfSize.x - abs(p.x), halfSize.y - abs(p.y));
+    alpha = 1.0 - smoothstep(0.0, max(vShape.y, 1.0), edge);
+  }
+  alpha *= FillMask();
+  if (alpha * color.a <= 0.0) discard;
+  fragColor = vec4(color.rgb, color.a * alpha);
+}
+)";
+
+}  // namespace render::shaders

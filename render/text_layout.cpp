@@ -1,0 +1,95 @@
+// Layout in two passes: break the code points into lines (greedy, at spaces; a word longer
+// than the width is broken where it overflows), then place each line by the alignment.
+#include "render/text_layout.h"
+
+#include <algorithm>
+
+#include "render/font_atlas.h"
+
+namespace render {
+namespace {
+
+struct Line {
+  size_t begin, end;  // code point range, trailing spaces excluded
+  float width;        // em
+};
+
+float RangeWidth(const FontAtlas& font, const std::vector<uint32_t>& cps, size_t begin, size_t end) {
+  float w = 0;
+  for (size_t i = begin; i < end; ++i)
+    w += font.Find(cps[i]).advance + (i + 1 < end ? font.Kerning(cps[i], cps[i + 1]) : 0);
+  return w;
+}
+
+std::vector<Line> BreakLines(const FontAtlas& font, const std::vector<uint32_t>& cps, float maxWidthEm,
+                             bool wrap) {
+  std::vector<Line> lines;
+  auto push = [&](size_t begin, size_t end) {
+    while (end > begin && cps[end - 1] == ' ') --end;
+    lines.push_back({begin, end, RangeWidth(font, cps, begin, end)});
+  };
+  size_t start = 0;
+  size_t lastSpace = SIZE_MAX;
+  for (size_t i = 0; i < cps.size(); ++i) {
+    if (cps[i] == '\n') {
+      push(start, i);
+      start = i + 1;
+      lastSpace = SIZE_MAX;
+    } else if (cps[i] == ' ') {
+      lastSpace = i;
+    } else if (wrap && i > start && RangeWidth(font, cps, start, i + 1) > maxWidthEm) {
+      const bool atSpace = lastSpace != SIZE_MAX && lastSpace > start;
+      push(start, atSpace ? lastSpace : i);
+      start = atSpace ? lastSpace + 1 : i;
+      lastSpace = SIZE_MAX;
+    }
+  }
+  push(start, cps.size());
+  return lines;
+}
+
+}  // namespace
+
+TextLayout LayoutText(const FontAtlas& font, const std::string& utf8, const engine::Rect& rect,
+                      const TextStyle& style) {
+  TextLayout out;
+  const float size = std::max(style.fontSize, 0.0f);
+  if (size <= 0 || utf8.empty()) {
+    out.bounds = {rect.center(), {0, 0}};
+    return out;
+  }
+  const std::vector<uint32_t> cps = DecodeUtf8(utf8);
+  const std::vector<Line> lines = BreakLines(font, cps, rect.size.x / size, style.wrap);
+  out.lineCount = static_cast<int>(lines.size());
+
+  const float lineStep = font.lineHeight() * style.lineSpacing * size;
+  const float blockHeight = (font.ascent() - font.descent()) * size + lineStep * (lines.size() - 1);
+  float top = rect.max().y;
+  if (style.vAlign == VAlign::Middle) top = rect.center().y + blockHeight / 2;
+  else if (style.vAlign == VAlign::Bottom) top = rect.min.y + blockHeight;
+
+  float minX = rect.max().x, maxX = rect.min.x;
+  for (size_t li = 0; li < lines.size(); ++li) {
+    const Line& line = lines[li];
+    const float lineWidth = line.width * size;
+    float x = rect.min.x;
+    if (style.hAlign == HAlign::Center) x = rect.center().x - lineWidth / 2;
+    else if (style.hAlign == HAlign::Right) x = rect.max().x - lineWidth;
+    minX = std::min(minX, x);
+    maxX = std::max(maxX, x + lineWidth);
+    const float baseline = top - font.ascent() * size - lineStep * li;
+    for (size_t i = line.begin; i < line.end; ++i) {
+      const Glyph& g = font.Find(cps[i]);
+      if (g.size.x > 0 && g.size.y > 0) {
+        const engine::Vec2 min{x + g.offset.x * size, baseline + g.offset.y * size};
+        out.quads.push_back({min, min + g.size * size, g.uvMin, g.uvMax});
+      }
+      x += g.advance * size + (i + 1 < line.end ? font.Kerning(cps[i], cps[i + 1]) * size : 0);
+    }
+  }
+  if (maxX < minX) minX = maxX = rect.center().x;
+  out.bounds = {{minX, top - blockHeight}, {maxX - minX, blockHeight}};
+  return out;
+}
+
+}  // namespace render

@@ -1,0 +1,41 @@
+// Text layout: places the glyphs of a string inside a rectangle (canvas units, +y up) with
+// word wrapping at the rectangle's width, explicit line breaks and nine-way alignment. Text
+// wider or taller than the rectangle overflows it (as labels do) rather than vanishing.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/ui/rect.h"
+
+namespace render {
+
+class FontAtlas;
+
+enum class HAlign { Left, Center, Right };
+enum class VAlign { Top, Middle, Bottom };
+
+struct TextStyle {
+  float fontSize = 14;       // em size, canvas units
+  HAlign hAlign = HAlign::Left;
+  VAlign vAlign = VAlign::Top;
+  bool wrap = true;          // break lines at spaces to fit the rectangle's width
+  float lineSpacing = 1;     // multiple of the font's line height
+};
+
+struct GlyphQuad {
+  engine::Vec2 min, max;      // canvas units
+  engine::Vec2 uvMin, uvMax;  // atlas coordinates matching min and max
+};
+
+struct TextLayout {
+  std::vector<GlyphQuad> quads;
+  engine::Rect bounds;   // the inked lines' extent (advance boxes from ascent to descent)
+  int lineCount = 0;
+};
+
+TextLayout LayoutText(const FontAtlas& font, const std::string& utf8, const engine::Rect& rect,
+                      const TextStyle& style);
+
+}  // namespace render

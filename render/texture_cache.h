@@ -1,0 +1,34 @@
+// TextureCache: the font atlas texture and the sprite pictures (PNG files under the data
+// folder), each uploaded once on first use. A picture that cannot be read draws plain white
+// (so its tint still shows) and is reported once in the log.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+
+namespace render {
+
+class FontAtlas;
+
+class TextureCache {
+ public:
+  TextureCache(const FontAtlas& font, std::string dataRoot);
+  ~TextureCache();
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+
+  unsigned Atlas();
+  // `path` relative to the data folder; empty means the atlas.
+  unsigned Picture(const std::string& path);
+
+ private:
+  unsigned White();
+
+  const FontAtlas& font_;
+  std::string dataRoot_;
+  unsigned atlas_ = 0;
+  unsigned white_ = 0;
+  std::unordered_map<std::string, unsigned> pictures_;
+};
+
+}  // namespace render

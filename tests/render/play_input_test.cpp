@@ -1,0 +1,191 @@
+// The window's mouse and keys as the game's touches and joystick axes.
+#include <gtest/gtest.h>
+
+#include "app/play_input.h"
+#include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "engine/media/haptics.h"
+
+namespace app {
+namespace {
+
+using Kind = render::WindowEvent::Kind;
+using render::Key;
+using render::MouseButton;
+
+render::WindowEvent Mouse(Kind kind, MouseButton b, engine::Vec2 at, bool shift = false) {
+  render::WindowEvent e{kind};
+  e.button = b;
+  e.position = at;
+  e.shift = shift;
+  return e;
+}
+
+render::WindowEvent KeyEvent(Kind kind, Key k) {
+  render::WindowEvent e{kind};
+  e.key = k;
+  return e;
+}
+
+class PlayInputTest : public testing::Test {
+ protected:
+  engine::Engine engine;
+  engine::Input& input = engine.Get<engine::Input>();
+  int winLoseCalls = 0;
+  bool lastWin = false;
+  PlayInput play{engine, [this](engine::Engine&, bool win) {
+                   ++winLoseCalls;
+                   lastWin = win;
+                   return true;
+                 }};
+
+  void Frame() {
+    play.Flush();
+    engine.Step();
+  }
+};
+
+TEST_F(PlayInputTest, LeftButtonIsThePrimaryTouch) {
+  play.Handle(Mouse(Kind::MouseDown, MouseButton::Left, {100, 200}), false);
+  Frame();
+  EXPECT_TRUE(input.GetMouseButtonDown(0));
+  ASSERT_EQ(input.touchCount(), 1);
+  EXPECT_EQ(input.GetTouch(0).fingerId, 0);
+  EXPECT_EQ(input.GetTouch(0).position, engine::Vec2(100, 200));
+
+  play.Handle(Mouse(Kind::MouseMove, MouseButton::Other, {110, 200}), false);
+  play.Handle(Mouse(Kind::MouseMove, MouseButton::Other, {130, 220}), false);
+  Frame();
+  EXPECT_EQ(input.GetTouch(0).position, engine::Vec2(130, 220)) << "moves coalesce to the latest";
+  EXPECT_EQ(input.GetTouch(0).phase, engine::TouchPhase::Moved);
+
+  play.Handle(Mouse(Kind::MouseUp, MouseButton::Left, {130, 220}), false);
+  Frame();
+  EXPECT_TRUE(input.GetMouseButtonUp(0));
+}
+
+TEST_F(PlayInputTest, RightButtonOrShiftIsASecondFinger) {
+  play.Handle(Mouse(Kind::MouseDown, MouseButton::Left, {100, 100}), false);
+  play.Handle(Mouse(Kind::MouseDown, MouseButton::Right, {300, 300}), false);
+  Frame();
+  ASSERT_EQ(input.touchCount(), 2);
+  EXPECT_NE(input.FindTouch(1), nullptr);
+  play.Handle(Mouse(Kind::MouseUp, MouseButton::Right, {300, 300}), false);
+  play.Handle(Mouse(Kind::MouseUp, MouseButton::Left, {100, 100}), false);
+  Frame();
+  Frame();
+  EXPECT_EQ(input.touchCount(), 0);
+
+  play.Handle(Mouse(Kind::MouseDown, MouseButton::Left, {50, 60}, true), false);
+  Frame();
+  ASSERT_NE(input.FindTouch(1), nullptr) << "Shift + left press";
+  // Shift released before the button: the same finger still lifts.
+  play.Handle(Mouse(Kind::MouseUp, MouseButton::Left, {50, 60}, false), false);
+  Frame();
+  EXPECT_EQ(input.FindTouch(1)->phase, engine::TouchPhase::Ended);
+  EXPECT_FALSE(play.fingerDown(1));
+}
+
+TEST_F(PlayInputTest, OverlayTakesPressesButNeverSwallowsReleases) {
+  play.Handle(Mouse(Kind::MouseDown, MouseButton::Left, {10, 10}), true);
+  Frame();
+  EXPECT_EQ(input.touchCount(), 0);
+  play.Handle(Mouse(Kind::MouseDown, MouseButton::Left, {10, 10}), false);
+  Frame();
+  play.Handle(Mouse(Kind::MouseUp, MouseButton::Left, {10, 10}), true);
+  Frame();
+  EXPECT_TRUE(input.GetMouseButtonUp(0));
+}
+
+TEST_F(PlayInputTest, KeysPushTheJoystickAxes) {
+  play.Handle(KeyEvent(Kind::KeyDown, Key::D), false);
+  play.Handle(KeyEvent(Kind::KeyDown, Key::Up), false);
+  Frame();
+  EXPECT_EQ(input.keyboardAxes(), engine::Vec2(1, 1));
+  play.Handle(KeyEvent(Kind::KeyDown, Key::Left), false);
+  play.Handle(KeyEvent(Kind::KeyUp, Key::Up), false);
+  Frame();
+  EXPECT_EQ(input.keyboardAxes(), engine::Vec2(0, 0)) << "left and right cancel out";
+  play.Handle(render::WindowEvent{Kind::FocusLost}, false);
+  Frame();
+  EXPECT_EQ(input.keyboardAxes(), engine::Vec2(0, 0));
+}
+
+TEST_F(PlayInputTest, FunctionKeysQuitToggleAndOpenScreens) {
+  EXPECT_FALSE(play.overlayVisible());
+  EXPECT_TRUE(play.Handle(KeyEvent(Kind::KeyDown, Key::F1), false));
+  EXPECT_TRUE(play.overlayVisible());
+  play.Handle(KeyEvent(Kind::KeyDown, Key::F5), false);
+  EXPECT_EQ(winLoseCalls, 1);
+  EXPECT_TRUE(lastWin);
+  play.Handle(KeyEvent(Kind::KeyDown, Key::F6), false);
+  EXPECT_EQ(winLoseCalls, 2);
+  EXPECT_FALSE(lastWin);
+  EXPECT_FALSE(play.Handle(KeyEvent(Kind::KeyDown, Key::Escape), false));
+}
+
+TEST_F(PlayInputTest, ResizeSetsTheScreenAndFocusLossCancelsTouches) {
+  render::WindowEvent resize{Kind::Resize};
+  resize.width = 720;
+  resize.height = 1280;
+  play.Handle(resize, false);
+  EXPECT_EQ(input.screenWidth(), 720);
+  play.Handle(Mouse(Kind::MouseDown, MouseButton::Left, {10, 10}), false);
+  Frame();
+  play.Handle(render::WindowEvent{Kind::FocusLost}, false);
+  Frame();
+  ASSERT_EQ(input.touchCount(), 1);
+  EXPECT_EQ(input.GetTouch(0).phase, engine::TouchPhase::Canceled);
+}
+
+// Operations by name: the default win/lose hook finds LevelWinLoseScreenOpen(bool).
+class WinLoseProbe : public engine::Component {
+ public:
+  int opened = 0;
+  bool win = false;
+  void LevelWinLoseScreenOpen(bool w) {
+    ++opened;
+    win = w;
+  }
+  FL_COMPONENT(WinLoseProbe, engine::Component, FL_FIELDS(), FL_OPS(LevelWinLoseScreenOpen))
+};
+FL_REGISTER_COMPONENT(WinLoseProbe)
+
+TEST(WinLoseScreenTest, DefaultHookCallsTheGamesOperation) {
+  engine::Engine e;
+  EXPECT_FALSE(OpenWinLoseScreen(e, true));
+  auto& probe = e.CreateObject("Screens").AddComponent<WinLoseProbe>();
+  EXPECT_TRUE(OpenWinLoseScreen(e, false));
+  EXPECT_EQ(probe.opened, 1);
+  EXPECT_FALSE(probe.win);
+}
+
+TEST(EdgeFlashTest, FollowsTheHapticCue) {
+  engine::Engine e;
+  EXPECT_EQ(EffectsOf(e).edgeFlash, 0) << "no haptics service yet";
+  auto& haptics = e.Get<engine::Haptics>();
+  e.Step();
+  haptics.Light();
+  const float fresh = EffectsOf(e).edgeFlash;
+  EXPECT_GT(fresh, 0.9f);
+  e.Step();
+  const float later = EffectsOf(e).edgeFlash;
+  EXPECT_GT(later, 0);
+  EXPECT_LT(later, fresh) << "fades over the cue";
+  for (int i = 0; i < 10; ++i) e.Step();
+  EXPECT_EQ(EffectsOf(e).edgeFlash, 0);
+  haptics.SetEnabled(false);
+  haptics.Light();
+  EXPECT_EQ(EffectsOf(e).edgeFlash, 0) << "a dropped pulse shows nothing";
+}
+
+TEST(FrameSizeTest, ParsesOnlySaneSizes) {
+  EXPECT_EQ(ParseFrameSize("540x960")->width, 540);
+  EXPECT_EQ(ParseFrameSize("1080X1920")->height, 1920);
+  for (const char* bad : {"", "540", "540x", "x960", "-540x960", "540x960x2", "0x0", "15x960", "8193x100",
+                          "99999x99999", "540 x 960", "5e2x960"})
+    EXPECT_FALSE(ParseFrameSize(bad)) << bad;
+}
+
+}  // namespace
+}  // namespace app

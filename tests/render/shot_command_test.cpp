@@ -1,0 +1,113 @@
+// `forgeline shot` and `forgeline play` as a player meets them: a PNG of the given size, the
+// same picture for the same seed and script, one clear error for bad values or no display.
+#include <gtest/gtest.h>
+
+#include <stb_image.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Result {
+  int code;
+  std::string out;
+};
+
+Result RunForgeline(const std::string& args, const std::string& env = "") {
+  const std::string cmd = env + " " + std::string(FORGELINE_BINARY) + " " + args + " 2>&1";
+  Result r{0, {}};
+  FILE* p = popen(cmd.c_str(), "r");
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+  const int status = pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+std::string Showcase() {
+  return std::string("--scene ") + FORGELINE_SOURCE_DIR + "/tests/render/fixtures/showcase.json --fresh";
+}
+
+std::string Temp(const std::string& name) {
+  return (std::filesystem::temp_directory_path() / ("forgeline_shot_" + name)).string();
+}
+
+std::vector<unsigned char> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(ShotCommand, WritesAPngOfTheRequestedSize) {
+  const std::string png = Temp("size.png");
+  std::filesystem::remove(png);
+  const Result r = RunForgeline("shot " + png + " " + Showcase() + " --seconds 0.5 --size 270x480");
+  ASSERT_EQ(r.code, 0) << r.out;
+  int w = 0, h = 0, n = 0;
+  unsigned char* pixels = stbi_load(png.c_str(), &w, &h, &n, 4);
+  ASSERT_NE(pixels, nullptr) << stbi_failure_reason();
+  EXPECT_EQ(w, 270);
+  EXPECT_EQ(h, 480);
+  // The money panel at the top centre is a dark pill over the sky.
+  const unsigned char* top = pixels + (static_cast<size_t>(27) * w + 85) * 4;
+  EXPECT_LT(top[0], 90);
+  stbi_image_free(pixels);
+  std::filesystem::remove(png);
+}
+
+TEST(ShotCommand, SameSeedAndScriptGiveTheSamePicture) {
+  const std::string script = Temp("steer.txt");
+  std::ofstream(script) << "at 0.1 joystick 1 0\nat 0.4 press 135 100\nat 0.6 release\n";
+  const std::string a = Temp("a.png"), b = Temp("b.png");
+  const std::string common = Showcase() + " --seed 7 --seconds 0.8 --size 135x240 --script " + script;
+  ASSERT_EQ(RunForgeline("shot " + a + " " + common).code, 0);
+  ASSERT_EQ(RunForgeline("shot " + b + " " + common).code, 0);
+  const auto bytesA = ReadFile(a);
+  EXPECT_FALSE(bytesA.empty());
+  EXPECT_EQ(bytesA, ReadFile(b));
+  for (const auto& f : {a, b, script}) std::filesystem::remove(f);
+}
+
+TEST(ShotCommand, BadValuesGiveOneClearErrorAndWriteNothing) {
+  const std::string png = Temp("bad.png");
+  std::filesystem::remove(png);
+  struct Case {
+    std::string args, mentions;
+  };
+  const Case cases[] = {
+      {"shot " + png + " --size 540by960", "WIDTHxHEIGHT"},
+      {"shot " + png + " --size 20000x100", "WIDTHxHEIGHT"},
+      {"shot " + png + " --seconds -1", "seconds"},
+      {"shot " + png + " --seconds lots", "seconds"},
+      {"shot /no/such/folder/x.png", "does not exist"},
+      {"shot " + std::filesystem::temp_directory_path().string(), "file name"},
+  };
+  for (const Case& c : cases) {
+    const Result r = RunForgeline(c.args);
+    EXPECT_NE(r.code, 0) << c.args;
+    EXPECT_NE(r.out.find(c.mentions), std::string::npos) << c.args << "\n" << r.out;
+    EXPECT_FALSE(std::filesystem::exists(png)) << c.args;
+  }
+}
+
+TEST(PlayCommand, WithoutADisplayFailsAtOnceInOneLine) {
+  const Result r = RunForgeline("play --fresh", "env -u DISPLAY -u WAYLAND_DISPLAY");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.out.find("forgeline sim"), std::string::npos) << r.out;
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+}
+
+TEST(PlayCommand, RunsAndClosesOnAWindow) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no display (runs under xvfb-run)";
+  const Result r = RunForgeline("play " + Showcase() + " --exit-after 1 --size 270x480");
+  EXPECT_EQ(r.code, 0) << r.out;
+}
+
+}  // namespace
