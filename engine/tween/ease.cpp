@@ -6,6 +6,8 @@
 
 namespace engine {
 
-float EaseValue(Ease ease, float t, float param) { return ease_curves::Evaluate(ease, t, param); }
+float EaseValue(Ease ease, float t, float param) {
+  return ease_curves::Evaluate(ease, t, param);
+}
 
 }  // namespace engine

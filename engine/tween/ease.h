@@ -10,16 +10,36 @@ namespace engine {
 
 enum class Ease : uint8_t {
   Linear,
-  InSine, OutSine, InOutSine,
-  InQuad, OutQuad, InOutQuad,
-  InCubic, OutCubic, InOutCubic,
-  InQuart, OutQuart, InOutQuart,
-  InQuint, OutQuint, InOutQuint,
-  InExpo, OutExpo, InOutExpo,
-  InCirc, OutCirc, InOutCirc,
-  InBack, OutBack, InOutBack,
-  InElastic, OutElastic, InOutElastic,
-  InBounce, OutBounce, InOutBounce,
+  InSine,
+  OutSine,
+  InOutSine,
+  InQuad,
+  OutQuad,
+  InOutQuad,
+  InCubic,
+  OutCubic,
+  InOutCubic,
+  InQuart,
+  OutQuart,
+  InOutQuart,
+  InQuint,
+  OutQuint,
+  InOutQuint,
+  InExpo,
+  OutExpo,
+  InOutExpo,
+  InCirc,
+  OutCirc,
+  InOutCirc,
+  InBack,
+  OutBack,
+  InOutBack,
+  InElastic,
+  OutElastic,
+  InOutElastic,
+  InBounce,
+  OutBounce,
+  InOutBounce,
   // Not Penner's: alternates between start (0) and end (1) in equal steps, the last step on the
   // end; its parameter is the number of times it shows the end value.
   Flash,
@@ -38,15 +58,20 @@ constexpr float DefaultEaseParam(Ease ease) {
   switch (ease) {
     case Ease::InBack:
     case Ease::OutBack:
-    case Ease::InOutBack: return kBackOvershoot;
-    case Ease::Flash: return kFlashCount;
-    default: return 0;
+    case Ease::InOutBack:
+      return kBackOvershoot;
+    case Ease::Flash:
+      return kFlashCount;
+    default:
+      return 0;
   }
 }
 
 // Progress at normalised time t (clamped to [0, 1]); `param` is Back's overshoot or Flash's count
 // (a Flash count below 1 counts as 1) and is ignored by the other curves.
 float EaseValue(Ease ease, float t, float param);
-inline float EaseValue(Ease ease, float t) { return EaseValue(ease, t, DefaultEaseParam(ease)); }
+inline float EaseValue(Ease ease, float t) {
+  return EaseValue(ease, t, DefaultEaseParam(ease));
+}
 
 }  // namespace engine

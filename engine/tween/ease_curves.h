@@ -11,9 +11,9 @@ namespace engine::ease_curves {
 
 inline constexpr float kPi = 3.14159265358979f;
 inline constexpr float kHalfPi = kPi / 2;
-inline constexpr float kElasticPeriod = 0.3f;         // Penner's default period for In/Out
-inline constexpr float kElasticInOutPeriod = 0.45f;   // 0.3 * 1.5 for InOut
-inline constexpr float kBackInOutScale = 1.525f;      // Penner's overshoot scale for InOutBack
+inline constexpr float kElasticPeriod = 0.3f;        // Penner's default period for In/Out
+inline constexpr float kElasticInOutPeriod = 0.45f;  // 0.3 * 1.5 for InOut
+inline constexpr float kBackInOutScale = 1.525f;     // Penner's overshoot scale for InOutBack
 
 inline float OutBounce(float t) {
   constexpr float n = 7.5625f, d = 2.75f;
@@ -52,7 +52,9 @@ inline float InOutElastic(float t) {
   return 0.5f * std::exp2(-10 * u) * wave + 1;
 }
 
-inline float InBack(float t, float s) { return t * t * ((s + 1) * t - s); }
+inline float InBack(float t, float s) {
+  return t * t * ((s + 1) * t - s);
+}
 inline float OutBack(float t, float s) {
   float u = t - 1;
   return u * u * ((s + 1) * u + s) + 1;
@@ -65,15 +67,21 @@ inline float InOutBack(float t, float s) {
   return 0.5f * (u * u * ((s + 1) * u + s) + 2);
 }
 
-inline float InExpo(float t) { return t <= 0 ? 0.0f : std::exp2(10 * (t - 1)); }
-inline float OutExpo(float t) { return t >= 1 ? 1.0f : 1 - std::exp2(-10 * t); }
+inline float InExpo(float t) {
+  return t <= 0 ? 0.0f : std::exp2(10 * (t - 1));
+}
+inline float OutExpo(float t) {
+  return t >= 1 ? 1.0f : 1 - std::exp2(-10 * t);
+}
 inline float InOutExpo(float t) {
   if (t <= 0 || t >= 1) return t <= 0 ? 0.0f : 1.0f;
   if (t < 0.5f) return 0.5f * std::exp2(20 * t - 10);
   return 1 - 0.5f * std::exp2(-20 * t + 10);
 }
 
-inline float InCirc(float t) { return 1 - std::sqrt(1 - t * t); }
+inline float InCirc(float t) {
+  return 1 - std::sqrt(1 - t * t);
+}
 inline float OutCirc(float t) {
   float u = t - 1;
   return std::sqrt(1 - u * u);
@@ -93,9 +101,13 @@ inline float Pow(float t) {
   return r;
 }
 template <int N>
-inline float InPow(float t) { return Pow<N>(t); }
+inline float InPow(float t) {
+  return Pow<N>(t);
+}
 template <int N>
-inline float OutPow(float t) { return 1 - Pow<N>(1 - t); }
+inline float OutPow(float t) {
+  return 1 - Pow<N>(1 - t);
+}
 template <int N>
 inline float InOutPow(float t) {
   if (t < 0.5f) return 0.5f * Pow<N>(2 * t);
@@ -114,38 +126,70 @@ inline float Flash(float t, float count) {
 [[gnu::always_inline]] inline float Evaluate(Ease ease, float t, float param) {
   t = std::clamp(t, 0.0f, 1.0f);
   switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::InSine: return 1 - std::cos(t * kHalfPi);
-    case Ease::OutSine: return std::sin(t * kHalfPi);
-    case Ease::InOutSine: return -0.5f * (std::cos(kPi * t) - 1);
-    case Ease::InQuad: return InPow<2>(t);
-    case Ease::OutQuad: return OutPow<2>(t);
-    case Ease::InOutQuad: return InOutPow<2>(t);
-    case Ease::InCubic: return InPow<3>(t);
-    case Ease::OutCubic: return OutPow<3>(t);
-    case Ease::InOutCubic: return InOutPow<3>(t);
-    case Ease::InQuart: return InPow<4>(t);
-    case Ease::OutQuart: return OutPow<4>(t);
-    case Ease::InOutQuart: return InOutPow<4>(t);
-    case Ease::InQuint: return InPow<5>(t);
-    case Ease::OutQuint: return OutPow<5>(t);
-    case Ease::InOutQuint: return InOutPow<5>(t);
-    case Ease::InExpo: return InExpo(t);
-    case Ease::OutExpo: return OutExpo(t);
-    case Ease::InOutExpo: return InOutExpo(t);
-    case Ease::InCirc: return InCirc(t);
-    case Ease::OutCirc: return OutCirc(t);
-    case Ease::InOutCirc: return InOutCirc(t);
-    case Ease::InBack: return InBack(t, param);
-    case Ease::OutBack: return OutBack(t, param);
-    case Ease::InOutBack: return InOutBack(t, param);
-    case Ease::InElastic: return InElastic(t, kElasticPeriod);
-    case Ease::OutElastic: return OutElastic(t, kElasticPeriod);
-    case Ease::InOutElastic: return InOutElastic(t);
-    case Ease::InBounce: return 1 - OutBounce(1 - t);
-    case Ease::OutBounce: return OutBounce(t);
-    case Ease::InOutBounce: return t < 0.5f ? 0.5f * (1 - OutBounce(1 - 2 * t)) : 0.5f * (1 + OutBounce(2 * t - 1));
-    case Ease::Flash: return Flash(t, param);
+    case Ease::Linear:
+      return t;
+    case Ease::InSine:
+      return 1 - std::cos(t * kHalfPi);
+    case Ease::OutSine:
+      return std::sin(t * kHalfPi);
+    case Ease::InOutSine:
+      return -0.5f * (std::cos(kPi * t) - 1);
+    case Ease::InQuad:
+      return InPow<2>(t);
+    case Ease::OutQuad:
+      return OutPow<2>(t);
+    case Ease::InOutQuad:
+      return InOutPow<2>(t);
+    case Ease::InCubic:
+      return InPow<3>(t);
+    case Ease::OutCubic:
+      return OutPow<3>(t);
+    case Ease::InOutCubic:
+      return InOutPow<3>(t);
+    case Ease::InQuart:
+      return InPow<4>(t);
+    case Ease::OutQuart:
+      return OutPow<4>(t);
+    case Ease::InOutQuart:
+      return InOutPow<4>(t);
+    case Ease::InQuint:
+      return InPow<5>(t);
+    case Ease::OutQuint:
+      return OutPow<5>(t);
+    case Ease::InOutQuint:
+      return InOutPow<5>(t);
+    case Ease::InExpo:
+      return InExpo(t);
+    case Ease::OutExpo:
+      return OutExpo(t);
+    case Ease::InOutExpo:
+      return InOutExpo(t);
+    case Ease::InCirc:
+      return InCirc(t);
+    case Ease::OutCirc:
+      return OutCirc(t);
+    case Ease::InOutCirc:
+      return InOutCirc(t);
+    case Ease::InBack:
+      return InBack(t, param);
+    case Ease::OutBack:
+      return OutBack(t, param);
+    case Ease::InOutBack:
+      return InOutBack(t, param);
+    case Ease::InElastic:
+      return InElastic(t, kElasticPeriod);
+    case Ease::OutElastic:
+      return OutElastic(t, kElasticPeriod);
+    case Ease::InOutElastic:
+      return InOutElastic(t);
+    case Ease::InBounce:
+      return 1 - OutBounce(1 - t);
+    case Ease::OutBounce:
+      return OutBounce(t);
+    case Ease::InOutBounce:
+      return t < 0.5f ? 0.5f * (1 - OutBounce(1 - 2 * t)) : 0.5f * (1 + OutBounce(2 * t - 1));
+    case Ease::Flash:
+      return Flash(t, param);
   }
   return t;
 }

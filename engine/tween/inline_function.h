@@ -20,15 +20,19 @@ class InlineFunction<R(Args...), Capacity> {
   InlineFunction(std::nullptr_t) {}
 
   template <class F, class D = std::decay_t<F>>
-    requires(!std::is_same_v<D, InlineFunction> && std::is_invocable_r_v<R, D&, Args...>)
-  InlineFunction(F&& f) {
+  requires(!std::is_same_v<D, InlineFunction> && std::is_invocable_r_v<R, D&, Args...>)
+      InlineFunction(F&& f) {
     if constexpr (kFitsInline<D>) {
       ::new (static_cast<void*>(storage_)) D(std::forward<F>(f));
-      invoke_ = [](void* s, Args&&... a) -> R { return (*static_cast<D*>(s))(std::forward<Args>(a)...); };
+      invoke_ = [](void* s, Args&&... a) -> R {
+        return (*static_cast<D*>(s))(std::forward<Args>(a)...);
+      };
       manage_ = &ManageInline<D>;
     } else {
       ::new (static_cast<void*>(storage_)) D*(new D(std::forward<F>(f)));
-      invoke_ = [](void* s, Args&&... a) -> R { return (**static_cast<D**>(s))(std::forward<Args>(a)...); };
+      invoke_ = [](void* s, Args&&... a) -> R {
+        return (**static_cast<D**>(s))(std::forward<Args>(a)...);
+      };
       manage_ = &ManageHeap<D>;
       onHeap_ = true;
     }
@@ -62,8 +66,9 @@ class InlineFunction<R(Args...), Capacity> {
  private:
   enum class Op { Move, Destroy };
   template <class D>
-  static constexpr bool kFitsInline = sizeof(D) <= Capacity && alignof(D) <= alignof(std::max_align_t) &&
-                                      std::is_nothrow_move_constructible_v<D>;
+  static constexpr bool kFitsInline =
+      sizeof(D) <= Capacity &&
+      alignof(D) <= alignof(std::max_align_t) && std::is_nothrow_move_constructible_v<D>;
 
   // Move: construct in `to` from `from`, then destroy `from`.
   template <class D>
@@ -75,8 +80,10 @@ class InlineFunction<R(Args...), Capacity> {
   template <class D>
   static void ManageHeap(Op op, void* from, void* to) {
     D* d = *static_cast<D**>(from);
-    if (op == Op::Move) ::new (to) D*(d);
-    else delete d;
+    if (op == Op::Move)
+      ::new (to) D*(d);
+    else
+      delete d;
   }
 
   void MoveFrom(InlineFunction& other) noexcept {

@@ -10,7 +10,9 @@ Tween& Tween::SetDelay(float seconds) {
   return *this;
 }
 
-Tween& Tween::SetEase(Ease ease) { return SetEase(ease, DefaultEaseParam(ease)); }
+Tween& Tween::SetEase(Ease ease) {
+  return SetEase(ease, DefaultEaseParam(ease));
+}
 
 Tween& Tween::SetEase(Ease ease, float param) {
   if (service_) service_->SetEase(id_, ease, param);
@@ -32,8 +34,12 @@ Tween& Tween::OnComplete(TweenCallback callback) {
   return *this;
 }
 
-bool Tween::IsActive() const { return service_ && service_->IsActive(id_); }
-bool Tween::IsComplete() const { return service_ && service_->IsComplete(id_); }
+bool Tween::IsActive() const {
+  return service_ && service_->IsActive(id_);
+}
+bool Tween::IsComplete() const {
+  return service_ && service_->IsComplete(id_);
+}
 
 void Tween::Kill(bool complete) {
   if (service_) service_->Kill(id_, complete);

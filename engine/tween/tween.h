@@ -1,7 +1,10 @@
 // Tween: the handle that starting a tween returns. It sets the tween's options in a fluent chain
 // and answers whether the tween still runs; it is safe to keep and query after the tween ended.
 //
-//   tweens.MoveLocal(transform, {0, 2, 0}, 0.5f).SetEase(Ease::OutBack).SetDelay(0.1f).OnComplete([this] { Land(); });
+//   tweens.MoveLocal(transform, {0, 2, 0}, 0.5f)
+//       .SetEase(Ease::OutBack)
+//       .SetDelay(0.1f)
+//       .OnComplete([this] { Land(); });
 #pragma once
 
 #include <cstdint>
@@ -35,17 +38,19 @@ inline constexpr int kInfiniteLoops = -1;
 // Completion callbacks of up to this many bytes of captured state are stored without allocation.
 using TweenCallback = InlineFunction<void(), 48>;
 
+// Valid to keep and query for the engine's lifetime (it points to the engine's TweenService).
 class Tween {
  public:
   Tween() = default;
   Tween(TweenService* service, TweenId id) : service_(service), id_(id) {}
 
-  // Options are read as the tween advances: set them in the statement that starts the tween.
-  // A tween that has ended ignores them.
+  // Options are read as the tween advances: set them in the statement that starts the tween
+  // (a delay set after its first advance, or relative after it read its start, is ignored). An
+  // ended tween ignores them all.
   Tween& SetDelay(float seconds);
   Tween& SetEase(Ease ease);
   Tween& SetEase(Ease ease, float param);  // Back's overshoot, Flash's count
-  // `loops` whole runs (1 = once), or kInfiniteLoops; 0 and other negatives are errors.
+  // `loops` whole runs (1 = once, at most 32767), or kInfiniteLoops; other counts are errors.
   Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
   // End value = the start value (read at the first advance) + the given end.
   Tween& SetRelative(bool relative = true);

@@ -17,7 +17,17 @@
 namespace engine {
 
 enum class TweenService::Kind : uint8_t {
-  MoveLocal, Move, MoveLocalAxis, MoveAxis, JumpLocal, Path, Scale, RotateShortest, RotateEuler, RotateBy, Value,
+  MoveLocal,
+  Move,
+  MoveLocalAxis,
+  MoveAxis,
+  JumpLocal,
+  Path,
+  Scale,
+  RotateShortest,
+  RotateEuler,
+  RotateBy,
+  Value,
 };
 
 namespace {
@@ -26,29 +36,41 @@ constexpr uint32_t kChunkBits = 10;
 constexpr uint32_t kChunkSize = 1u << kChunkBits;
 
 enum Flag : uint16_t {
-  kStarted = 1,          // the start value has been read
-  kClocked = 2,          // `start` holds the clock time where the run begins (before: the delay)
+  kStarted = 1,  // the start value has been read
+  kClocked = 2,  // `start` holds the clock time where the run begins (before: the delay)
   kRelative = 4,
   kYoyo = 8,
   kComponentTarget = 16,
-  kLocal = 32,           // rotations: the local rotation, else the world rotation
-  kEulerEnd = 64,        // RotateShortest: `to` holds Euler degrees until the start
-  kHotSetter = 128,      // Value: the setter lives in the record, after the values
+  kLocal = 32,       // rotations: the local rotation, else the world rotation
+  kEulerEnd = 64,    // RotateShortest: `to` holds Euler degrees until the start
+  kHotSetter = 128,  // Value: the setter lives in the record, after the values
   kCustomEaseParam = 256,
-  kField = 512,          // Value: a pointer to the field lives in the record, after the values
+  kField = 512,  // Value: a pointer to the field lives in the record, after the values
 };
 
 // Exact at both ends: progress 0 gives a, 1 gives b.
-inline float Mix(float a, float b, float e) { return a * (1 - e) + b * e; }
+inline float Mix(float a, float b, float e) {
+  return a * (1 - e) + b * e;
+}
 inline Vec3 Mix3(const float* a, const float* b, float e) {
   return {Mix(a[0], b[0], e), Mix(a[1], b[1], e), Mix(a[2], b[2], e)};
 }
-inline Vec3 LoadVec3(const float* v) { return {v[0], v[1], v[2]}; }
-inline void StoreVec3(Vec3 v, float* out) { out[0] = v.x, out[1] = v.y, out[2] = v.z; }
-inline Quat LoadQuat(const float* v) { return Quat(v[3], v[0], v[1], v[2]); }
-inline void StoreQuat(const Quat& q, float* out) { out[0] = q.x, out[1] = q.y, out[2] = q.z, out[3] = q.w; }
+inline Vec3 LoadVec3(const float* v) {
+  return {v[0], v[1], v[2]};
+}
+inline void StoreVec3(Vec3 v, float* out) {
+  out[0] = v.x, out[1] = v.y, out[2] = v.z;
+}
+inline Quat LoadQuat(const float* v) {
+  return Quat(v[3], v[0], v[1], v[2]);
+}
+inline void StoreQuat(const Quat& q, float* out) {
+  out[0] = q.x, out[1] = q.y, out[2] = q.z, out[3] = q.w;
+}
 
-bool ValidSeconds(float s) { return std::isfinite(s) && s >= 0; }
+bool ValidSeconds(float s) {
+  return std::isfinite(s) && s >= 0;
+}
 
 }  // namespace
 
@@ -56,7 +78,8 @@ bool ValidSeconds(float s) { return std::isfinite(s) && s >= 0; }
 struct alignas(64) TweenService::Record {
   enum class State : uint8_t { Free, Running, Completed, Killed };
   HandleId target;
-  double start = 0;  // before the first advance: the delay; then the clock time where the run begins
+  double start =
+      0;  // before the first advance: the delay; then the clock time where the run begins
   uint32_t generation = 0;
   float duration = 0;
   Kind kind{};
@@ -65,9 +88,10 @@ struct alignas(64) TweenService::Record {
   uint8_t aux = 0;  // single-axis moves: the axis; values: how many floats
   uint16_t flags = 0;
   int16_t loops = 1;
-  // From and to. Values: from in v[0, aux), to in v[aux, 2 aux), then a hot setter's invoke
-  // pointer and copy, or the field's address. Other kinds: from in v[0..3], to in v[4..7]; jumps keep their power in
-  // v[3] and count in v[7]; RotateBy keeps the progress applied so far in v[3].
+  // From and to. Values: from in v[0, aux), to in v[aux, 2 aux), then either a hot setter's
+  // invoke pointer and copy or the field's address. Other kinds: from in v[0..3], to in
+  // v[4..7]; jumps keep their power in v[3] and count in v[7]; RotateBy keeps the progress
+  // applied so far in v[3].
   alignas(8) float v[8]{};
 
   float* from() { return v; }
@@ -77,6 +101,11 @@ struct alignas(64) TweenService::Record {
     float* f;
     std::memcpy(&f, hotSetter(), sizeof(f));
     return f;
+  }
+  void CallHotSetter(const float* values) {
+    void (*invoke)(void*, const float*);
+    std::memcpy(&invoke, hotSetter(), sizeof(invoke));
+    invoke(hotSetter() + sizeof(invoke), values);
   }
 };
 
@@ -109,7 +138,9 @@ TweenService::Cold& TweenService::ColdAt(uint32_t slot) const {
   return chunks_[slot >> kChunkBits]->cold[slot & (kChunkSize - 1)];
 }
 
-size_t TweenService::capacity() const { return chunks_.size() * kChunkSize; }
+size_t TweenService::capacity() const {
+  return chunks_.size() * kChunkSize;
+}
 
 void TweenService::Reserve(size_t tweens) {
   while (capacity() < tweens) Grow();
@@ -162,15 +193,17 @@ int TweenService::CountOf(const Object& target) const {
 
 // --- starting --------------------------------------------------------------------------------
 
-Tween TweenService::Start(Kind kind, const Object& target, bool componentTarget, const float* end, int size,
-                          float duration) {
+Tween TweenService::Start(Kind kind, const Object& target, bool componentTarget, const float* end,
+                          int size, float duration) {
   if (!ValidSeconds(duration)) {
-    Log::Error(Str("Tween not started: duration ", duration, " s is not a finite number >= 0; the target is left as it is"));
+    Log::Error(Str("Tween not started: duration ", duration,
+                   " s is not a finite number >= 0; the target is left as it is"));
     return {};
   }
   for (int i = 0; i < size; ++i) {
     if (!std::isfinite(end[i])) {
-      Log::Error(Str("Tween not started: its end value has a non-finite part (", end[i], "); the target is left as it is"));
+      Log::Error(Str("Tween not started: its end value has a non-finite part (", end[i],
+                     "); the target is left as it is"));
       return {};
     }
   }
@@ -191,8 +224,9 @@ Tween TweenService::Start(Kind kind, const Object& target, bool componentTarget,
   return Tween(this, {slot, generation});
 }
 
-Tween TweenService::StartValue(const Object& target, bool componentTarget, TweenGetter getter, const HotSetter* hot,
-                               TweenSetter cold, const float* end, int size, float duration) {
+Tween TweenService::StartValue(const Object& target, bool componentTarget, TweenGetter getter,
+                               const HotSetter* hot, TweenSetter cold, const float* end, int size,
+                               float duration) {
   Tween t = Start(Kind::Value, target, componentTarget, end, size, duration);
   Record* r = Find(t.id());
   if (!r) return t;
@@ -210,8 +244,8 @@ Tween TweenService::StartValue(const Object& target, bool componentTarget, Tween
   return t;
 }
 
-Tween TweenService::StartField(const Object& target, bool componentTarget, float* field, const float* end, int size,
-                               float duration) {
+Tween TweenService::StartField(const Object& target, bool componentTarget, float* field,
+                               const float* end, int size, float duration) {
   Tween t = Start(Kind::Value, target, componentTarget, end, size, duration);
   if (Record* r = Find(t.id())) {
     std::memcpy(r->hotSetter(), &field, sizeof(field));
@@ -226,8 +260,8 @@ Tween TweenService::StartAxis(Kind kind, Transform& target, int axis, float end,
   return t;
 }
 
-Tween TweenService::StartRotation(Kind kind, Transform& target, const float* end, int size, float duration,
-                                  uint16_t flags) {
+Tween TweenService::StartRotation(Kind kind, Transform& target, const float* end, int size,
+                                  float duration, uint16_t flags) {
   Tween t = Start(kind, target, true, end, size, duration);
   if (Record* r = Find(t.id())) r->flags |= flags;
   return t;
@@ -260,7 +294,8 @@ Tween TweenService::MoveLocalZ(Transform& target, float end, float duration) {
 
 Tween TweenService::JumpLocal(Transform& target, Vec3 end, float power, int jumps, float duration) {
   if (!std::isfinite(power)) {
-    Log::Error(Str("Jump not started: power ", power, " is not finite; the target is left as it is"));
+    Log::Error(
+        Str("Jump not started: power ", power, " is not finite; the target is left as it is"));
     return {};
   }
   if (jumps < 1) {
@@ -278,11 +313,13 @@ Tween TweenService::JumpLocal(Transform& target, Vec3 end, float power, int jump
 Tween TweenService::Path(Transform& target, std::span<const Vec3> points, float duration) {
   for (const Vec3& p : points) {
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
-      Log::Error("Path not started: a point has a non-finite coordinate; the target is left as it is");
+      Log::Error(
+          "Path not started: a point has a non-finite coordinate; the target is left as it is");
       return {};
     }
   }
-  if (points.empty()) Log::Error("Path with no points: the target stays where it is for the tween's duration");
+  if (points.empty())
+    Log::Error("Path with no points: the target stays where it is for the tween's duration");
   Tween t = Start(Kind::Path, target, true, nullptr, 0, duration);
   if (Find(t.id())) ColdAt(t.id().slot).waypoints.assign(points.begin(), points.end());
   return t;
@@ -296,7 +333,8 @@ Tween TweenService::Scale(Transform& target, float end, float duration) {
 }
 
 Tween TweenService::Rotate(Transform& target, Vec3 endEuler, float duration, RotateMode mode) {
-  if (mode == RotateMode::Euler) return StartRotation(Kind::RotateEuler, target, &endEuler.x, 3, duration, 0);
+  if (mode == RotateMode::Euler)
+    return StartRotation(Kind::RotateEuler, target, &endEuler.x, 3, duration, 0);
   return StartRotation(Kind::RotateShortest, target, &endEuler.x, 3, duration, kEulerEnd);
 }
 Tween TweenService::Rotate(Transform& target, Quat end, float duration) {
@@ -305,7 +343,8 @@ Tween TweenService::Rotate(Transform& target, Quat end, float duration) {
   return StartRotation(Kind::RotateShortest, target, q, 4, duration, 0);
 }
 Tween TweenService::RotateLocal(Transform& target, Vec3 endEuler, float duration, RotateMode mode) {
-  if (mode == RotateMode::Euler) return StartRotation(Kind::RotateEuler, target, &endEuler.x, 3, duration, kLocal);
+  if (mode == RotateMode::Euler)
+    return StartRotation(Kind::RotateEuler, target, &endEuler.x, 3, duration, kLocal);
   return StartRotation(Kind::RotateShortest, target, &endEuler.x, 3, duration, kLocal | kEulerEnd);
 }
 Tween TweenService::RotateLocal(Transform& target, Quat end, float duration) {
@@ -333,7 +372,8 @@ void TweenService::SetDelay(TweenId tween, float seconds) {
   Record* r = Find(tween);
   if (!Running(r) || (r->flags & kClocked)) return;
   if (!ValidSeconds(seconds)) {
-    Log::Error(Str("Tween delay ", seconds, " s is not a finite number >= 0; starting without delay"));
+    Log::Error(
+        Str("Tween delay ", seconds, " s is not a finite number >= 0; starting without delay"));
     seconds = 0;
   }
   r->start = seconds;
@@ -348,7 +388,8 @@ void TweenService::SetEase(TweenId tween, Ease ease, float param) {
   }
   r->ease = ease;
   const bool custom = param != DefaultEaseParam(ease);
-  r->flags = static_cast<uint16_t>(custom ? r->flags | kCustomEaseParam : r->flags & ~kCustomEaseParam);
+  r->flags =
+      static_cast<uint16_t>(custom ? r->flags | kCustomEaseParam : r->flags & ~kCustomEaseParam);
   ColdAt(tween.slot).easeParam = param;
 }
 
@@ -380,7 +421,8 @@ void TweenService::SetOnComplete(TweenId tween, TweenCallback callback) {
 // The next three are forced inline: they are the pass's per-tween path.
 [[gnu::always_inline]] inline Object* TweenService::LiveTarget(const Record& r) const {
   Object* o = detail::ResolveHandle(r.target);
-  if (o && (r.flags & kComponentTarget) && static_cast<Component*>(o)->destroyPending()) return nullptr;
+  if (o && (r.flags & kComponentTarget) && static_cast<Component*>(o)->destroyPending())
+    return nullptr;
   return o;
 }
 
@@ -412,17 +454,47 @@ void TweenService::AdvanceTweens(float dt) {
   if (busy_ == 0 && endedSinceSweep_ > 0) Sweep();
 }
 
+namespace {
+// Where in its current run a looping tween is, 0..1; yoyo runs backwards every second run.
+template <class R>
+[[gnu::always_inline]] inline float LoopProgress(const R& r, double t) {
+  const double runs = std::max(t, 0.0) / r.duration;
+  const double run = std::floor(runs);
+  const float local = static_cast<float>(runs - run);
+  return (r.flags & kYoyo) && (static_cast<int64_t>(run) & 1) ? 1 - local : local;
+}
+}  // namespace
+
 // Returns whether user code ran (a getter at the start, a completion at the end).
-[[gnu::always_inline]] inline bool TweenService::Progress(uint32_t slot, Record& r, Object& target) {
-  constexpr uint16_t kSteady = kStarted | kClocked;
+[[gnu::always_inline]] inline bool TweenService::Progress(uint32_t slot, Record& r,
+                                                          Object& target) {
+  constexpr uint16_t kSteady = kStarted | kClocked | kCustomEaseParam;
+  if ((r.flags & kSteady) != (kStarted | kClocked)) return ProgressSlow(slot, r, target);
+  // Started, with the ease's own parameter, and not ending in this pass: the common case, kept
+  // short.
   const double t = clock_ - r.start;
-  if ((r.flags & kSteady) == kSteady && r.loops == 1 && t + kTimeEpsilon < r.duration) {
-    // Mid-way through a single run: the common case, kept short.
-    const float param = (r.flags & kCustomEaseParam) ? ColdAt(slot).easeParam : DefaultEaseParam(r.ease);
-    Apply(slot, r, target, ease_curves::Evaluate(r.ease, static_cast<float>(t) / r.duration, param));
-    return false;
+  float local;
+  if (r.loops == 1) {
+    if (t + kTimeEpsilon >= r.duration) return ProgressSlow(slot, r, target);
+    local = static_cast<float>(t) / r.duration;
+  } else {
+    if (r.loops > 0 && t + kTimeEpsilon >= static_cast<double>(r.duration) * r.loops)
+      return ProgressSlow(slot, r, target);
+    local = LoopProgress(r, t);
   }
-  return ProgressSlow(slot, r, target);
+  {
+    const float e = ease_curves::Evaluate(r.ease, local, DefaultEaseParam(r.ease));
+    if (r.kind == Kind::Value && r.aux == 1 && (r.flags & (kField | kHotSetter))) {
+      const float value = Mix(r.v[0], r.v[1], e);
+      if (r.flags & kField)
+        *r.field() = value;
+      else
+        r.CallHotSetter(&value);
+    } else {
+      Apply(slot, r, target, e);
+    }
+  }
+  return false;
 }
 
 bool TweenService::ProgressSlow(uint32_t slot, Record& r, Object& target) {
@@ -442,11 +514,9 @@ bool TweenService::ProgressSlow(uint32_t slot, Record& r, Object& target) {
     Complete(slot, r);
     return true;
   }
-  const double cycles = std::max(t, 0.0) / d;
-  const double cycle = std::floor(cycles);
-  float local = static_cast<float>(cycles - cycle);
-  if ((r.flags & kYoyo) && (static_cast<int64_t>(cycle) & 1)) local = 1 - local;
-  const float param = (r.flags & kCustomEaseParam) ? ColdAt(slot).easeParam : DefaultEaseParam(r.ease);
+  const float local = r.loops == 1 ? static_cast<float>(std::max(t, 0.0) / d) : LoopProgress(r, t);
+  const float param =
+      (r.flags & kCustomEaseParam) ? ColdAt(slot).easeParam : DefaultEaseParam(r.ease);
   Apply(slot, r, target, ease_curves::Evaluate(r.ease, local, param));
   return calledOut;
 }
@@ -461,8 +531,10 @@ void TweenService::TakeStart(uint32_t slot, Record& r, Object& target) {
       for (int i = 0; i < n; ++i) to[i] += from[i];
   };
   if (r.kind == Kind::Value) {
-    if (r.flags & kField) std::copy_n(r.field(), r.aux, from);
-    else ColdAt(slot).getter(from);
+    if (r.flags & kField)
+      std::copy_n(r.field(), r.aux, from);
+    else
+      ColdAt(slot).getter(from);
     addStart(r.aux);
     return;
   }
@@ -470,34 +542,51 @@ void TweenService::TakeStart(uint32_t slot, Record& r, Object& target) {
   const bool local = r.flags & kLocal;
   switch (r.kind) {
     case Kind::MoveLocal:
-    case Kind::JumpLocal: StoreVec3(t.localPosition(), from), addStart(3); break;
-    case Kind::Move: StoreVec3(t.position(), from), addStart(3); break;
-    case Kind::MoveLocalAxis: from[0] = t.localPosition()[r.aux], addStart(1); break;
-    case Kind::MoveAxis: from[0] = t.position()[r.aux], addStart(1); break;
-    case Kind::Scale: StoreVec3(t.localScale(), from), addStart(3); break;
+    case Kind::JumpLocal:
+      StoreVec3(t.localPosition(), from), addStart(3);
+      break;
+    case Kind::Move:
+      StoreVec3(t.position(), from), addStart(3);
+      break;
+    case Kind::MoveLocalAxis:
+      from[0] = t.localPosition()[r.aux], addStart(1);
+      break;
+    case Kind::MoveAxis:
+      from[0] = t.position()[r.aux], addStart(1);
+      break;
+    case Kind::Scale:
+      StoreVec3(t.localScale(), from), addStart(3);
+      break;
     case Kind::Path: {
       Cold& c = ColdAt(slot);
       c.path.Build(t.position(), c.waypoints);
       break;
     }
-    case Kind::RotateEuler: StoreVec3(local ? t.localEulerAngles() : t.eulerAngles(), from), addStart(3); break;
-    case Kind::RotateBy: from[3] = 0; break;
+    case Kind::RotateEuler:
+      StoreVec3(local ? t.localEulerAngles() : t.eulerAngles(), from), addStart(3);
+      break;
+    case Kind::RotateBy:
+      from[3] = 0;
+      break;
     case Kind::RotateShortest: {
       const Quat start = local ? t.localRotation() : t.rotation();
       Quat end;
-      if (r.flags & kEulerEnd) end = Euler(LoadVec3(to) + (relative ? EulerAngles(start) : Vec3(0)));
-      else end = relative ? start * LoadQuat(to) : LoadQuat(to);
+      if (r.flags & kEulerEnd)
+        end = Euler(LoadVec3(to) + (relative ? EulerAngles(start) : Vec3(0)));
+      else
+        end = relative ? start * LoadQuat(to) : LoadQuat(to);
       StoreQuat(start, from);
       StoreQuat(end, to);
       break;
     }
-    case Kind::Value: break;
+    case Kind::Value:
+      break;
   }
 }
 
 namespace {
 // The base moves from `from` to `to`; every jump adds a parabola of height `power`.
-Vec3 JumpPoint(const float* from, const float* to, float power, float jumps, float e) {
+inline Vec3 JumpPoint(const float* from, const float* to, float power, float jumps, float e) {
   Vec3 p = Mix3(from, to, e);
   const float phase = std::clamp(e, 0.0f, 1.0f) * jumps;
   const float f = phase - std::floor(phase);  // 0 at every landing, exactly 0 at the end
@@ -512,7 +601,8 @@ Quat SlerpShortest(const float* from, const float* to, float e) {
 }
 }  // namespace
 
-[[gnu::always_inline]] inline void TweenService::Apply(uint32_t slot, Record& r, Object& target, float e) {
+[[gnu::always_inline]] inline void TweenService::Apply(uint32_t slot, Record& r, Object& target,
+                                                       float e) {
   const float* from = r.from();
   const float* to = r.to();
   if (r.kind == Kind::Value) {
@@ -521,10 +611,7 @@ Quat SlerpShortest(const float* from, const float* to, float e) {
     if (r.flags & kField) {
       std::copy_n(values, r.aux, r.field());
     } else if (r.flags & kHotSetter) {
-      unsigned char* place = r.hotSetter();
-      void (*invoke)(void*, const float*);
-      std::memcpy(&invoke, place, sizeof(invoke));
-      invoke(place + sizeof(invoke), values);
+      r.CallHotSetter(values);
     } else {
       ColdAt(slot).setter(values);
     }
@@ -534,8 +621,12 @@ Quat SlerpShortest(const float* from, const float* to, float e) {
   const bool local = r.flags & kLocal;
   auto setRotation = [&](const Quat& q) { local ? t.SetLocalRotation(q) : t.SetRotation(q); };
   switch (r.kind) {
-    case Kind::MoveLocal: t.SetLocalPosition(Mix3(from, to, e)); break;
-    case Kind::Move: t.SetPosition(Mix3(from, to, e)); break;
+    case Kind::MoveLocal:
+      t.SetLocalPosition(Mix3(from, to, e));
+      break;
+    case Kind::Move:
+      t.SetPosition(Mix3(from, to, e));
+      break;
     case Kind::MoveLocalAxis: {
       Vec3 p = t.localPosition();
       p[r.aux] = Mix(from[0], to[0], e);
@@ -548,15 +639,23 @@ Quat SlerpShortest(const float* from, const float* to, float e) {
       t.SetPosition(p);
       break;
     }
-    case Kind::JumpLocal: t.SetLocalPosition(JumpPoint(from, to, from[3], to[3], e)); break;
+    case Kind::JumpLocal:
+      t.SetLocalPosition(JumpPoint(from, to, from[3], to[3], e));
+      break;
     case Kind::Path: {
       const CatmullRomPath& path = ColdAt(slot).path;
       t.SetPosition(path.PointAtDistance(e * path.length()));
       break;
     }
-    case Kind::Scale: t.SetLocalScale(Mix3(from, to, e)); break;
-    case Kind::RotateShortest: setRotation(SlerpShortest(from, to, e)); break;
-    case Kind::RotateEuler: setRotation(Euler(Mix3(from, to, e))); break;
+    case Kind::Scale:
+      t.SetLocalScale(Mix3(from, to, e));
+      break;
+    case Kind::RotateShortest:
+      setRotation(SlerpShortest(from, to, e));
+      break;
+    case Kind::RotateEuler:
+      setRotation(Euler(Mix3(from, to, e)));
+      break;
     case Kind::RotateBy: {
       // Adds only this advance's share, so rotations that others add (a second RotateBy too)
       // accumulate instead of being overwritten.
@@ -566,7 +665,8 @@ Quat SlerpShortest(const float* from, const float* to, float e) {
       r.v[3] = e;
       break;
     }
-    case Kind::Value: break;
+    case Kind::Value:
+      break;
   }
 }
 
@@ -594,8 +694,10 @@ void TweenService::End(Record& r, bool completed) {
 }
 
 void TweenService::Finish(uint32_t slot, Record& r, bool complete) {
-  if (complete) Complete(slot, r);
-  else End(r, false);
+  if (complete)
+    Complete(slot, r);
+  else
+    End(r, false);
 }
 
 void TweenService::Sweep() {

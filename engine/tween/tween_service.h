@@ -26,27 +26,38 @@ using TweenGetter = InlineFunction<void(float* values), 32>;
 using TweenSetter = InlineFunction<void(const float* values), 32>;
 
 namespace detail {
-template <class V> struct TweenValue;
-template <> struct TweenValue<float> {
+template <class V>
+struct TweenValue;
+template <>
+struct TweenValue<float> {
   static constexpr int kSize = 1;
   static void Store(float v, float* out) { out[0] = v; }
   static float Load(const float* in) { return in[0]; }
 };
-template <int N, class V> struct TweenVector {
+template <int N, class V>
+struct TweenVector {
   static constexpr int kSize = N;
-  static void Store(const V& v, float* out) { for (int i = 0; i < N; ++i) out[i] = v[i]; }
+  static void Store(const V& v, float* out) {
+    for (int i = 0; i < N; ++i) out[i] = v[i];
+  }
   static V Load(const float* in) {
     V v;
     for (int i = 0; i < N; ++i) v[i] = in[i];
     return v;
   }
 };
-template <> struct TweenValue<Vec2> : TweenVector<2, Vec2> {};
-template <> struct TweenValue<Vec3> : TweenVector<3, Vec3> {};
-template <> struct TweenValue<Vec4> : TweenVector<4, Vec4> {};
-template <> struct TweenValue<Color> {
+template <>
+struct TweenValue<Vec2> : TweenVector<2, Vec2> {};
+template <>
+struct TweenValue<Vec3> : TweenVector<3, Vec3> {};
+template <>
+struct TweenValue<Vec4> : TweenVector<4, Vec4> {};
+template <>
+struct TweenValue<Color> {
   static constexpr int kSize = 4;
-  static void Store(const Color& c, float* out) { out[0] = c.r, out[1] = c.g, out[2] = c.b, out[3] = c.a; }
+  static void Store(const Color& c, float* out) {
+    out[0] = c.r, out[1] = c.g, out[2] = c.b, out[3] = c.a;
+  }
   static Color Load(const float* in) { return {in[0], in[1], in[2], in[3]}; }
 };
 }  // namespace detail
@@ -58,8 +69,10 @@ class TweenService final : public Service {
 
   // Every start returns a handle for options and queries. A tween reads its start value in its
   // first advance after its delay, so code may still adjust the target after this call; it
-  // writes its end value exactly on completion. `duration` in seconds; every target is held by
-  // its handle, and a target destroyed (or whose destroy is pending) ends its tweens silently.
+  // writes its end value exactly on completion. `duration` in seconds. Every target is held by
+  // its handle: a destroyed target, or a component whose destroy is pending, ends its tweens
+  // silently. Bad arguments (negative or non-finite times, non-finite ends) log one error and
+  // start nothing: the returned Tween is inactive.
 
   // Positions: world (Move*) or local (MoveLocal*); single-axis moves leave the other axes to
   // whatever else moves them.
@@ -82,9 +95,11 @@ class TweenService final : public Service {
   Tween Scale(Transform& target, float end, float duration);  // uniform: end * (1, 1, 1)
   // World (Rotate) or local (RotateLocal) rotation to an end given in Euler degrees or as a
   // rotation. Relative adds the Euler angles to the start's (for a rotation end: start * end).
-  Tween Rotate(Transform& target, Vec3 endEuler, float duration, RotateMode mode = RotateMode::Shortest);
+  Tween Rotate(Transform& target, Vec3 endEuler, float duration,
+               RotateMode mode = RotateMode::Shortest);
   Tween Rotate(Transform& target, Quat end, float duration);
-  Tween RotateLocal(Transform& target, Vec3 endEuler, float duration, RotateMode mode = RotateMode::Shortest);
+  Tween RotateLocal(Transform& target, Vec3 endEuler, float duration,
+                    RotateMode mode = RotateMode::Shortest);
   Tween RotateLocal(Transform& target, Quat end, float duration);
   // Adds `degrees` (Euler, about the world axes; for RotateLocalBy the parent's axes) to the
   // current rotation, a share per advance: Euler(degrees * progress) composed onto the rotation
@@ -101,13 +116,13 @@ class TweenService final : public Service {
   // values, such as [this] or [image], is kept in the tween's hot record: the fast path.
   // Setters only write the value: they must not destroy objects nor start or kill tweens.
   template <class T, class V, class Getter, class Setter>
-    requires std::is_base_of_v<Object, T>
-  Tween To(T& target, Getter getter, Setter setter, V end, float duration);
+  requires std::is_base_of_v<Object, T> Tween To(T& target, Getter getter, Setter setter, V end,
+                                                 float duration);
   // The fastest form: a float, Vec2 or Vec3 `field` of `target` itself (a member, never storage
   // that may move, such as a vector's element), read at the start and written directly.
   template <class T, class V>
-    requires std::is_base_of_v<Object, T> && (detail::TweenValue<V>::kSize <= 3)
-  Tween To(T& target, V& field, V end, float duration);
+  requires std::is_base_of_v<Object, T> &&(detail::TweenValue<V>::kSize <= 3) Tween
+      To(T& target, V& field, V end, float duration);
 
   // Ends every tween of `target` started before this call: complete true writes each one's end
   // value and runs its completion (in start order), false leaves the target where it is.
@@ -146,19 +161,24 @@ class TweenService final : public Service {
     const void* bytes;
     size_t size;
   };
-  static constexpr size_t HotSetterCapacity(int floats) { return floats <= 2 ? 24 - 8 * floats : 0; }
+  static constexpr size_t HotSetterCapacity(int floats) {
+    return floats <= 2 ? 24 - 8 * floats : 0;
+  }
   template <class V, class Setter>
   static void InvokeSetter(void* setter, const float* values) {
     (*static_cast<Setter*>(setter))(detail::TweenValue<V>::Load(values));
   }
 
-  Tween Start(Kind kind, const Object& target, bool componentTarget, const float* end, int size, float duration);
-  Tween StartValue(const Object& target, bool componentTarget, TweenGetter getter, const HotSetter* hot,
-                   TweenSetter cold, const float* end, int size, float duration);
-  Tween StartField(const Object& target, bool componentTarget, float* field, const float* end, int size,
+  Tween Start(Kind kind, const Object& target, bool componentTarget, const float* end, int size,
+              float duration);
+  Tween StartValue(const Object& target, bool componentTarget, TweenGetter getter,
+                   const HotSetter* hot, TweenSetter cold, const float* end, int size,
                    float duration);
+  Tween StartField(const Object& target, bool componentTarget, float* field, const float* end,
+                   int size, float duration);
   Tween StartAxis(Kind kind, Transform& target, int axis, float end, float duration);
-  Tween StartRotation(Kind kind, Transform& target, const float* end, int size, float duration, uint16_t flags);
+  Tween StartRotation(Kind kind, Transform& target, const float* end, int size, float duration,
+                      uint16_t flags);
   uint32_t AllocateSlot();
   void Grow();
   Record& RecordAt(uint32_t slot) const;
@@ -175,8 +195,9 @@ class TweenService final : public Service {
   void Sweep();
 
   std::vector<std::unique_ptr<Chunk>> chunks_;
-  std::vector<uint32_t> active_;    // slots in start order, ended ones until the next sweep
-  std::vector<uint32_t> freeRing_;  // free slots, oldest freed first (FIFO keeps ended tweens' answers longer)
+  std::vector<uint32_t> active_;  // slots in start order, ended ones until the next sweep
+  std::vector<uint32_t>
+      freeRing_;  // free slots, oldest freed first (FIFO keeps ended tweens' answers longer)
   size_t freeHead_ = 0;
   size_t freeCount_ = 0;
   double clock_ = 0;      // seconds of all passes so far, summed in double
@@ -187,27 +208,31 @@ class TweenService final : public Service {
 };
 
 template <class T, class V, class Getter, class Setter>
-  requires std::is_base_of_v<Object, T>
-Tween TweenService::To(T& target, Getter getter, Setter setter, V end, float duration) {
+requires std::is_base_of_v<Object, T> Tween TweenService::To(T& target, Getter getter,
+                                                             Setter setter, V end, float duration) {
   using Value = detail::TweenValue<V>;
   constexpr bool kComponent = std::is_base_of_v<Component, T>;
   float e[4] = {};
   Value::Store(end, e);
-  TweenGetter get([g = std::move(getter)](float* out) mutable { Value::Store(static_cast<V>(g()), out); });
-  if constexpr (std::is_trivially_copyable_v<Setter> && sizeof(Setter) <= HotSetterCapacity(Value::kSize) &&
-                alignof(Setter) <= 8) {
+  TweenGetter get(
+      [g = std::move(getter)](float* out) mutable { Value::Store(static_cast<V>(g()), out); });
+  if constexpr (std::is_trivially_copyable_v<Setter> &&
+                sizeof(Setter) <= HotSetterCapacity(Value::kSize) && alignof(Setter) <= 8) {
     const HotSetter hot{&InvokeSetter<V, Setter>, &setter, sizeof(Setter)};
     return StartValue(target, kComponent, std::move(get), &hot, nullptr, e, Value::kSize, duration);
   } else {
     TweenSetter set([s = std::move(setter)](const float* v) mutable { s(Value::Load(v)); });
-    return StartValue(target, kComponent, std::move(get), nullptr, std::move(set), e, Value::kSize, duration);
+    return StartValue(target, kComponent, std::move(get), nullptr, std::move(set), e, Value::kSize,
+                      duration);
   }
 }
 
 template <class T, class V>
-  requires std::is_base_of_v<Object, T> && (detail::TweenValue<V>::kSize <= 3)
-Tween TweenService::To(T& target, V& field, V end, float duration) {
-  static_assert(sizeof(V) == sizeof(float) * detail::TweenValue<V>::kSize, "a field of packed floats");
+requires std::is_base_of_v<Object, T> &&
+    (detail::TweenValue<V>::kSize <= 3) Tween TweenService::To(T& target, V& field, V end,
+                                                               float duration) {
+  static_assert(sizeof(V) == sizeof(float) * detail::TweenValue<V>::kSize,
+                "a field of packed floats");
   float e[4] = {};
   detail::TweenValue<V>::Store(end, e);
   return StartField(target, std::is_base_of_v<Component, T>, reinterpret_cast<float*>(&field), e,

@@ -1,5 +1,6 @@
-// Tweens of interface elements, built on TweenService::To: image and text alpha fades, image fill
-// amount and a rect's anchored position. Each finds the service through the element's engine.
+// Tweens of interface elements, built on TweenService::To over their fields: image and text alpha
+// fades, image fill amount and a rect's anchored position. Each finds the service through the
+// element's engine.
 //
 //   engine::tween::Fade(image, 0.0f, 0.3f).SetDelay(0.5f);
 #pragma once

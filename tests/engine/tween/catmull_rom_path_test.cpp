@@ -1,11 +1,11 @@
 // The path curve: straight for two points, through every point for more, even speed by length.
+#include "engine/tween/catmull_rom_path.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
-
-#include "engine/tween/catmull_rom_path.h"
 
 using namespace engine;
 
@@ -24,7 +24,8 @@ TEST(CatmullRomPathTest, TwoPointsGiveTheStraightSegmentAtEvenSpeed) {
   const float length = glm::length(points[1] - points[0]);
   EXPECT_NEAR(path.length(), length, 1e-4f);
   for (float f : {0.0f, 0.1f, 0.33f, 0.5f, 0.9f, 1.0f})
-    ExpectNear(path.PointAtDistance(f * length), points[0] + (points[1] - points[0]) * f, 1e-4f, "on segment");
+    ExpectNear(path.PointAtDistance(f * length), points[0] + (points[1] - points[0]) * f, 1e-4f,
+               "on segment");
 }
 
 TEST(CatmullRomPathTest, ThreePointsPassThroughTheMiddleOne) {
@@ -36,9 +37,11 @@ TEST(CatmullRomPathTest, ThreePointsPassThroughTheMiddleOne) {
   // The middle point is a sample of the length table: the curve reaches it at that distance.
   float best = 1e9f;
   for (int i = 0; i <= 1000; ++i)
-    best = std::min(best, glm::length(path.PointAtDistance(path.length() * i / 1000.0f) - points[1]));
+    best =
+        std::min(best, glm::length(path.PointAtDistance(path.length() * i / 1000.0f) - points[1]));
   EXPECT_LT(best, 0.01f);
-  // A curve through the points is at least as long as the chords between them, and bends only a little.
+  // A curve through the points is at least as long as the chords between them, and bends only a
+  // little.
   const float chords = glm::length(points[1] - points[0]) + glm::length(points[2] - points[1]);
   EXPECT_GE(path.length(), chords - 1e-4f);
   EXPECT_LT(path.length(), chords * 1.2f);
@@ -51,7 +54,8 @@ TEST(CatmullRomPathTest, EqualDistancesGiveEqualStepsAlongTheCurve) {
   const int steps = 200;
   const float step = path.length() / steps;
   for (int i = 0; i < steps; ++i) {
-    float chord = glm::length(path.PointAtDistance(step * (i + 1)) - path.PointAtDistance(step * i));
+    float chord =
+        glm::length(path.PointAtDistance(step * (i + 1)) - path.PointAtDistance(step * i));
     EXPECT_NEAR(chord, step, step * 0.02f) << "step " << i;
   }
 }

@@ -1,10 +1,10 @@
 // InlineFunction: where callables live, and that captured state is destroyed exactly once.
+#include "engine/tween/inline_function.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <memory>
-
-#include "engine/tween/inline_function.h"
 
 using engine::InlineFunction;
 
@@ -28,8 +28,10 @@ TEST(InlineFunctionTest, MovesKeepOneOwnerOfTheCapturedState) {
     {
       std::array<char, 64> padding{};
       InlineFunction<int(), 32> a;
-      if (big) a = InlineFunction<int(), 32>([token, padding] { return *token + padding[0]; });
-      else a = InlineFunction<int(), 32>([token] { return *token; });
+      if (big)
+        a = InlineFunction<int(), 32>([token, padding] { return *token + padding[0]; });
+      else
+        a = InlineFunction<int(), 32>([token] { return *token; });
       EXPECT_EQ(token.use_count(), 2);
       InlineFunction<int(), 32> b(std::move(a));
       EXPECT_FALSE(a);

@@ -1,5 +1,7 @@
 // The tween service through whole frames: when tweens start, advance and end; each kind's
 // curve; kills, loops, callbacks that start and kill tweens; destroyed targets.
+#include "engine/tween/tween_service.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +12,6 @@
 
 #include "engine/core/engine.h"
 #include "engine/tween/transform_tweens.h"
-#include "engine/tween/tween_service.h"
 #include "engine/tween/wait_for_completion.h"
 
 using namespace engine;
@@ -167,9 +168,12 @@ TEST_F(TweenTest, LoopsRestartAndYoyo) {
     bool active;
   };
   const Case cases[] = {
-      {2, LoopType::Restart, 5, 1, true},   {2, LoopType::Restart, 8, 4, false},
-      {2, LoopType::Yoyo, 4, 4, true},      {2, LoopType::Yoyo, 6, 2, true},
-      {2, LoopType::Yoyo, 8, 0, false},     {3, LoopType::Yoyo, 12, 4, false},
+      {2, LoopType::Restart, 5, 1, true},
+      {2, LoopType::Restart, 8, 4, false},
+      {2, LoopType::Yoyo, 4, 4, true},
+      {2, LoopType::Yoyo, 6, 2, true},
+      {2, LoopType::Yoyo, 8, 0, false},
+      {3, LoopType::Yoyo, 12, 4, false},
       {kInfiniteLoops, LoopType::Yoyo, 41, 1, true},  // 10 runs done: going forwards again
       {kInfiniteLoops, LoopType::Yoyo, 47, 1, true},  // 11 done: backwards, 3 frames in
       {kInfiniteLoops, LoopType::Restart, 402, 2, true},
@@ -177,10 +181,14 @@ TEST_F(TweenTest, LoopsRestartAndYoyo) {
   for (const Case& c : cases) {
     Engine e;
     Transform& target = e.CreateObject("o").transform();
-    Tween tw = e.Get<TweenService>().MoveLocalX(target, 4, 4 * kFrame).SetEase(Ease::Linear).SetLoops(c.loops, c.type);
+    Tween tw = e.Get<TweenService>()
+                   .MoveLocalX(target, 4, 4 * kFrame)
+                   .SetEase(Ease::Linear)
+                   .SetLoops(c.loops, c.type);
     for (int i = 0; i < c.frames; ++i) e.Step();
-    SCOPED_TRACE(testing::Message() << "loops " << c.loops << (c.type == LoopType::Yoyo ? " yoyo" : " restart")
-                                    << " after " << c.frames << " frames");
+    SCOPED_TRACE(testing::Message()
+                 << "loops " << c.loops << (c.type == LoopType::Yoyo ? " yoyo" : " restart")
+                 << " after " << c.frames << " frames");
     EXPECT_NEAR(target.localPosition().x, c.x, 1e-4f);
     EXPECT_EQ(tw.IsActive(), c.active);
     EXPECT_EQ(tw.IsComplete(), !c.active);
@@ -256,7 +264,8 @@ TEST_F(TweenTest, SeveralJumpsTouchTheBaseBetweenHopsAndEasedJumpsStillLand) {
 
 TEST_F(TweenTest, PathFromTheStartThroughEveryPointAtConstantSpeed) {
   t.SetPosition({0, 0, 0});
-  const std::vector<Vec3> line = {{6, 0, 0}};  // with the start: a two-point path, a straight segment
+  const std::vector<Vec3> line = {
+      {6, 0, 0}};  // with the start: a two-point path, a straight segment
   tweens.Path(t, line, 1.0f).SetEase(Ease::Linear);
   Frames(15);
   ExpectVec3Near(t.position(), {1.5f, 0, 0}, 1e-4f);
@@ -345,8 +354,14 @@ TEST_F(TweenTest, RotateByRestartLoopsTurnAgainFromTheLoopsStart) {
 TEST_F(TweenTest, GenericValueTweenThroughGetterAndSetter) {
   auto& gauge = t.gameObject().AddComponent<TweenGauge>();
   TweenGauge* g = &gauge;
-  tweens.To(gauge, [g] { return g->level; }, [g](float v) { g->level = v; }, 4.0f, 2 * kFrame).SetEase(Ease::Linear);
-  tweens.To(gauge, [g] { return g->offset; }, [g](Vec2 v) { g->offset = v; }, Vec2(1, -1), kFrame).SetRelative();
+  tweens
+      .To(
+          gauge, [g] { return g->level; }, [g](float v) { g->level = v; }, 4.0f, 2 * kFrame)
+      .SetEase(Ease::Linear);
+  tweens
+      .To(
+          gauge, [g] { return g->offset; }, [g](Vec2 v) { g->offset = v; }, Vec2(1, -1), kFrame)
+      .SetRelative();
   engine.Step();
   EXPECT_NEAR(gauge.level, 3, 1e-5f);
   EXPECT_EQ(gauge.offset, Vec2(1, -1));
@@ -355,12 +370,61 @@ TEST_F(TweenTest, GenericValueTweenThroughGetterAndSetter) {
   EXPECT_EQ(tweens.Kill(gauge), 0);
 }
 
+TEST_F(TweenTest, ValueTweensThroughEveryWayOfSettingThem) {
+  auto& gauge = t.gameObject().AddComponent<TweenGauge>();
+  TweenGauge* g = &gauge;
+  struct Wide {  // too large a capture for the hot record: the setter is kept aside
+    TweenGauge* g;
+    double padding[3];
+    void operator()(float v) const { g->level = v + static_cast<float>(padding[0]); }
+  };
+  Color tint{0, 0, 0, 1};
+  Vec3 point{1, 1, 1};
+  tweens
+      .To(
+          gauge, [g] { return g->level; }, Wide{g, {0, 0, 0}}, 6.0f, 2 * kFrame)
+      .SetEase(Ease::Linear);
+  tweens
+      .To(
+          gauge, [&tint] { return tint; }, [&tint](Color c) { tint = c; }, Color{1, 0.5f, 0, 0},
+          2 * kFrame)
+      .SetEase(Ease::Linear);
+  tweens.To(gauge, point, Vec3(2, 0, -1), 2 * kFrame).SetEase(Ease::Linear).SetRelative();
+  tweens.To(gauge, gauge.offset, Vec2(4, 4), 2 * kFrame).SetEase(Ease::Linear);
+  engine.Step();
+  EXPECT_NEAR(gauge.level, 4, 1e-5f);
+  EXPECT_NEAR(tint.g, 0.25f, 1e-6f);
+  ExpectVec3Near(point, {2, 1, 0.5f});
+  EXPECT_NEAR(gauge.offset.x, 2, 1e-6f);
+  engine.Step();
+  EXPECT_EQ(gauge.level, 6);
+  EXPECT_EQ(tint, (Color{1, 0.5f, 0, 0}));
+  EXPECT_EQ(point, Vec3(3, 1, 0));
+  EXPECT_EQ(gauge.offset, Vec2(4, 4));
+  EXPECT_EQ(tweens.activeCount(), 0);
+}
+
+TEST_F(TweenTest, EaseParametersReachTheCurve) {
+  auto& gauge = t.gameObject().AddComponent<TweenGauge>();
+  gauge.level = 0;
+  tweens.To(gauge, gauge.level, 1.0f, 10 * kFrame).SetEase(Ease::OutBack, 3.0f);
+  tweens.MoveLocalX(t, 1, 6 * kFrame).SetEase(Ease::Flash, 1);  // start for 3 frames, then the end
+  Frames(2);
+  EXPECT_EQ(t.localPosition().x, 0);
+  Frames(3);
+  EXPECT_NEAR(gauge.level, EaseValue(Ease::OutBack, 0.5f, 3.0f), 1e-5f);
+  EXPECT_GT(gauge.level, EaseValue(Ease::OutBack, 0.5f));  // more overshoot than the default
+  EXPECT_EQ(t.localPosition().x, 1);
+}
+
 // --- kills, callbacks, destruction ---------------------------------------------------------
 
 TEST_F(TweenTest, KillWithCompleteLandsARunningJumpAtOnceAndRunsItsCompletion) {
   int landed = 0, scaled = 0;
   tweens.JumpLocal(t, {2, 0, 2}, 1, 1, 1.0f).OnComplete([&] { ++landed; });
-  tweens.Scale(t, 3.0f, 1.0f).SetLoops(kInfiniteLoops, LoopType::Yoyo).OnComplete([&] { ++scaled; });
+  tweens.Scale(t, 3.0f, 1.0f).SetLoops(kInfiniteLoops, LoopType::Yoyo).OnComplete([&] {
+    ++scaled;
+  });
   Transform& other = engine.CreateObject("other").transform();
   tweens.MoveLocal(other, {5, 0, 0}, 1.0f);
   Frames(10);
@@ -398,7 +462,9 @@ TEST_F(TweenTest, CompletionMayStartAnotherTweenOnTheSameTarget) {
   std::vector<std::string> log;
   tweens.MoveLocal(t, {1, 0, 0}, 2 * kFrame).OnComplete([&] {
     log.push_back("first");
-    tweens.MoveLocal(t, {1, 1, 0}, 2 * kFrame).SetEase(Ease::Linear).OnComplete([&] { log.push_back("second"); });
+    tweens.MoveLocal(t, {1, 1, 0}, 2 * kFrame).SetEase(Ease::Linear).OnComplete([&] {
+      log.push_back("second");
+    });
   });
   Frames(2);
   EXPECT_EQ(log, std::vector<std::string>{"first"});
@@ -416,7 +482,9 @@ TEST_F(TweenTest, CompletionMayKillOtherTweensMidPass) {
   int bDone = 0;
   tweens.MoveLocal(a, {1, 0, 0}, kFrame).OnComplete([&] { tweens.Kill(b, false); });
   tweens.MoveLocal(b, {1, 0, 0}, 10 * kFrame).OnComplete([&] { ++bDone; });
-  tweens.MoveLocal(t, {1, 0, 0}, kFrame).OnComplete([&] { tweens.Kill(a, true); });  // already ended: nothing
+  tweens.MoveLocal(t, {1, 0, 0}, kFrame).OnComplete([&] {
+    tweens.Kill(a, true);
+  });  // already ended: nothing
   engine.Step();
   EXPECT_EQ(b.localPosition(), Vec3(0));  // killed before its turn in the same pass
   EXPECT_EQ(t.localPosition(), Vec3(1, 0, 0));
@@ -445,7 +513,9 @@ TEST_F(TweenTest, DestroyedTargetsEndSilently) {
   int done = 0;
   GameObject& doomed = engine.CreateObject("doomed");
   Transform& child = engine.CreateObject("child", &doomed.transform()).transform();
-  Tween a = tweens.MoveLocal(doomed.transform(), {1, 0, 0}, 4 * kFrame).SetEase(Ease::Linear).OnComplete([&] { ++done; });
+  Tween a = tweens.MoveLocal(doomed.transform(), {1, 0, 0}, 4 * kFrame)
+                .SetEase(Ease::Linear)
+                .OnComplete([&] { ++done; });
   Tween b = tweens.Scale(child, 2.0f, 4 * kFrame).OnComplete([&] { ++done; });
   engine.Step();
   engine.Destroy(doomed);  // pending until the end of the frame: stops at once all the same
@@ -469,7 +539,9 @@ TEST_F(TweenTest, DestroyedTargetsEndSilently) {
 
 TEST_F(TweenTest, SceneUnloadEndsEveryTweenSilently) {
   int done = 0;
-  engine.SetSceneLoader([&](Engine& e) { tweens.MoveLocal(e.CreateObject("o").transform(), {1, 0, 0}, 1.0f).OnComplete([&] { ++done; }); });
+  engine.SetSceneLoader([&](Engine& e) {
+    tweens.MoveLocal(e.CreateObject("o").transform(), {1, 0, 0}, 1.0f).OnComplete([&] { ++done; });
+  });
   engine.LoadScene();
   EXPECT_EQ(tweens.activeCount(), 1);
   engine.RequestSceneReload();

@@ -1,9 +1,10 @@
 // Interface tweens: alpha fades that keep the colour, fill amount, anchored position.
+#include "engine/tween/ui_tweens.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
 #include "engine/tween/tween_service.h"
-#include "engine/tween/ui_tweens.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
