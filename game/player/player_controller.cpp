@@ -37,7 +37,7 @@ void PlayerController::FixedUpdate() {
 void PlayerController::moveRB() {
   const engine::Vec2 d = floatingJoystick ? floatingJoystick->Direction() : engine::Vec2(0, 0);
   const float m = glm::length(d);
-  if (m <= joysticklimit) {
+  if (m <= joysticklimit || !floatingJoystick) {
     Stand();
     return;
   }
