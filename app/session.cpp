@@ -45,6 +45,17 @@ void Session::Step() {
   engine_->Step();
 }
 
+// An object argument is the object at the path, or its component of the type the operation takes.
+engine::Object* Session::ResolveArgument(const engine::OpInfo& op, const std::string& path, const std::string& where) {
+  engine::GameObject* o = engine_->FindObject(path);
+  if (!o) throw std::runtime_error("call: no object " + path + " for the argument" + where);
+  if (!op.argType) return o;
+  const engine::TypeInfo& want = op.argType();
+  for (engine::Component* c : o->components())
+    if (c->type().IsA(want)) return c;
+  throw std::runtime_error("call: " + path + " has no " + want.name + " component for the argument" + where);
+}
+
 void Session::ApplyCall(const ScriptEvent& e) {
   engine::GameObject* o = engine_->FindObject(e.objectPath);
   auto where = " (script line " + std::to_string(e.line) + ")";
@@ -58,13 +69,17 @@ void Session::ApplyCall(const ScriptEvent& e) {
     try {
       switch (op->argKind) {
         case engine::OpArg::Kind::None: break;
-        case engine::OpArg::Kind::Bool: arg.b = e.argument == "true" || e.argument == "1"; break;
+        case engine::OpArg::Kind::Bool:
+          if (e.argument != "true" && e.argument != "false" && e.argument != "1" && e.argument != "0")
+            throw std::invalid_argument(e.argument);
+          arg.b = e.argument == "true" || e.argument == "1";
+          break;
         case engine::OpArg::Kind::Int: arg.i = std::stoi(e.argument); break;
         case engine::OpArg::Kind::Float: arg.f = std::stof(e.argument); break;
         case engine::OpArg::Kind::String: arg.s = e.argument; break;
-        case engine::OpArg::Kind::Object: arg.object = engine_->FindObject(e.argument); break;
+        case engine::OpArg::Kind::Object: arg.object = ResolveArgument(*op, e.argument, where); break;
       }
-    } catch (const std::exception&) {
+    } catch (const std::logic_error&) {
       throw std::runtime_error("call: bad argument \"" + e.argument + "\" for " + e.operation + where);
     }
     op->invoke(*c, arg);

@@ -40,6 +40,7 @@ class Session {
   void ApplyJoystick(engine::Vec2 deflection);
   void ApplyPointer(int finger, engine::Vec2 point, bool down);
   void ApplyCall(const ScriptEvent& e);
+  engine::Object* ResolveArgument(const engine::OpInfo& op, const std::string& path, const std::string& where);
 
   std::string scenePath_;
   std::string scriptName_;
