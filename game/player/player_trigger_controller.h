@@ -57,6 +57,12 @@ class PlayerTriggerController : public engine::Component {
   void DiamondUnloadingStart();
   void DiamondUnloadingStop();
 
+  // Money payment into the purchase zone at TriggerParent (money_payment.cpp): a tick first
+  // 0.5 s after Control, then every frame, until Stop.
+  void MoneyStackControl();
+  void MoneyStackStart();
+  void MoneyStackStop();
+
   // Bound to the level-start event in the scene data; writes "a" to the debug log.
   void LevelStarded();
 
@@ -70,7 +76,7 @@ class PlayerTriggerController : public engine::Component {
                       DiamondStackStop, WoodUnloadingControl, WoodUnloadingStart, WoodUnloadingStop,
                       IronUnloadingControl, IronUnloadingStart, IronUnloadingStop,
                       DiamondUnloadingControl, DiamondUnloadingStart, DiamondUnloadingStop,
-                      LevelStarded))
+                      MoneyStackControl, MoneyStackStart, MoneyStackStop, LevelStarded))
 
  private:
   // Child 2 of the character: the holder that the column stands in.

@@ -1,0 +1,224 @@
+// EcoManager: the start-up defaults and display dummies, and the per-frame display in its order:
+// button states, the negative-money reset, then the labels.
+#include "game/progression/eco_manager.h"
+
+#include <array>
+#include <string_view>
+
+#include "engine/core/engine.h"
+#include "engine/core/transform.h"
+#include "engine/ui/button.h"
+#include "game/foundation/extension.h"
+#include "game/foundation/float_text.h"
+#include "game/foundation/progress_keys.h"
+#include "game/progression/upgrade_limits.h"
+
+namespace game {
+namespace {
+
+using ObjectField = engine::Ref<engine::GameObject> EcoManager::*;
+using TextField = engine::Ref<engine::Text> EcoManager::*;
+using Limit = bool (*)(const engine::PrefStore&);
+
+constexpr const char* kMax = "MAX";
+constexpr const char* kLevelPrefix = "LVL ";
+
+bool NoLimit(const engine::PrefStore&) {
+  return false;
+}
+template <const keys::IntKey& Key>
+bool SetLevelAtTop(const engine::PrefStore& p) {
+  return upgrades::SetLevelAtTop(keys::Get(p, Key));
+}
+bool HelpersAtTop(const engine::PrefStore& p) {
+  return upgrades::HelpersAtTop(keys::Get(p, keys::kHelperPiece));
+}
+// Helper capacity means nothing before the first helper is hired.
+bool NoHelperHired(const engine::PrefStore& p) {
+  return keys::Get(p, keys::kHelperPiece) == 0;
+}
+
+struct ButtonRow {
+  ObjectField overlay;
+  keys::FloatKey price;
+  Limit disabledBeyondPrice;
+};
+
+constexpr std::array<ButtonRow, 8> kButtons{{
+    {&EcoManager::set1BatteryDe, keys::kSet1.batteryPrice, SetLevelAtTop<keys::kSet1.batteryLvl>},
+    {&EcoManager::set2Battery2De, keys::kSet2.batteryPrice, SetLevelAtTop<keys::kSet2.batteryLvl>},
+    {&EcoManager::set1PcDe, keys::kSet1.pcPrice, SetLevelAtTop<keys::kSet1.panelLvl>},
+    {&EcoManager::set2PcDe, keys::kSet2.pcPrice, SetLevelAtTop<keys::kSet2.panelLvl>},
+    {&EcoManager::playercapacityDe, keys::kPlayerCapacityPrice, NoLimit},
+    {&EcoManager::playerspeedDe, keys::kPlayerSpeedPrice, NoLimit},
+    {&EcoManager::helpercapacityDe, keys::kHelperCapacityPrice, NoHelperHired},
+    {&EcoManager::helperpieceDe, keys::kHelperPiecePrice, HelpersAtTop},
+}};
+
+struct ZoneRow {
+  TextField label;
+  std::string_view zoneTag;
+};
+
+constexpr std::array<ZoneRow, 13> kZoneLabels{{
+    {&EcoManager::arm1sprite, "arm1"},
+    {&EcoManager::arm2sprite, "arm2"},
+    {&EcoManager::arm3sprite, "arm3"},
+    {&EcoManager::arm4sprite, "arm4"},
+    {&EcoManager::arm5sprite, "arm5"},
+    {&EcoManager::arm6sprite, "arm6"},
+    {&EcoManager::arm7sprite, "arm7"},
+    {&EcoManager::arm8sprite, "arm8"},
+    {&EcoManager::ironsprite, "demir"},
+    {&EcoManager::diamondsprite, "diamond"},
+    {&EcoManager::set2sprite, "cnvsset2"},
+    {&EcoManager::show1sprite, "show1plat"},
+    {&EcoManager::show2sprite, "show2plat"},
+}};
+
+struct LimitedPriceRow {
+  TextField label;
+  keys::FloatKey price;
+  Limit atTop;
+};
+
+constexpr std::array<LimitedPriceRow, 5> kLimitedPrices{{
+    {&EcoManager::set1BatteryPrice, keys::kSet1.batteryPrice,
+     SetLevelAtTop<keys::kSet1.batteryLvl>},
+    {&EcoManager::set1PcPrice, keys::kSet1.pcPrice, SetLevelAtTop<keys::kSet1.panelLvl>},
+    {&EcoManager::set2BatteryPrice, keys::kSet2.batteryPrice,
+     SetLevelAtTop<keys::kSet2.batteryLvl>},
+    {&EcoManager::set2PcPrice, keys::kSet2.pcPrice, SetLevelAtTop<keys::kSet2.panelLvl>},
+    {&EcoManager::helperpiecePrice, keys::kHelperPiecePrice, HelpersAtTop},
+}};
+
+struct PriceRow {
+  TextField label;
+  keys::FloatKey price;
+};
+
+constexpr std::array<PriceRow, 3> kPrices{{
+    {&EcoManager::playercapacityPrice, keys::kPlayerCapacityPrice},
+    {&EcoManager::playerspeedPrice, keys::kPlayerSpeedPrice},
+    {&EcoManager::helpercapacityPrice, keys::kHelperCapacityPrice},
+}};
+
+struct LevelRow {
+  TextField label;
+  keys::IntKey level;
+  int shownAbove;  // added to the stored level
+};
+
+constexpr std::array<LevelRow, 7> kLevels{{
+    {&EcoManager::set1BatteryLvl, keys::kSet1.batteryLvl, upgrades::kSetLevelLabelOffset},
+    {&EcoManager::set1PcLvl, keys::kSet1.panelLvl, upgrades::kSetLevelLabelOffset},
+    {&EcoManager::set2BatteryLvl, keys::kSet2.batteryLvl, upgrades::kSetLevelLabelOffset},
+    {&EcoManager::set2PcLvl, keys::kSet2.panelLvl, upgrades::kSetLevelLabelOffset},
+    {&EcoManager::playerCapacityLvl, keys::kPlayerCapacityLvl, 0},
+    {&EcoManager::playerSpeedLvl, keys::kPlayerSpeedLvl, 0},
+    {&EcoManager::helperCapacityLvl, keys::kHelperCapacityLvl, 0},
+}};
+
+void Write(const engine::Ref<engine::Text>& label, std::string text) {
+  if (label) label->text = std::move(text);
+}
+
+// Disabled: the overlay shown and the button (on the overlay's parent) not interactable.
+void SetDisabled(engine::GameObject& overlay, bool disabled) {
+  overlay.SetActive(disabled);
+  if (engine::Transform* parent = overlay.transform().parent())
+    if (auto* button = parent->gameObject().GetComponent<engine::Button>())
+      button->interactable = !disabled;
+}
+
+}  // namespace
+
+void EcoManager::Start() {
+  keys::WriteEcoManagerDefaults(engine().prefs());
+  ShowStockedPlatforms();
+}
+
+void EcoManager::Update() {
+  UpdateButtons();  // on the money as it stands; a negative total disables every button
+  ResetNegativeMoney();
+  UpdateMoneyText();
+  UpdateZoneRemainders();
+  UpdateLimitedPrices();
+  UpdatePrices();
+  UpdateLevels();
+}
+
+void EcoManager::ShowStockedPlatforms() {
+  const std::array<ObjectField, 3> dummies{&EcoManager::showdummy1, &EcoManager::showdummy2,
+                                           &EcoManager::showdummy3};
+  for (size_t i = 0; i < dummies.size(); ++i) {
+    const engine::Ref<engine::GameObject>& dummy = this->*dummies[i];
+    if (dummy && keys::Get(engine().prefs(), keys::kShowPlats[i]) > 0) dummy->SetActive(true);
+  }
+}
+
+// A price equal to the money total is affordable.
+void EcoManager::UpdateButtons() {
+  const engine::PrefStore& prefs = engine().prefs();
+  const float money = keys::Get(prefs, keys::kTotalMoney);
+  for (const ButtonRow& row : kButtons) {
+    const engine::Ref<engine::GameObject>& overlay = this->*row.overlay;
+    if (!overlay) continue;
+    SetDisabled(*overlay, keys::Get(prefs, row.price) > money || row.disabledBeyondPrice(prefs));
+  }
+}
+
+void EcoManager::ResetNegativeMoney() {
+  if (keys::Get(engine().prefs(), keys::kTotalMoney) < 0)
+    keys::Set(engine().prefs(), keys::kTotalMoney, 0);
+}
+
+// The plain float text, not the short price format: 12345 reads "12345".
+void EcoManager::UpdateMoneyText() {
+  Write(TotalMoneyText, float_text::GeneralText(keys::Get(engine().prefs(), keys::kTotalMoney)));
+}
+
+// A bought zone's label keeps being written although the zone is hidden.
+void EcoManager::UpdateZoneRemainders() {
+  const engine::PrefStore& prefs = engine().prefs();
+  for (const ZoneRow& row : kZoneLabels) {
+    const keys::ZoneKeys* zone = keys::FindZone(row.zoneTag);
+    Write(this->*row.label,
+          Extension::FormatNumber(keys::Get(prefs, zone->price) - keys::Get(prefs, zone->pay)));
+  }
+}
+
+void EcoManager::UpdateLimitedPrices() {
+  const engine::PrefStore& prefs = engine().prefs();
+  for (const LimitedPriceRow& row : kLimitedPrices)
+    Write(this->*row.label,
+          row.atTop(prefs) ? kMax : Extension::FormatNumber(keys::Get(prefs, row.price)));
+}
+
+void EcoManager::UpdatePrices() {
+  const engine::PrefStore& prefs = engine().prefs();
+  for (const PriceRow& row : kPrices)
+    Write(this->*row.label, Extension::FormatNumber(keys::Get(prefs, row.price)));
+}
+
+void EcoManager::UpdateLevels() {
+  const engine::PrefStore& prefs = engine().prefs();
+  for (const LevelRow& row : kLevels)
+    Write(this->*row.label,
+          kLevelPrefix + std::to_string(keys::Get(prefs, row.level) + row.shownAbove));
+}
+
+std::string EcoManager::Validate() const {
+  for (const ButtonRow& row : kButtons) {
+    const engine::Ref<engine::GameObject>& overlay = this->*row.overlay;
+    if (!overlay) return "every button overlay (set1BatteryDe .. helpercapacityDe) must be set";
+    const engine::Transform* parent = overlay->transform().parent();
+    if (!parent || !parent->gameObject().GetComponent<engine::Button>())
+      return "overlay " + overlay->path() + " must be a child of its Button's object";
+  }
+  return {};
+}
+
+FL_REGISTER_COMPONENT(EcoManager)
+
+}  // namespace game

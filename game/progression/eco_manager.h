@@ -1,0 +1,91 @@
+// EcoManager: writes the start-up defaults of the money and upgrade keys and shows the display
+// dummies of stocked show platforms; then every frame it decides which upgrade buttons can be
+// pressed, resets a negative money total to 0 and writes the money, price, level and
+// purchase-zone remainder labels.
+#pragma once
+
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/handle.h"
+#include "engine/ui/text.h"
+
+namespace game {
+
+class EcoManager : public engine::Component {
+ public:
+  // Shown before the first frame when "ShowPlat1", "ShowPlat2", "ShowPlat3" is above 0.
+  engine::Ref<engine::GameObject> showdummy1;
+  engine::Ref<engine::GameObject> showdummy2;
+  engine::Ref<engine::GameObject> showdummy3;
+  // The disabled-look overlays; each is a child of its button's object.
+  engine::Ref<engine::GameObject> set1BatteryDe;
+  engine::Ref<engine::GameObject> set2Battery2De;
+  engine::Ref<engine::GameObject> set1PcDe;
+  engine::Ref<engine::GameObject> set2PcDe;
+  engine::Ref<engine::GameObject> playercapacityDe;
+  engine::Ref<engine::GameObject> playerspeedDe;
+  engine::Ref<engine::GameObject> helperpieceDe;
+  engine::Ref<engine::GameObject> helpercapacityDe;
+  engine::Ref<engine::Text> TotalMoneyText;
+  engine::Ref<engine::Text> set1BatteryPrice;
+  engine::Ref<engine::Text> set2BatteryPrice;
+  engine::Ref<engine::Text> set1PcPrice;
+  engine::Ref<engine::Text> set2PcPrice;
+  engine::Ref<engine::Text> playercapacityPrice;
+  engine::Ref<engine::Text> playerspeedPrice;
+  engine::Ref<engine::Text> helperpiecePrice;
+  engine::Ref<engine::Text> helpercapacityPrice;
+  engine::Ref<engine::Text> set1BatteryLvl;
+  engine::Ref<engine::Text> set2BatteryLvl;
+  engine::Ref<engine::Text> set1PcLvl;
+  engine::Ref<engine::Text> set2PcLvl;
+  engine::Ref<engine::Text> playerCapacityLvl;
+  engine::Ref<engine::Text> playerSpeedLvl;
+  engine::Ref<engine::Text> helperCapacityLvl;
+  // Remaining amounts (price - paid) of the purchase zones "arm1".."arm8", "demir", "diamond",
+  // "cnvsset2", "show1plat", "show2plat".
+  engine::Ref<engine::Text> arm1sprite;
+  engine::Ref<engine::Text> arm2sprite;
+  engine::Ref<engine::Text> arm3sprite;
+  engine::Ref<engine::Text> arm4sprite;
+  engine::Ref<engine::Text> arm5sprite;
+  engine::Ref<engine::Text> arm6sprite;
+  engine::Ref<engine::Text> arm7sprite;
+  engine::Ref<engine::Text> arm8sprite;
+  engine::Ref<engine::Text> ironsprite;
+  engine::Ref<engine::Text> diamondsprite;
+  engine::Ref<engine::Text> set2sprite;
+  engine::Ref<engine::Text> show1sprite;
+  engine::Ref<engine::Text> show2sprite;
+
+  void Start() override;
+  void Update() override;
+
+  std::string Validate() const override;
+
+  FL_COMPONENT(EcoManager, engine::Component,
+               FL_FIELDS(showdummy1, showdummy2, showdummy3, set1BatteryDe, set2Battery2De,
+                         set1PcDe, set2PcDe, playercapacityDe, playerspeedDe, helperpieceDe,
+                         helpercapacityDe, TotalMoneyText, set1BatteryPrice, set2BatteryPrice,
+                         set1PcPrice, set2PcPrice, playercapacityPrice, playerspeedPrice,
+                         helperpiecePrice, helpercapacityPrice, set1BatteryLvl, set2BatteryLvl,
+                         set1PcLvl, set2PcLvl, playerCapacityLvl, playerSpeedLvl, helperCapacityLvl,
+                         arm1sprite, arm2sprite, arm3sprite, arm4sprite, arm5sprite, arm6sprite,
+                         arm7sprite, arm8sprite, ironsprite, diamondsprite, set2sprite, show1sprite,
+                         show2sprite),
+               FL_OPS())
+
+ private:
+  void ShowStockedPlatforms();
+  void UpdateButtons();
+  void ResetNegativeMoney();
+  void UpdateMoneyText();
+  void UpdateZoneRemainders();
+  void UpdateLimitedPrices();
+  void UpdatePrices();
+  void UpdateLevels();
+};
+
+}  // namespace game

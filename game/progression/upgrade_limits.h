@@ -1,0 +1,30 @@
+// The tops of the limited upgrades, shared by the purchases and the display that disables their
+// buttons: a set's battery and panel computer levels and the number of helper workers.
+#pragma once
+
+#include "game/production/charge_rules.h"
+
+namespace game::upgrades {
+
+// Battery and panel computer levels run 0, 1, 2; at 2 the button reads "MAX".
+inline constexpr int kTopSetLevel = 2;
+// Helper workers hired run 0 to 3; at 3 the button reads "MAX".
+inline constexpr int kMaxHelpers = 3;
+
+// Levels the display labels "LVL n" start at: a set's stored level 0 reads LVL 1.
+inline constexpr int kSetLevelLabelOffset = 1;
+
+constexpr bool SetLevelAtTop(int level) {
+  return level >= kTopSetLevel;
+}
+constexpr bool HelpersAtTop(int hired) {
+  return hired >= kMaxHelpers;
+}
+
+// The maximum charge that a battery or panel computer gets on reaching `level`, by the same
+// mapping they apply at start-up (1, 2, 4).
+constexpr float MaxChargeAt(int level) {
+  return charge::MaxChargeForLevel(level);
+}
+
+}  // namespace game::upgrades
