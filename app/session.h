@@ -23,6 +23,10 @@ struct SessionOptions {
 // The scene that runs when none is named: the factory, or the demo until the factory exists.
 std::string DefaultScenePath();
 
+// The screen that input scripts are written for (pixels, origin bottom-left).
+inline constexpr float kScriptScreenWidth = 1080;
+inline constexpr float kScriptScreenHeight = 1920;
+
 class Session {
  public:
   // Throws std::runtime_error (or SceneError / ScriptError) with one clear message.

@@ -9,9 +9,13 @@ void Session::ApplyJoystick(engine::Vec2 deflection) {
   engine_->Get<engine::Input>().SetKeyboardAxes(deflection.x, deflection.y);
 }
 
+// Script points are written for the 1080 x 1920 reference screen; a shot or window of another
+// size gets them scaled, so the same script taps the same buttons at any size.
 void Session::ApplyPointer(int finger, engine::Vec2 point, bool down) {
   lastPoint_[finger] = point;
-  engine_->Get<engine::Input>().QueuePointer(finger, point, down);
+  auto& input = engine_->Get<engine::Input>();
+  engine::Vec2 scale = input.screenSize() / engine::Vec2(kScriptScreenWidth, kScriptScreenHeight);
+  input.QueuePointer(finger, point * scale, down);
 }
 
 }  // namespace app
