@@ -1,0 +1,205 @@
+// Scripted sessions on the level: the first loop of scenes/fixtures/factory_first_loop.txt (start,
+// wood, pile, battery, panel computer, the first dummy on show and its money), hired helpers on the
+// navmesh, the end screens' reload, and determinism: the same seed and script give the same state
+// hash after N frames, another script or seed another hash.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "game/player/money.h"
+#include "game/player/player_controller.h"
+#include "game/player/player_trigger_controller.h"
+#include "game/production/arm_controller.h"
+#include "game/production/batery.h"
+#include "game/production/panel_pc.h"
+#include "game/sites/unloading.h"
+#include "game/workers/helper.h"
+#include "tests/game/factory/factory_scene.h"
+
+namespace game::test {
+namespace {
+
+class FactorySessionTest : public FactoryScene {};
+
+TEST_F(FactorySessionTest, TheFirstLoopRunsFromWoodToTheFirstDummyOnShowAndItsMoney) {
+  FactoryRun run;
+  run.UseScriptFile(kFirstLoopScript);
+  engine::Transform& pile = run.Object("/Set1/Unit1/Pile").transform();
+  const int onPile = pile.childCount();
+
+  run.RunUntil(1.0);
+  EXPECT_TRUE(run.Object("/Canvas/StartScreen").activeSelf());
+  EXPECT_FALSE(run.Object("/Canvas/Joystick").activeSelf()) << "the worker waits for the start";
+  run.RunUntil(2.0);
+  EXPECT_FALSE(run.Object("/Canvas/StartScreen").activeSelf());
+  EXPECT_TRUE(run.Object("/Canvas/Joystick").activeSelf());
+
+  run.RunUntil(5.6);  // standing in the wood area until the walk on
+  PlayerTriggerController& player = *PlayerTriggerController::Instance();
+  ASSERT_EQ(player.StackList.size(), 4u);
+  EXPECT_EQ(player.StackCount, 4);
+  EXPECT_TRUE(player.maxText->gameObject().activeSelf());
+  for (const auto& item : player.StackList) EXPECT_EQ(item->tag, "Wood");
+  EXPECT_TRUE(run.Object("/Tutorial/Arrow2").activeSelf()) << "the tutorial points at the piles";
+
+  run.RunUntil(7.5);
+  EXPECT_TRUE(run.ComponentOf<Unloading>("/Set1/Unit1/Pile").playerInArea);
+  run.RunUntil(9.0);
+  EXPECT_TRUE(player.StackList.empty());
+  EXPECT_EQ(player.UnStackCount, 4);
+  EXPECT_EQ(pile.childCount(), onPile + 4);
+  EXPECT_FALSE(player.maxText->gameObject().activeSelf());
+  EXPECT_EQ(run.ComponentOf<ArmController>("/Set1/Unit1/CuttingArm").armState, ArmState::Idle)
+      << "the battery is empty";
+
+  run.RunUntil(16);  // placed at the tap generator, tapping
+  EXPECT_FLOAT_EQ(run.ComponentOf<PlayerController>("/Player").joysticklimit, 0.95f);
+  EXPECT_GT(run.ComponentOf<Batery>("/Set1/Battery").bateryCharge, 0.2f);
+  EXPECT_NE(run.ComponentOf<ArmController>("/Set1/Unit1/CuttingArm").armState, ArmState::Idle);
+
+  run.RunUntil(25);  // placed at the panel generator, tapping
+  EXPECT_FLOAT_EQ(run.ComponentOf<PlayerController>("/Player").joysticklimit, 0.95f);
+  EXPECT_GT(run.ComponentOf<PanelPc>("/Set1/PanelComputer").panelCharge, 0.2f);
+
+  // The cut pieces reach the basket, the welding arm completes the tutorial dummy, and the dummy
+  // walks to show platform 1 with its big money pickup.
+  run.RunUntil(65);
+  engine::Transform& slot = run.Object("/ShowRow/Platform1/Slot").transform();
+  ASSERT_EQ(slot.childCount(), 1);
+  EXPECT_EQ(slot.GetChild(0)->GetChild(0)->gameObject().tag, "TutorialDummy");
+  EXPECT_EQ(run.engine().prefs().GetInt("ShowPlat1"), 1);
+  EXPECT_EQ(run.engine().prefs().GetInt("Tutorial"), 1);
+  EXPECT_FALSE(run.Object("/Tutorial").activeSelf()) << "the tutorial ends with the first dummy";
+  engine::Transform& bigMoney = run.Object("/ShowRow/Platform1/BigMoneyArea").transform();
+  ASSERT_EQ(bigMoney.childCount(), 1);
+  EXPECT_EQ(bigMoney.GetChild(0)->gameObject().GetComponent<Money>()->money, 500);
+  engine::Transform& area = run.Object("/Set1/Line/DummyArea").transform();
+  ASSERT_GE(area.childCount(), 1);
+  EXPECT_NE(area.GetChild(area.childCount() - 1)->GetChild(0)->gameObject().tag, "TutorialDummy")
+      << "the next dummy is a normal one";
+
+  run.RunUntil(70);  // the worker picks the money up
+  EXPECT_GE(run.engine().prefs().GetFloat("TotalMoney"), 500.0f);
+  EXPECT_EQ(engine::Log::ErrorCount(), 0) << LoggedErrors();
+}
+
+// A hired helper walks the loop on the level's navmesh: to the highest open resource area, its
+// column filled there, to one of the open piles and back.
+struct HelperCase {
+  const char* name;
+  std::vector<const char*> bought;  // pay keys written up to their price
+  const char* kind;                 // what the helper carries
+  friend void PrintTo(const HelperCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class FactoryHelperTest : public FactoryScene, public testing::WithParamInterface<HelperCase> {};
+
+TEST_P(FactoryHelperTest, AHiredHelperFetchesFromTheHighestOpenAreaAndUnloadsOntoAnOpenPile) {
+  const HelperCase& c = GetParam();
+  FactoryRun run(1, [&](engine::PrefStore& s) {
+    s.SetInt("HelperPiece", 1);
+    s.SetInt("HelperCapacity", 2);
+    for (const char* zone : c.bought) s.SetFloat(std::string(zone) + "pay", std::string(zone) == "demir" ? 2000 : 3000);
+  });
+  run.Frames(2);
+  const Helper& helper = run.ComponentOf<Helper>("/Helpers/Helper0");
+  ASSERT_TRUE(helper.gameObject().activeSelf());
+  EXPECT_FALSE(run.Object("/Helpers/Helper1").activeSelf());
+
+  bool carried = false;
+  while (run.Now() < 60 && helper.UnStackCount < 2) {
+    run.Step();
+    for (const auto& item : helper.StackList) carried = carried || (item && item->tag == c.kind);
+  }
+  EXPECT_TRUE(carried) << "never carried " << c.kind;
+  EXPECT_GE(helper.UnStackCount, 2) << "the helper did not unload within a minute";
+  int onPiles = 0;
+  for (const char* pile : {"/Set1/Unit1/Pile", "/Set1/Unit2/Pile"})
+    for (int i = 0; i < run.Object(pile).transform().childCount(); ++i)
+      onPiles += run.Object(pile).transform().GetChild(i)->gameObject().tag == c.kind;
+  EXPECT_GE(onPiles, 1) << "only set 1's first two piles are open";
+  EXPECT_EQ(engine::Log::ErrorCount(), 0) << LoggedErrors();
+}
+
+INSTANTIATE_TEST_SUITE_P(Areas, FactoryHelperTest,
+                         testing::Values(HelperCase{"WoodOnly", {}, "Wood"},
+                                         HelperCase{"IronBought", {"demir"}, "Iron"},
+                                         HelperCase{"DiamondBought", {"diamond"}, "Diamond"},
+                                         HelperCase{"Both", {"demir", "diamond"}, "Diamond"}),
+                         [](const testing::TestParamInfo<HelperCase>& info) { return std::string(info.param.name); });
+
+// The win and lose screens hand over to the exit overlay, whose level event reloads the factory;
+// the store keeps what the first run wrote.
+struct EndCase {
+  const char* name;
+  bool win;
+  const char* screen;
+  const char* component;
+  const char* button;
+  friend void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class FactoryLevelEndTest : public FactoryScene, public testing::WithParamInterface<EndCase> {};
+
+TEST_P(FactoryLevelEndTest, TheEndScreensButtonReloadsTheFactoryAndProgressStays) {
+  const EndCase& c = GetParam();
+  FactoryRun run;
+  run.UseScriptText(std::string("at 1.0 tap 540 960\n") +
+                    "at 3.0 call /Canvas UIAnimationManager LevelWinLoseScreenOpen " + (c.win ? "true" : "false") +
+                    "\nat 5.0 call " + c.screen + " " + c.component + " " + c.button + "\n");
+  run.RunUntil(4.5);
+  EXPECT_TRUE(run.Object(c.screen).activeSelf());
+  run.engine().prefs().SetInt("PlayerCapacity", 6);
+  ASSERT_EQ(run.engine().sceneLoadCount(), 1);
+  run.RunUntil(9);
+  EXPECT_EQ(run.engine().sceneLoadCount(), 2);
+  EXPECT_FALSE(run.Object(c.screen).activeSelf());
+  EXPECT_FALSE(run.Object("/Canvas/Joystick").activeSelf()) << "the new run waits for its start again";
+  EXPECT_EQ(run.engine().prefs().GetInt("PlayerCapacity"), 6);
+  EXPECT_EQ(run.engine().prefs().GetInt("EntryAnimDontPlay", 1), 0);
+  run.RunUntil(12);  // the second start plays the entry animation, then shows the start screen
+  EXPECT_TRUE(run.Object("/Canvas/StartScreen").activeSelf());
+  EXPECT_EQ(engine::Log::ErrorCount(), 0) << LoggedErrors();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FactoryLevelEndTest,
+                         testing::Values(EndCase{"Win", true, "/Canvas/WinScreen", "WinScreenExit", "btnNextClick"},
+                                         EndCase{"Lose", false, "/Canvas/LoseScreen", "LoseScreenExit",
+                                                 "btnRetryClick"}),
+                         [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+
+constexpr int kFrames = 900;  // 15 s: start, stacking, unloading and the walk to the generator
+
+uint64_t HashAfter(uint64_t seed, const std::string& script) {
+  FactoryRun run(seed);
+  run.UseScriptText(script);
+  run.Frames(kFrames);
+  return run.StateHash();
+}
+
+std::string FirstLoopText() {
+  std::ifstream in(kFirstLoopScript);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(FactorySessionTest, TheSameSeedAndScriptGiveTheSameStateAndAnotherScriptAnotherState) {
+  const std::string script = FirstLoopText();
+  ASSERT_FALSE(script.empty());
+  const uint64_t first = HashAfter(1, script);
+  EXPECT_EQ(HashAfter(1, script), first);
+  // The same walk with the first push a tenth of a second later ends elsewhere.
+  std::string late = script;
+  const std::string push = "at 1.6  joystick";
+  ASSERT_NE(late.find(push), std::string::npos);
+  late.replace(late.find(push), push.size(), "at 1.7  joystick");
+  EXPECT_NE(HashAfter(1, late), first);
+  // The visitors' emojis draw from the seeded random source.
+  EXPECT_NE(HashAfter(2, script), first);
+}
+
+}  // namespace
+}  // namespace game::test
