@@ -99,6 +99,9 @@ int RunPlay(const PlayOptions& options) {
     info.stages = {{"events", Ms(t0, t1)}, {"simulate", Ms(t1, t2)}, {"collect", renderer->stats().collectMs},
                    {"draw", renderer->stats().drawMs}, {"overlay", Ms(t3, t4)}, {"present", Ms(t4, t5)}};
     info.frameMs = Ms(t0, t5);
+    info.engineStages.clear();
+    for (int i = 0; i < engine::Engine::kStageCount; ++i)
+      info.engineStages.push_back({engine::Engine::StageName(i), e.lastStageMicros()[static_cast<size_t>(i)] / 1000.0});
     // Cap at the target rate where the swap does not wait for the display (no vsync, Xvfb).
     const double spent = window->Seconds() - frameStart;
     if (spent < frameSeconds) std::this_thread::sleep_for(std::chrono::duration<double>(frameSeconds - spent));

@@ -54,6 +54,9 @@ void DebugOverlay::Draw(const DebugInfo& info) {
     if (ImGui::CollapsingHeader("Frame stages", ImGuiTreeNodeFlags_DefaultOpen)) {
       for (const DebugInfo::Stage& s : info.stages) ImGui::Text("%-12s %7.3f ms", s.name, s.ms);
     }
+    if (ImGui::CollapsingHeader("Engine stages (last frame)", ImGuiTreeNodeFlags_DefaultOpen)) {
+      for (const DebugInfo::Stage& s : info.engineStages) ImGui::Text("%-13s %7.3f ms", s.name, s.ms);
+    }
     if (ImGui::CollapsingHeader("Scene", ImGuiTreeNodeFlags_DefaultOpen)) {
       ImGui::Text("live objects %zu   drawn objects %d", info.objects, info.render.objectsVisited);
       ImGui::Text("draw calls %d   mesh instances %d   quads %d", info.render.drawCalls, info.render.meshInstances,

@@ -18,7 +18,8 @@ struct DebugInfo {
     const char* name;
     double ms;
   };
-  std::vector<Stage> stages;  // in frame order
+  std::vector<Stage> stages;        // the front end's steps, in frame order
+  std::vector<Stage> engineStages;  // the engine's ten stages inside the simulate step
   double frameMs = 0;
   double simulatedSeconds = 0;
   size_t objects = 0;

@@ -2,6 +2,7 @@
 #include "engine/core/engine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace engine {
@@ -559,21 +560,44 @@ void Engine::BeginFrame(double frameTime) {
   time_.inFixedStep = false;
 }
 
+const char* Engine::StageName(int stage) {
+  static const char* const kNames[kStageCount] = {"input",     "starts",    "fixed steps", "updates", "timers",
+                                                  "sequences", "animation", "tweens",      "late",    "end of frame"};
+  return stage >= 0 && stage < kStageCount ? kNames[stage] : "";
+}
+
 void Engine::StepTo(double seconds) {
   Engine* saved = gCurrent;
   gCurrent = this;
+  using Clock = std::chrono::steady_clock;
+  auto mark = Clock::now();
+  auto lap = [&](int stage) {
+    auto now = Clock::now();
+    stageMicros_[static_cast<size_t>(stage)] = std::chrono::duration<double, std::micro>(now - mark).count();
+    mark = now;
+  };
   BeginFrame(seconds);
-  EachService(services_, &Service::SampleInput);            // 1. input for this frame
-  RunPendingStarts();                                     // 2. Start before first update
-  RunFixedSteps();                                        // 3. physics catches up
-  ForEachLive(updateList_, [](Component& c) { c.Update(); });  // 4. game logic
-  EachService(services_, &Service::AfterUpdate, time_.deltaTime);   //    then agents move
-  RunTimers();                                            // 5. due timers
-  RunSequences();                                         // 6. waiting sequences
-  EachService(services_, &Service::AdvanceAnimation, time_.deltaTime);  // 7. animators + events
-  EachService(services_, &Service::AdvanceTweens, time_.deltaTime);     // 8. tweens
-  ForEachLive(lateList_, [](Component& c) { c.LateUpdate(); });    // 9. cameras follow
-  EndFrame();                                             // 10. destroys, commit, reload
+  EachService(services_, &Service::SampleInput);                          // 1. input for this frame
+  lap(0);
+  RunPendingStarts();                                                     // 2. Start before first update
+  lap(1);
+  RunFixedSteps();                                                        // 3. physics catches up
+  lap(2);
+  ForEachLive(updateList_, [](Component& c) { c.Update(); });             // 4. game logic
+  EachService(services_, &Service::AfterUpdate, time_.deltaTime);         //    then agents move
+  lap(3);
+  RunTimers();                                                            // 5. due timers
+  lap(4);
+  RunSequences();                                                         // 6. waiting sequences
+  lap(5);
+  EachService(services_, &Service::AdvanceAnimation, time_.deltaTime);    // 7. animators + events
+  lap(6);
+  EachService(services_, &Service::AdvanceTweens, time_.deltaTime);       // 8. tweens
+  lap(7);
+  ForEachLive(lateList_, [](Component& c) { c.LateUpdate(); });           // 9. cameras follow
+  lap(8);
+  EndFrame();                                                             // 10. destroys, commit, reload
+  lap(9);
   gCurrent = saved ? saved : this;
 }
 

@@ -3,6 +3,7 @@
 // reach it through their object.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -86,6 +87,12 @@ class Engine {
   void StepTo(double seconds);
   // Runs frames of the headless clock until `seconds` of simulated time have passed.
   void RunFor(double seconds);
+
+  // Wall-clock time each stage of the last frame took (for the debug overlay; never read by the
+  // simulation, so it does not affect determinism).
+  static constexpr int kStageCount = 10;
+  static const char* StageName(int stage);
+  const std::array<double, kStageCount>& lastStageMicros() const { return stageMicros_; }
 
   // --- scenes ------------------------------------------------------------------------------
   // The function that fills the engine with the scene (the scene loader, set by the app).
@@ -177,6 +184,7 @@ class Engine {
   int sceneBuildDepth_ = 0;
   std::vector<GameObject*> deferredAwake_;
 
+  std::array<double, kStageCount> stageMicros_{};
   SceneLoader sceneLoader_;
   bool runningSequence_ = false;
   bool clearing_ = false;        // ClearScene: lists are emptied wholesale
