@@ -1,7 +1,7 @@
 // The carry loop end to end: the fixture's scripted walk (scenes/fixtures/carry_walk.txt) played
-// on the fixture, each joystick line turned into the body velocity that a push gives at
-// "PlayerSpeed" 200 (2 x deflection x speed x step time), so the walk is checked to reach the
-// wood area, fill the column, reach the pile and empty it.
+// on the fixture, each joystick line pushing the floating joystick through the keyboard axes as
+// the headless runner does, so the player's own controller walks him to the wood area, where the
+// column fills, and on to the pile, where it empties.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,14 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/physics/rigidbody.h"
+#include "engine/input/input.h"
 #include "game/sites/unloading.h"
 #include "tests/game/player/carry_scene.h"
 
 namespace game::test {
 namespace {
 
-using engine::Vec3;
 
 struct Push {
   double at;   // seconds
@@ -41,17 +40,14 @@ std::vector<Push> JoystickLines(const std::string& path) {
 
 class CarryWalkTest : public CarryScene {
  protected:
-  static constexpr float kPlayerSpeed = 200;
-
   // Plays the pushes due by `until` (seconds of engine time), frame by frame as the runner does.
   void PlayUntil(double until) {
-    engine::Rigidbody& body = ComponentOf<engine::Rigidbody>("/Player");
-    const float step = e_.time().fixedDeltaTime;
+    engine::Input& input = e_.Get<engine::Input>();
     while (Now() < until - 1e-9) {
       const double next = static_cast<double>(e_.time().frameCount + 1) / e_.time().targetFrameRate;
       while (next_ < pushes_.size() && pushes_[next_].at <= next + 1e-9) {
         const Push& p = pushes_[next_++];
-        body.velocity = Vec3(p.x, 0, p.y) * (2 * kPlayerSpeed * step);
+        input.SetKeyboardAxes(p.x, p.y);
       }
       e_.Step();
     }
