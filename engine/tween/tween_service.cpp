@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -115,9 +116,34 @@ struct TweenService::Cold {
   TweenGetter getter;
   TweenSetter setter;  // values whose setter is not hot
   float easeParam = 0;
+  uint32_t activeIndex = 0;  // while running: its index in active_ (and lanes_, hot_)
   std::vector<Vec3> waypoints;
   CatmullRomPath path;
 };
+
+// A running float value tween in its steady state (started, clocked, running once, with its
+// ease's own parameter), copied from its record so that the pass steps runs of them in a tight
+// loop without touching the records. Valid while its lane is not kGeneralLane: every change of
+// the record that matters (an ease, loops, the end) puts it back on the general path first.
+struct TweenService::Hot {
+  double start = 0;
+  float duration = 0;
+  float from = 0;
+  float to = 0;
+  Ease ease = kDefaultEase;
+  bool componentTarget = false;
+  HandleId target;
+  union {
+    float* field = nullptr;                // kFieldLane
+    void (*invoke)(void*, const float*);  // kSetterLane, called on `setter`
+  };
+  // A copy of the record's hot setter (trivially copyable, so a byte copy is a valid copy).
+  alignas(8) unsigned char setter[HotSetterCapacity(1)]{};
+};
+
+namespace {
+enum Lane : uint8_t { kGeneralLane, kFieldLane, kSetterLane, kLaneCount };
+}  // namespace
 
 struct TweenService::Chunk {
   std::array<Record, kChunkSize> records;
@@ -156,6 +182,8 @@ void TweenService::Grow() {
   freeHead_ = 0;
   freeCount_ += kChunkSize;
   active_.reserve(capacity());
+  lanes_.reserve(capacity());
+  hot_.reserve(capacity());
 }
 
 uint32_t TweenService::AllocateSlot() {
@@ -219,7 +247,10 @@ Tween TweenService::Start(Kind kind, const Object& target, bool componentTarget,
   r.aux = kind == Kind::Value ? static_cast<uint8_t>(size) : 0;
   r.duration = duration;
   std::copy(end, end + size, r.to());
+  ColdAt(slot).activeIndex = static_cast<uint32_t>(active_.size());
   active_.push_back(slot);
+  lanes_.push_back(kGeneralLane);
+  hot_.emplace_back();
   ++running_;
   return Tween(this, {slot, generation});
 }
@@ -386,6 +417,7 @@ void TweenService::SetEase(TweenId tween, Ease ease, float param) {
     Log::Error(Str("Ease parameter ", param, " is not finite; using the ease's default"));
     param = DefaultEaseParam(ease);
   }
+  Demote(tween.slot);
   r->ease = ease;
   const bool custom = param != DefaultEaseParam(ease);
   r->flags =
@@ -402,6 +434,7 @@ void TweenService::SetLoops(TweenId tween, int loops, LoopType type) {
                    "] nor kInfiniteLoops (-1); running once"));
     loops = 1;
   }
+  Demote(tween.slot);
   r->loops = static_cast<int16_t>(loops);
   r->flags = static_cast<uint16_t>(type == LoopType::Yoyo ? r->flags | kYoyo : r->flags & ~kYoyo);
 }
@@ -426,32 +459,131 @@ void TweenService::SetOnComplete(TweenId tween, TweenCallback callback) {
   return o;
 }
 
+// The batched lanes: runs of consecutive steady float tweens of one lane and one ease, stepped
+// with the ease chosen once per run. Runs keep the start order, and no user code but setters
+// (which only write values) runs inside them, so the result equals the general path's.
+struct TweenService::Pass {
+  struct Target {
+    HandleId id{};
+    Object* object = nullptr;
+  };
+
+  [[gnu::noinline]] static void Resolve(Target& cache, HandleId id, bool componentTarget) {
+    Object* o = detail::ResolveHandle(id);
+    if (o && componentTarget && static_cast<Component*>(o)->destroyPending()) o = nullptr;
+    cache.id = id;
+    cache.object = o;
+  }
+
+  // Steps entries from `i` while they are of lane L and ease E, have a live target and do not
+  // end in this pass; returns the first entry it did not step.
+  template <uint8_t L, Ease E>
+  static size_t Run(TweenService& s, size_t i, size_t count, Target& cache) {
+    const uint8_t* lanes = s.lanes_.data();
+    const Hot* hot = s.hot_.data();
+    const double clock = s.clock_;
+    for (; i < count; ++i) {
+      if (lanes[i] != L) break;
+      const Hot& h = hot[i];
+      if (h.ease != E) break;
+      if (!(h.target == cache.id)) Resolve(cache, h.target, h.componentTarget);
+      if (!cache.object) break;  // gone: the general path ends it
+      const double t = clock - h.start;
+      if (t + kTimeEpsilon >= h.duration) break;  // ends now: the general path completes it
+      const float e =
+          ease_curves::Evaluate(E, static_cast<float>(t) / h.duration, DefaultEaseParam(E));
+      const float value = Mix(h.from, h.to, e);
+      if constexpr (L == kFieldLane)
+        *h.field = value;
+      else
+        h.invoke(const_cast<unsigned char*>(h.setter), &value);
+    }
+    return i;
+  }
+
+  using RunFn = size_t (*)(TweenService&, size_t, size_t, Target&);
+  static constexpr size_t kEases = static_cast<size_t>(Ease::Flash) + 1;
+  template <uint8_t L, size_t... E>
+  static constexpr std::array<RunFn, kEases> Row(std::index_sequence<E...>) {
+    return {&Run<L, static_cast<Ease>(E)>...};
+  }
+  static const std::array<RunFn, kEases> kRuns[kLaneCount - 1];  // by lane - 1, then ease
+};
+
+const std::array<TweenService::Pass::RunFn, TweenService::Pass::kEases>
+    TweenService::Pass::kRuns[kLaneCount - 1] = {
+        Row<kFieldLane>(std::make_index_sequence<kEases>()),
+        Row<kSetterLane>(std::make_index_sequence<kEases>()),
+};
+
 void TweenService::AdvanceTweens(float dt) {
   ++busy_;
   passStart_ = clock_;
   clock_ += static_cast<double>(dt);
   // The last target resolved, reused by the next tweens of the same target until user code that
   // might destroy objects (a getter, a completion) runs. Setters only write values (see To()).
-  HandleId cachedId{};
-  Object* cached = nullptr;
+  Pass::Target cache;
   // Tweens that completions start now are appended past `count`: they wait for the next pass.
   const size_t count = active_.size();
-  for (size_t i = 0; i < count; ++i) {
+  for (size_t i = 0; i < count;) {
+    const uint8_t lane = lanes_[i];
+    if (lane != kGeneralLane) {
+      const size_t next = Pass::kRuns[lane - 1][static_cast<size_t>(hot_[i].ease)](*this, i, count,
+                                                                                   cache);
+      if (next != i) {
+        i = next;
+        continue;
+      }
+    }
     const uint32_t slot = active_[i];
     Record& r = RecordAt(slot);
-    if (r.state != Record::State::Running) continue;
-    if (!(r.target == cachedId)) {
-      cachedId = r.target;
-      cached = LiveTarget(r);
+    if (r.state == Record::State::Running) {
+      if (!(r.target == cache.id)) {
+        cache.id = r.target;
+        cache.object = LiveTarget(r);
+      }
+      if (!cache.object) {
+        End(slot, r, false);
+      } else {
+        if (Progress(slot, r, *cache.object)) cache.id = {};
+        if (r.kind == Kind::Value) Promote(i, r);
+      }
     }
-    if (!cached) {
-      End(r, false);
-      continue;
-    }
-    if (Progress(slot, r, *cached)) cachedId = {};
+    ++i;
   }
   --busy_;
   if (busy_ == 0 && endedSinceSweep_ > 0) Sweep();
+}
+
+// Puts a running float value tween in its steady state on its batched lane (again: its data may
+// have changed since, so it is copied every time).
+void TweenService::Promote(size_t index, Record& r) {
+  static_assert(sizeof(Hot) == 56, "a batched float tween is 56 bytes");
+  constexpr uint16_t kSteady = kStarted | kClocked | kCustomEaseParam;
+  if (r.state != Record::State::Running || r.aux != 1 || r.loops != 1 ||
+      (r.flags & kSteady) != (kStarted | kClocked) || !(r.flags & (kField | kHotSetter)))
+    return;
+  Hot& h = hot_[index];
+  h.start = r.start;
+  h.duration = r.duration;
+  h.from = r.v[0];
+  h.to = r.v[1];
+  h.ease = r.ease;
+  h.componentTarget = r.flags & kComponentTarget;
+  h.target = r.target;
+  if (r.flags & kField) {
+    h.field = r.field();
+    lanes_[index] = kFieldLane;
+  } else {
+    const unsigned char* place = r.hotSetter();
+    std::memcpy(&h.invoke, place, sizeof(h.invoke));
+    std::memcpy(h.setter, place + sizeof(h.invoke), sizeof(h.setter));
+    lanes_[index] = kSetterLane;
+  }
+}
+
+void TweenService::Demote(uint32_t slot) {
+  lanes_[ColdAt(slot).activeIndex] = kGeneralLane;
 }
 
 namespace {
@@ -675,19 +807,20 @@ Quat SlerpShortest(const float* from, const float* to, float e) {
 void TweenService::Complete(uint32_t slot, Record& r) {
   Object* target = LiveTarget(r);
   if (!target) {
-    End(r, false);
+    End(slot, r, false);
     return;
   }
   if (!(r.flags & kStarted)) TakeStart(slot, r, *target);
   const bool backAtStart = (r.flags & kYoyo) && r.loops > 0 && ((r.loops - 1) & 1);
   Apply(slot, r, *target, backAtStart ? 0.0f : 1.0f);
-  End(r, true);
+  End(slot, r, true);
   // Moved out first: the callback may start tweens or kill this one's target.
   TweenCallback callback = std::move(ColdAt(slot).onComplete);
   if (callback) callback();
 }
 
-void TweenService::End(Record& r, bool completed) {
+void TweenService::End(uint32_t slot, Record& r, bool completed) {
+  Demote(slot);
   r.state = completed ? Record::State::Completed : Record::State::Killed;
   --running_;
   ++endedSinceSweep_;
@@ -697,14 +830,23 @@ void TweenService::Finish(uint32_t slot, Record& r, bool complete) {
   if (complete)
     Complete(slot, r);
   else
-    End(r, false);
+    End(slot, r, false);
 }
 
 void TweenService::Sweep() {
   size_t kept = 0;
-  for (uint32_t slot : active_) {
-    if (RecordAt(slot).state == Record::State::Running) {
-      active_[kept++] = slot;
+  const size_t count = active_.size();
+  for (size_t i = 0; i < count; ++i) {
+    const uint32_t slot = active_[i];
+    // A tween on a batched lane is running (ending puts it back on the general path).
+    if (lanes_[i] != kGeneralLane || RecordAt(slot).state == Record::State::Running) {
+      if (kept != i) {
+        active_[kept] = slot;
+        lanes_[kept] = lanes_[i];
+        if (lanes_[i] != kGeneralLane) hot_[kept] = hot_[i];
+        ColdAt(slot).activeIndex = static_cast<uint32_t>(kept);
+      }
+      ++kept;
       continue;
     }
     Cold& c = ColdAt(slot);
@@ -715,6 +857,8 @@ void TweenService::Sweep() {
     ++freeCount_;
   }
   active_.resize(kept);
+  lanes_.resize(kept);
+  hot_.resize(kept);
   endedSinceSweep_ = 0;
 }
 

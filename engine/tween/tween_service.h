@@ -154,6 +154,8 @@ class TweenService final : public Service {
   struct Record;
   struct Cold;
   struct Chunk;
+  struct Hot;
+  struct Pass;
   enum class Kind : uint8_t;
   // A setter stored by value in the hot record: `invoke` calls the copy of `bytes` kept there.
   struct HotSetter {
@@ -191,11 +193,17 @@ class TweenService final : public Service {
   void Apply(uint32_t slot, Record& r, Object& target, float progress);
   void Finish(uint32_t slot, Record& r, bool complete);
   void Complete(uint32_t slot, Record& r);
-  void End(Record& r, bool completed);
+  void End(uint32_t slot, Record& r, bool completed);
+  void Promote(size_t index, Record& r);
+  void Demote(uint32_t slot);
   void Sweep();
 
   std::vector<std::unique_ptr<Chunk>> chunks_;
   std::vector<uint32_t> active_;  // slots in start order, ended ones until the next sweep
+  // Per entry of active_: its lane (0: the record's general path; else a batched float lane
+  // whose running tween's data is copied in hot_ at the same index).
+  std::vector<uint8_t> lanes_;
+  std::vector<Hot> hot_;
   std::vector<uint32_t>
       freeRing_;  // free slots, oldest freed first (FIFO keeps ended tweens' answers longer)
   size_t freeHead_ = 0;

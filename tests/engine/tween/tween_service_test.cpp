@@ -404,6 +404,72 @@ TEST_F(TweenTest, ValueTweensThroughEveryWayOfSettingThem) {
   EXPECT_EQ(tweens.activeCount(), 0);
 }
 
+// Running float tweens in their steady state are stepped in batches: options, kills and
+// destroyed targets still reach them at once, and writes to one value keep the start order
+// across batched tweens and the others.
+TEST_F(TweenTest, SteadyFloatTweensFollowEveryChangeAndKeepTheStartOrder) {
+  auto& gauge = t.gameObject().AddComponent<TweenGauge>();
+  auto& doomed = engine.CreateObject("doomed").AddComponent<TweenGauge>();
+  struct Wide {  // kept aside, never batched
+    float* value;
+    double padding[3];
+    void operator()(float v) const { *value = v + static_cast<float>(padding[0]); }
+  };
+  std::vector<float> values(7, 0.0f);
+  float* v = values.data();
+  const float d = 10 * kFrame;
+  // values[0]: a general tween first, then a batched one that must write after it.
+  tweens.To(gauge, [] { return 0.0f; }, Wide{&v[0], {0, 0, 0}}, -10.0f, d).SetEase(Ease::Linear);
+  Tween first = tweens.To(gauge, v[0], 10.0f, d).SetEase(Ease::Linear);
+  Tween eased = tweens.To(gauge, v[1], 10.0f, d).SetEase(Ease::Linear);
+  Tween killed = tweens.To(gauge, [v] { return v[2]; }, [v](float x) { v[2] = x; }, 10.0f, d)
+                     .SetEase(Ease::Linear);
+  Tween completed = tweens.To(gauge, v[3], 10.0f, d).SetEase(Ease::Linear);
+  Tween lost = tweens.To(doomed, v[4], 10.0f, d).SetEase(Ease::Linear);
+  // values[5]: a batched tween first, then a general one that must write after it.
+  tweens.To(gauge, v[5], 10.0f, d).SetEase(Ease::Linear);
+  tweens.To(gauge, [] { return 0.0f; }, Wide{&v[5], {0, 0, 0}}, -10.0f, d).SetEase(Ease::Linear);
+  Tween looped = tweens.To(gauge, [v] { return v[6]; }, [v](float x) { v[6] = x; }, 10.0f, d)
+                     .SetEase(Ease::Linear);
+  Frames(2);
+  // values[0]'s batched tween read its start after the general one wrote -1 in the first frame.
+  EXPECT_NEAR(values[0], -1 + 11 * 0.2f, 1e-4f);
+  for (int i : {1, 2, 3, 4, 6}) EXPECT_NEAR(values[static_cast<size_t>(i)], 2, 1e-4f) << i;
+  EXPECT_NEAR(values[5], -2, 1e-4f);
+
+  eased.SetEase(Ease::InQuad);
+  killed.Kill();
+  completed.Kill(true);
+  engine.Destroy(doomed.gameObject());
+  looped.SetLoops(2, LoopType::Yoyo);
+  EXPECT_EQ(values[3], 10);
+  engine.Step();
+  EXPECT_NEAR(values[0], -1 + 11 * 0.3f, 1e-4f);
+  EXPECT_NEAR(values[1], 10 * EaseValue(Ease::InQuad, 0.3f), 1e-4f);
+  EXPECT_NEAR(values[2], 2, 1e-4f);
+  EXPECT_EQ(values[3], 10);
+  EXPECT_NEAR(values[4], 2, 1e-4f);
+  EXPECT_NEAR(values[5], -3, 1e-4f);
+  EXPECT_NEAR(values[6], 3, 1e-4f);
+  EXPECT_FALSE(killed.IsActive());
+  EXPECT_TRUE(completed.IsComplete());
+  EXPECT_FALSE(lost.IsActive());
+  EXPECT_FALSE(lost.IsComplete());
+
+  Frames(7);  // the first run ends; the yoyo runs back
+  EXPECT_EQ(values[0], 10);
+  EXPECT_EQ(values[1], 10);
+  EXPECT_EQ(values[5], -10);
+  EXPECT_NEAR(values[6], 10, 1e-4f);
+  EXPECT_TRUE(first.IsComplete());
+  Frames(3);
+  EXPECT_NEAR(values[6], 7, 1e-4f);
+  Frames(7);
+  EXPECT_EQ(values[6], 0);
+  EXPECT_TRUE(looped.IsComplete());
+  EXPECT_EQ(tweens.activeCount(), 0);
+}
+
 TEST_F(TweenTest, EaseParametersReachTheCurve) {
   auto& gauge = t.gameObject().AddComponent<TweenGauge>();
   gauge.level = 0;
