@@ -5,18 +5,11 @@
 #include <filesystem>
 
 #include "app/play_command.h"
+#include "app/session_options.h"
 #include "app/shot_command.h"
 
 namespace app {
 namespace {
-
-void AddSession(CLI::App& cmd, SessionOptions& s, std::string& prefsPath) {
-  cmd.add_option("--scene", s.scene, "scene file (default: the factory)")->check(CLI::ExistingFile);
-  auto* prefs = cmd.add_option("--prefs", prefsPath, "progress store file (default: the user's data directory)");
-  cmd.add_flag("--fresh", s.fresh, "use a throw-away store in memory")->excludes(prefs);
-  cmd.add_option("--seed", s.seed, "random seed")->check(CLI::NonNegativeNumber);
-  cmd.add_option("--script", s.script, "timed input script (see docs/input_script.md)")->check(CLI::ExistingFile);
-}
 
 CLI::Validator SizeValidator() {
   return CLI::Validator(
@@ -65,7 +58,7 @@ void AddSize(CLI::App& cmd, FrameSize& size) {
 }  // namespace
 
 void AddPlayOptions(CLI::App& cmd, PlayOptions& o, std::string& prefsPath) {
-  AddSession(cmd, o.session, prefsPath);
+  AddSessionOptions(cmd, o.session, prefsPath);
   AddSize(cmd, o.size);
   cmd.add_option("--samples", o.samples, "multisampling, 0 for none (default 4)")->check(CLI::Range(0, 16));
   cmd.add_option("--exit-after", o.exitAfter, "close the window after this many seconds")->check(Seconds(1e6));
@@ -73,7 +66,7 @@ void AddPlayOptions(CLI::App& cmd, PlayOptions& o, std::string& prefsPath) {
 
 void AddShotOptions(CLI::App& cmd, ShotOptions& o, std::string& prefsPath) {
   cmd.add_option("file", o.output, "PNG file to write")->required()->check(WritablePngPath());
-  AddSession(cmd, o.session, prefsPath);
+  AddSessionOptions(cmd, o.session, prefsPath);
   cmd.add_option("--seconds", o.seconds, "simulated seconds before the frame is taken (default 1)")
       ->check(Seconds(1e5));
   AddSize(cmd, o.size);

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/prefs_command.h"
+#include "app/session_options.h"
 #include "app/sim_command.h"
 #include "engine/scene/scene_error.h"
 #if FORGELINE_HAS_RENDER
@@ -15,14 +16,6 @@
 namespace {
 
 constexpr int kUsageError = 2;
-
-void AddSessionOptions(CLI::App& cmd, app::SessionOptions& s, std::string& prefsPath) {
-  cmd.add_option("--scene", s.scene, "scene file (default: the factory)")->check(CLI::ExistingFile);
-  auto* prefs = cmd.add_option("--prefs", prefsPath, "progress store file (default: the user's data directory)");
-  cmd.add_flag("--fresh", s.fresh, "use a throw-away store in memory")->excludes(prefs);
-  cmd.add_option("--seed", s.seed, "random seed")->check(CLI::NonNegativeNumber);
-  cmd.add_option("--script", s.script, "timed input script (see docs/input_script.md)")->check(CLI::ExistingFile);
-}
 
 CLI::Validator FiniteSeconds() {
   return CLI::Validator(
@@ -47,7 +40,7 @@ int main(int argc, char** argv) {
   app::SimOptions sim;
   std::string simPrefs;
   CLI::App* simCmd = cli.add_subcommand("sim", "run the game headless and print state dumps");
-  AddSessionOptions(*simCmd, sim.session, simPrefs);
+  app::AddSessionOptions(*simCmd, sim.session, simPrefs);
   simCmd->add_option("--seconds", sim.seconds, "simulated seconds to run")->check(FiniteSeconds());
   simCmd->add_option("--dump", sim.dump, "write the state dump at the end to FILE, or - for stdout");
   simCmd->add_option("--dump-every", sim.dumpEvery, "write a dump every S simulated seconds (JSON lines)")

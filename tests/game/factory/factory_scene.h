@@ -15,10 +15,9 @@
 #include "app/input_script.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/core/transform.h"
 #include "engine/input/input.h"
-#include "engine/scene/scene_loader.h"
 #include "engine/scene/state_dump.h"
+#include "tests/game/game_scene.h"
 
 namespace game::test {
 
@@ -29,9 +28,7 @@ class FactoryRun {
  public:
   explicit FactoryRun(uint64_t seed = 1, const std::function<void(engine::PrefStore&)>& before = {})
       : engine_(MakeConfig(seed)) {
-    if (before) before(engine_.prefs());
-    engine_.SetSceneLoader(engine::SceneFileLoader(kFactoryScene));
-    engine_.LoadScene();
+    LoadSceneFrom(engine_, kFactoryScene, before);
   }
 
   // Events are played before the frame they fall due in, as `forgeline sim --script` does.
@@ -91,15 +88,11 @@ class FactoryRun {
   }
 
   engine::GameObject& Object(const std::string& path) {
-    engine::GameObject* o = engine_.FindObject(path);
-    if (!o) throw std::runtime_error("the factory has no " + path);
-    return *o;
+    return ObjectAt(engine_, path, "the factory");
   }
   template <class T>
   T& ComponentOf(const std::string& path) {
-    T* c = Object(path).GetComponent<T>();
-    if (!c) throw std::runtime_error(path + " has no such component");
-    return *c;
+    return ComponentAt<T>(engine_, path, "the factory");
   }
 
   // FNV-1a over the compact state dump: objects, fields, stored keys, time and frame.
@@ -130,10 +123,7 @@ class FactoryRun {
 
 class FactoryScene : public testing::Test {
  protected:
-  void SetUp() override {
-    engine::Log::SetEcho(false);
-    engine::Log::ClearRecent();
-  }
+  void SetUp() override { QuietLog(); }
 
   // Error lines logged since the test began, one per line, for failure messages.
   static std::string LoggedErrors() {

@@ -68,7 +68,7 @@ TEST_F(MoneyTest, APickupTouchedByAnyoneElseStays) {
   Visit(stranger, 30);
   EXPECT_FLOAT_EQ(Total(), 100);
   EXPECT_TRUE(pickup.GetComponent<engine::BoxCollider>()->enabled());
-  ExpectClose(pickup.transform().localScale(), engine::Vec3(1));
+  ExpectNear(pickup.transform().localScale(), engine::Vec3(1));
 }
 
 }  // namespace

@@ -123,7 +123,7 @@ TEST_P(ZoneCompletionTest, TheLastTickCompletesTheZone) {
     peak = std::max(peak, Unlocked().transform().localScale().y);
   }
   EXPECT_NEAR(peak, c.pop ? s.y + 0.1f : s.y, 0.01f);
-  ExpectClose(Unlocked().transform().localScale(), s);
+  ExpectNear(Unlocked().transform().localScale(), s);
   EXPECT_FLOAT_EQ(Pay(), c.price);
 }
 
@@ -205,12 +205,12 @@ TEST_F(PurchaseZoneTest, EachTickSendsANoteThatLandsInTheZoneAndReturnsToThePool
   for (const auto& n : *Player().WoodObjPooler->GetAllPooledObjects(3))
     if (n->activeInHierarchy()) note = n.get();
   EXPECT_EQ(note->transform().parent(), &ZoneObject().transform());
-  ExpectClose(note->transform().localEulerAngles(), {90, 0, 0}, 1e-3f);
+  ExpectNear(note->transform().localEulerAngles(), {90, 0, 0}, 1e-3f);
   Frames(20);
   EXPECT_TRUE(note->activeSelf());
   Frames(6);  // the jump lasts 0.4 s
   EXPECT_FALSE(note->activeSelf());
-  ExpectClose(note->transform().localPosition(), {0, 0, 0});
+  ExpectNear(note->transform().localPosition(), {0, 0, 0});
 }
 
 struct ForeignPointCase {

@@ -47,7 +47,7 @@ TEST_F(ArmControllerTest, OneCycleTakesAboutTwentyOneSecondsAndYieldsTwoPieces) 
   EXPECT_FLOAT_EQ(Battery().bateryCharge, 1.0f - 0.2f);
   EXPECT_FALSE(top.gameObject().activeSelf());
   EXPECT_EQ(top.parent(), nullptr);
-  ExpectPlace(Arm().RigTarget->position(), Arm().idlePoint->position(), 1e-3f);
+  ExpectNear(Arm().RigTarget->position(), Arm().idlePoint->position(), 1e-3f);
   e_.Step();  // the head's animator takes "Idle" in its next advance
   EXPECT_EQ(Arm().armHeadAnimator->GetCurrentStateName(), "Rest");
 
@@ -57,7 +57,7 @@ TEST_F(ArmControllerTest, OneCycleTakesAboutTwentyOneSecondsAndYieldsTwoPieces) 
     engine::Transform& piece = *Basket().GetChild(i);
     EXPECT_EQ(piece.gameObject().tag, "Wood");
     EXPECT_TRUE(piece.gameObject().activeInHierarchy());
-    ExpectPlace(piece.localPosition(), {0, 0.1f * static_cast<float>(i + 1), 0}, 1e-4f);
+    ExpectNear(piece.localPosition(), {0, 0.1f * static_cast<float>(i + 1), 0}, 1e-4f);
   }
   // The second piece started 0.4 behind the first and slid 2 s instead of 3, so it came first.
   const std::vector<engine::Ref<engine::GameObject>>& row = *SlicedPool().GetAllPooledObjects(0);
@@ -109,7 +109,7 @@ TEST_P(ArmIdleTest, StaysIdle) {
   Frames(120);
   EXPECT_EQ(State(), ArmState::Idle);
   EXPECT_EQ(Battery().bateryCharge, 1);
-  ExpectPlace(Arm().RigTarget->position(), Arm().idlePoint->position());
+  ExpectNear(Arm().RigTarget->position(), Arm().idlePoint->position());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ArmIdleTest,
@@ -125,11 +125,11 @@ TEST_F(ArmControllerTest, WaitsForChargeThenStartsWithoutTestingThePileAgain) {
   Load();
   Frames(90);
   EXPECT_EQ(State(), ArmState::MovingToTarget);
-  ExpectPlace(Arm().RigTarget->position(), Arm().idlePoint->position());
+  ExpectNear(Arm().RigTarget->position(), Arm().idlePoint->position());
 
   PlacePlayer(kPile);
   Frames(10);
-  ASSERT_TRUE(Component<Unloading>("/Station1/PileRoot/Pile").playerInArea);
+  ASSERT_TRUE(ComponentOf<Unloading>("/Station1/PileRoot/Pile").playerInArea);
   EXPECT_EQ(State(), ArmState::MovingToTarget);
   Battery().bateryCharge = 0.1f;
   e_.Step();
@@ -150,7 +150,7 @@ TEST_F(ArmControllerTest, APileEmptiedWhileWaitingForChargeEndsTheCycleWithNothi
   EXPECT_EQ(State(), ArmState::Idle);
   EXPECT_EQ(Battery().bateryCharge, 0.5f);
   EXPECT_EQ(Object("/Station1/PileRoot/Pile/Point").transform().parent(), &Pile());
-  ExpectPlace(Arm().RigTarget->position(), Arm().idlePoint->position());
+  ExpectNear(Arm().RigTarget->position(), Arm().idlePoint->position());
 }
 
 // An item still jumping onto the pile lands at once when the reach starts; the reach ends on
@@ -164,9 +164,9 @@ TEST_F(ArmControllerTest, AnItemStillLandingIsSettledAndTheReachAimsAtItsLanding
   Frames(10);
   Battery().bateryCharge = 1;
   e_.Step();
-  ExpectPlace(top.localPosition(), {0, 0, 4});
+  ExpectNear(top.localPosition(), {0, 0, 4});
   ASSERT_TRUE(RunUntil([&] { return State() == ArmState::CollectBegin; }, 5));
-  ExpectPlace(Arm().RigTarget->position(), top.position(), 1e-3f);
+  ExpectNear(Arm().RigTarget->position(), top.position(), 1e-3f);
 }
 
 struct KindCase {
@@ -204,7 +204,7 @@ TEST_P(ArmKindTest, TheItemsTagPicksThePiecesRow) {
     EXPECT_EQ(conveyorRuns, 0);
     EXPECT_TRUE(item->gameObject().activeSelf());
     EXPECT_EQ(item->parent(), nullptr);
-    ExpectPlace(item->position(), droppedAt);
+    ExpectNear(item->position(), droppedAt);
   } else {
     ASSERT_EQ(Basket().childCount(), 2);
     for (int i = 0; i < 2; ++i) EXPECT_EQ(Basket().GetChild(i)->gameObject().tag, c.tag);
@@ -232,8 +232,8 @@ TEST_F(ArmControllerTest, PiecesStackOnWhatTheBasketAlreadyHolds) {
   RunOneCycle();
   Frames(90);
   ASSERT_EQ(Basket().childCount(), 5);
-  ExpectPlace(Basket().GetChild(3)->localPosition(), {0, 0.4f, 0});
-  ExpectPlace(Basket().GetChild(4)->localPosition(), {0, 0.5f, 0});
+  ExpectNear(Basket().GetChild(3)->localPosition(), {0, 0.4f, 0});
+  ExpectNear(Basket().GetChild(4)->localPosition(), {0, 0.5f, 0});
 }
 
 // A piece that a welding arm gave back hangs at the scene root; taken again, it starts at the

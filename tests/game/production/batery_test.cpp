@@ -101,7 +101,7 @@ TEST_F(BateryTest, LeavingBeforeTheDwellEndsChargesNothingAndClearsTheFill) {
   EXPECT_EQ(Gen().FillImage->fillAmount, 0);
   EXPECT_EQ(Gen().delayTimer, 0);
   EXPECT_EQ(Battery().bateryCharge, 0);
-  ExpectPlace(PlayerTransform().position(), kAway);
+  ExpectNear(PlayerTransform().position(), kAway);
   EXPECT_EQ(Controller().joysticklimit, 0);
   EXPECT_FALSE(Gen().tapfeedback->activeSelf());
 }
@@ -133,7 +133,7 @@ TEST_F(BateryTest, AfterOneSecondThePlayerIsPlacedHeldAndGetsTheArrivalCharge) {
   EXPECT_TRUE(Gen().taptapimage->gameObject().activeSelf());
 
   Frames(31);
-  ExpectPlace(PlayerTransform().position(), Gen().point->position(), 1e-3f);
+  ExpectNear(PlayerTransform().position(), Gen().point->position(), 1e-3f);
 }
 
 // The arrival amount comes even when the battery is already full; the hint stays hidden.

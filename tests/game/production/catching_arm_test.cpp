@@ -13,10 +13,10 @@ namespace {
 
 class CatchingArmTest : public ProductionScene {
  protected:
-  arm& Catching() { return Component<arm>("/CatchingArm"); }
-  Dedector& Catcher() { return Component<Dedector>("/CatchingArm/Catcher"); }
+  arm& Catching() { return ComponentOf<arm>("/CatchingArm"); }
+  Dedector& Catcher() { return ComponentOf<Dedector>("/CatchingArm/Catcher"); }
   engine::Transform& Stock() { return Object("/CatchingArm/Stock").transform(); }
-  engine::Animator& ArmAnimator() { return Component<engine::Animator>("/CatchingArm"); }
+  engine::Animator& ArmAnimator() { return ComponentOf<engine::Animator>("/CatchingArm"); }
   PlayerTriggerController& Carrier() { return *PlayerTriggerController::Instance(); }
   // The catcher is moved onto the stock's top item; the touch comes at the next physics step.
   void TouchStock() { Place("/CatchingArm/Catcher", Stock().GetChild(Stock().childCount() - 1)->position()); }
@@ -42,7 +42,7 @@ TEST_F(CatchingArmTest, AWoodTouchCatchesTheTopItemAndLeavingSlidesItAway) {
   const int unstacked = Carrier().UnStackCount;
   TouchStock();
   ASSERT_TRUE(RunUntil([&] { return top.transform().parent() == &Catcher().transform(); }, 1));
-  ExpectPlace(top.transform().localPosition(), {0, 0, 0});
+  ExpectNear(top.transform().localPosition(), {0, 0, 0});
   EXPECT_EQ(top.tag, "Wood1");
   EXPECT_EQ(Carrier().UnStackCount, unstacked - 1);
   EXPECT_FALSE(Catcher().isCatched);

@@ -83,7 +83,7 @@ TEST_F(PanelPcTest, ArrivalAtAFullPanelAddsNothingAndLeavesTheBoolFalse) {
   EXPECT_EQ(Controller().joysticklimit, 0.95f);
   EXPECT_TRUE(PanelGen().tapfeedback->activeSelf());
   Frames(31);
-  ExpectPlace(PlayerTransform().position(), PanelGen().point->position(), 1e-3f);
+  ExpectNear(PlayerTransform().position(), PanelGen().point->position(), 1e-3f);
 }
 
 // Arriving at an empty panel: 0.03 plus the frame's trickle, "a" true, the hint shown, facing

@@ -11,21 +11,18 @@
 #include <string>
 
 #include "engine/anim/animator.h"
-#include "engine/core/engine.h"
-#include "engine/core/log.h"
-#include "engine/core/transform.h"
 #include "engine/input/input.h"
-#include "engine/scene/scene_loader.h"
 #include "game/player/player_controller.h"
 #include "game/production/arm_controller.h"
 #include "game/production/batery.h"
 #include "game/production/generator.h"
 #include "game/production/panel_generator.h"
 #include "game/production/panel_pc.h"
+#include "tests/game/game_scene.h"
 
 namespace game::test {
 
-class ProductionScene : public testing::Test {
+class ProductionScene : public GameScene {
  protected:
   // Points of the fixture, world coordinates.
   static constexpr engine::Vec3 kAway{0, 0, -6};            // touches no trigger volume
@@ -34,42 +31,27 @@ class ProductionScene : public testing::Test {
   static constexpr engine::Vec3 kPile{0, 0, 9};             // the unloading area's volume
   static constexpr engine::Vec3 kVisitorHome{12, 0, -8};
 
-  void SetUp() override {
-    engine::Log::SetEcho(false);
-    engine::Log::ClearRecent();
-  }
+  ProductionScene() : GameScene("production") {}
 
   // Loads the fixture; `before` may fill the store first, `edit` may change the scene before
   // its first frame. The player starts away from every volume unless `keepPlayer`.
   void Load(const std::function<void(engine::PrefStore&)>& before = {},
             const std::function<void()>& edit = {}, bool keepPlayer = false) {
-    if (before) before(e_.prefs());
-    e_.SetSceneLoader(engine::SceneFileLoader(FORGELINE_SOURCE_DIR "/scenes/fixtures/production.json"));
-    e_.LoadScene();
+    LoadFixture(before);
     if (!keepPlayer) PlacePlayer(kAway);
     if (edit) edit();
     e_.Step();  // before-first-frame handlers
   }
 
-  engine::GameObject& Object(const std::string& path) {
-    engine::GameObject* o = e_.FindObject(path);
-    if (!o) throw std::runtime_error("the production fixture has no " + path);
-    return *o;
+  Batery& Battery() { return ComponentOf<Batery>("/Battery"); }
+  Generator& Gen() { return ComponentOf<Generator>("/Battery/GeneratorBase/Generator"); }
+  PanelPc& Panel() { return ComponentOf<PanelPc>("/PanelComputer"); }
+  PanelGenerator& PanelGen() {
+    return ComponentOf<PanelGenerator>("/PanelComputer/PanelGenerator");
   }
-  template <class T>
-  T& Component(const std::string& path) {
-    T* c = Object(path).GetComponent<T>();
-    if (!c) throw std::runtime_error(path + " has no such component");
-    return *c;
-  }
-
-  Batery& Battery() { return Component<Batery>("/Battery"); }
-  Generator& Gen() { return Component<Generator>("/Battery/GeneratorBase/Generator"); }
-  PanelPc& Panel() { return Component<PanelPc>("/PanelComputer"); }
-  PanelGenerator& PanelGen() { return Component<PanelGenerator>("/PanelComputer/PanelGenerator"); }
-  ArmController& Arm() { return Component<ArmController>("/CuttingArm"); }
-  PlayerController& Controller() { return Component<PlayerController>("/Player"); }
-  engine::Animator& PlayerAnimator() { return Component<engine::Animator>("/Player"); }
+  ArmController& Arm() { return ComponentOf<ArmController>("/CuttingArm"); }
+  PlayerController& Controller() { return ComponentOf<PlayerController>("/Player"); }
+  engine::Animator& PlayerAnimator() { return ComponentOf<engine::Animator>("/Player"); }
   engine::Transform& PlayerTransform() { return Object("/Player").transform(); }
   engine::Transform& Pile() { return Object("/Station1/PileRoot/Pile").transform(); }
   engine::Transform& Basket() { return Object("/CuttingArm/Basket").transform(); }
@@ -79,20 +61,6 @@ class ProductionScene : public testing::Test {
   void PlacePlayer(engine::Vec3 at) { Place("/Player", at); }
   // The battery's arm stops, so that only the test changes the charge.
   void StopArm() { Object("/CuttingArm").SetActive(false); }
-
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) e_.Step();
-  }
-  // Frames until `done` holds after one (at most `limit` seconds); false if it never did.
-  bool RunUntil(const std::function<bool()>& done, double limit = 10) {
-    const double end = e_.time().frameTime + limit;
-    while (e_.time().frameTime < end) {
-      e_.Step();
-      if (done()) return true;
-    }
-    return false;
-  }
-  double Now() const { return e_.time().frameTime; }
 
   // A press that begins in the next frame and ends in the one after; runs both frames.
   void Tap() {
@@ -109,14 +77,6 @@ class ProductionScene : public testing::Test {
     PlacePlayer(pad);
     ASSERT_TRUE(RunUntil([&] { return generator.icerdeyim; }, 3)) << "the player was never placed";
   }
-
-  engine::Engine e_;
 };
-
-inline void ExpectPlace(engine::Vec3 actual, engine::Vec3 expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 }  // namespace game::test

@@ -123,7 +123,7 @@ TEST_F(WeldingArmTest, TheReachPaysOnceAndHoldsTheLockUntilTheHandIsAtThePiece) 
   EXPECT_NEAR(Now() - reachStart, 3.25, 2 * kFrame);
   EXPECT_FALSE(BasketNo(1).inTheProcess);
   EXPECT_EQ(top.parent(), &BasketNo(1).transform());
-  ExpectClose(Arm1().RigTarget->position(), top.position(), 1e-3f);
+  ExpectNear(Arm1().RigTarget->position(), top.position(), 1e-3f);
   e_.Step();
   EXPECT_EQ(top.parent(), Arm1().RigTarget.get());
   EXPECT_EQ(State(), ArmState::MovingToConveyor);

@@ -10,10 +10,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/media/haptics.h"
-#include "engine/scene/scene_loader.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -23,43 +21,26 @@
 #include "game/progression/canvas_controller.h"
 #include "game/progression/eco_manager.h"
 #include "game/progression/upradge_cnvs.h"
+#include "tests/game/game_scene.h"
 
 namespace game::test {
 
-class UpgradesScene : public testing::Test {
+class UpgradesScene : public GameScene {
  protected:
   static constexpr const char* kPanel = "/UI/Upgrades/Panel";
   static constexpr const char* kSet1 = "/UI/Upgrades/Panel/Set1";
   static constexpr const char* kSet2 = "/UI/Upgrades/Panel/Set2";
 
-  void SetUp() override {
-    engine::Log::SetEcho(false);
-    engine::Log::ClearRecent();
-  }
+  UpgradesScene() : GameScene("upgrades") {}
 
   // Loads the fixture on a store that `before` may fill, runs the first frame (before-first-frame
   // handlers and one display) and, unless `closed`, opens the panel as the zone would.
   void Load(const std::function<void(engine::PrefStore&)>& before = {}, bool closed = false) {
-    if (before) before(e_.prefs());
-    e_.SetSceneLoader(
-        engine::SceneFileLoader(FORGELINE_SOURCE_DIR "/scenes/fixtures/upgrades.json"));
-    e_.LoadScene();
+    LoadFixture(before);
     if (!closed) ComponentOf<UpradgeCnvs>("/UpgradeZone").SetEnabled(false);  // holds it shut
     e_.Step();
     if (!closed) Object(kPanel).SetActive(true);
     e_.Step();
-  }
-
-  engine::GameObject& Object(const std::string& path) {
-    engine::GameObject* o = e_.FindObject(path);
-    if (!o) throw std::runtime_error("the upgrades fixture has no " + path);
-    return *o;
-  }
-  template <class T>
-  T& ComponentOf(const std::string& path) {
-    T* c = Object(path).GetComponent<T>();
-    if (!c) throw std::runtime_error(path + " has no such component");
-    return *c;
   }
 
   // A button of the panel by its path under the panel, e.g. "Set1/Battery".
@@ -90,12 +71,6 @@ class UpgradesScene : public testing::Test {
   Batery& Battery(int set) { return ComponentOf<Batery>("/Set" + std::to_string(set) + "Battery"); }
   PanelPc& Panel(int set) { return ComponentOf<PanelPc>("/Set" + std::to_string(set) + "Panel"); }
   CanvasController& Controller(const char* half) { return ComponentOf<CanvasController>(half); }
-
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) e_.Step();
-  }
-
-  engine::Engine e_;
 };
 
 }  // namespace game::test

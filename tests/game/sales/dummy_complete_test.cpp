@@ -92,7 +92,7 @@ TEST_F(DummyCompleteTest, TheStepsRunAtTheirTimes) {
   RunTo(kWalkAt);
   EXPECT_EQ(ShowPlat(1), 1);
   RunTo(kWalkAt + 1 + 2 * kFrame);
-  ExpectClose(holder.position(), dummy.dummytarget1->position());
+  ExpectNear(holder.position(), dummy.dummytarget1->position());
   EXPECT_EQ(MotionOf(dummy), "IdleAtTarget");
 
   RunTo(kStepUpAt + 0.1);
@@ -101,7 +101,7 @@ TEST_F(DummyCompleteTest, TheStepsRunAtTheirTimes) {
   EXPECT_NE(holder.parent(), &Slot(1));
   RunTo(kArriveAt);
   EXPECT_EQ(holder.parent(), &Slot(1));
-  ExpectClose(holder.position(), PlatformRoot(1).position() + engine::Vec3(-2, 2, 0));
+  ExpectNear(holder.position(), PlatformRoot(1).position() + engine::Vec3(-2, 2, 0));
   EXPECT_EQ(dummy.targetShowPlat(), &Slot(1));
   EXPECT_EQ(dummy.dummyworthtext.get(), &WorthText(1));
   EXPECT_TRUE(dummy.IsInvoking("EarnMoneyStart"));
@@ -222,11 +222,11 @@ TEST_P(ReplacementTest, TheEarlierDummyIsRetiredAndTheBigMoneyFollowsTheLayout) 
   ASSERT_NE(big, nullptr);
   EXPECT_EQ(big->money, c.bigMoney);
   EXPECT_TRUE(big->gameObject().activeSelf());
-  ExpectClose(big->transform().localPosition(), {0, 0, 0});
+  ExpectNear(big->transform().localPosition(), {0, 0, 0});
   EXPECT_EQ(dummy.bigmoneyarea.get(), &BigMoneyArea(1));
 
   EXPECT_EQ(HolderOf(dummy).parent(), &Slot(1));
-  ExpectClose(HolderOf(dummy).position(), PlatformRoot(1).position() + c.offset);
+  ExpectNear(HolderOf(dummy).position(), PlatformRoot(1).position() + c.offset);
   EXPECT_TRUE(StandIn(1).gameObject().activeSelf());
   Frames(1);
   EXPECT_EQ(MotionOf(dummy), c.shown);
@@ -253,7 +253,7 @@ TEST_F(DummyCompleteTest, TheMirroredBigMoneyPulsesLarger) {
     peak = std::max(peak, big->transform().localScale().y);
   }
   EXPECT_NEAR(peak, s.y + 2, 0.05f);
-  ExpectClose(big->transform().localScale(), s);
+  ExpectNear(big->transform().localScale(), s);
 }
 
 // The tutorial dummy on an empty platform in the normal layout: a big money of 500, its own
@@ -315,15 +315,15 @@ TEST_P(WalkTableTest, TheWalkToTheTargetLastsByLayoutAndRoot) {
     RunTo(kWalkAt + *c.seconds - 2 * kFrame);
     EXPECT_GT(glm::length(holder.position() - target), 1e-3f);
     RunTo(kWalkAt + *c.seconds + 2 * kFrame);
-    ExpectClose(holder.position(), target);
+    ExpectNear(holder.position(), target);
     EXPECT_EQ(MotionOf(dummy), c.arrival);
   } else {
     RunTo(kStepUpAt - kFrame);
-    ExpectClose(holder.position(), before);
+    ExpectNear(holder.position(), before);
   }
   RunTo(kArriveAt);
   EXPECT_EQ(holder.parent(), &Slot(1));
-  ExpectClose(holder.position(),
+  ExpectNear(holder.position(),
               PlatformRoot(1).position() + engine::Vec3(c.mirrored ? 2 : -2, 2, 0));
 }
 

@@ -65,14 +65,14 @@ TEST_F(EarningTest, ADisplayedDummyPaysItsElementWorthEveryTenSeconds) {
   EXPECT_EQ(WorthText(1).text, "7$");
   EXPECT_TRUE(Label().gameObject().activeSelf());
   engine::Transform& first = *SingleMoneyArea(1).GetChild(0);
-  ExpectClose(first.localPosition(), {0, 0.05f, 0});
+  ExpectNear(first.localPosition(), {0, 0.05f, 0});
   float peak = 0;
   for (int i = 0; i < 30; ++i) {
     peak = std::max(peak, first.localScale().y);
     e_.Step();
   }
   EXPECT_NEAR(peak, 1.3f, 0.05f);
-  ExpectClose(first.localScale(), {0.3f, 0.3f, 0.3f});
+  ExpectNear(first.localScale(), {0.3f, 0.3f, 0.3f});
   Frames(32);  // past the label's 1 s rise
   EXPECT_FALSE(Label().gameObject().activeSelf());
   EXPECT_NEAR(Label().localPosition().y, kLabelY, 1e-4f);

@@ -11,12 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/engine.h"
-#include "engine/core/log.h"
-#include "engine/core/transform.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/scene/scene_loader.h"
 #include "game/foundation/progress_keys.h"
 #include "game/player/money.h"
 #include "game/player/player_trigger_controller.h"
@@ -27,45 +23,29 @@
 #include "game/sales/default_dummy.h"
 #include "game/sales/dummy.h"
 #include "game/sales/dummy_area.h"
+#include "tests/game/game_scene.h"
 
 namespace game::test {
 
-class SalesScene : public testing::Test {
+class SalesScene : public GameScene {
  protected:
   static constexpr double kFrame = 1.0 / 60;
   static constexpr engine::Vec3 kAway{0, 0, -8};  // touches no trigger volume
 
-  void SetUp() override {
-    engine::Log::SetEcho(false);
-    engine::Log::ClearRecent();
-  }
+  SalesScene() : GameScene("sales", 60) {}
 
   // Loads the fixture. `store` fills the store first (it is fresh otherwise); `beforeFirstFrame`
   // runs after every creation handler and before any before-first-frame handler. The player
   // starts away from every volume; no frame has run when this returns.
   void Load(const std::function<void(engine::PrefStore&)>& store = {},
             const std::function<void()>& beforeFirstFrame = {}) {
-    if (store) store(e_.prefs());
-    e_.SetSceneLoader(engine::SceneFileLoader(FORGELINE_SOURCE_DIR "/scenes/fixtures/sales.json"));
-    e_.LoadScene();
+    LoadFixture(store);
     Object("/Player").transform().SetPosition(kAway);
     if (beforeFirstFrame) beforeFirstFrame();
   }
   // A game past the tutorial: the area starts with a normal dummy.
   void LoadNormal(const std::function<void()>& beforeFirstFrame = {}) {
     Load([](engine::PrefStore& p) { keys::Set(p, keys::kTutorial, 1); }, beforeFirstFrame);
-  }
-
-  engine::GameObject& Object(const std::string& path) {
-    engine::GameObject* o = e_.FindObject(path);
-    if (!o) throw std::runtime_error("the sales fixture has no " + path);
-    return *o;
-  }
-  template <class T>
-  T& ComponentOf(const std::string& path) {
-    T* c = Object(path).GetComponent<T>();
-    if (!c) throw std::runtime_error(path + " has no such component");
-    return *c;
   }
 
   DummyArea& Area() { return ComponentOf<DummyArea>("/Line/DummyArea"); }
@@ -119,28 +99,7 @@ class SalesScene : public testing::Test {
     return *b.GetChild(b.childCount() - 1);
   }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) e_.Step();
-  }
   void Seconds(double s) { e_.RunFor(s); }
-  // Frames until `done` holds after one (at most `limit` seconds); false if it never did.
-  bool RunUntil(const std::function<bool()>& done, double limit = 60) {
-    const double end = Now() + limit;
-    while (Now() < end) {
-      e_.Step();
-      if (done()) return true;
-    }
-    return false;
-  }
-  double Now() const { return e_.time().frameTime; }
-
-  engine::Engine e_;
 };
-
-inline void ExpectClose(engine::Vec3 actual, engine::Vec3 expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 }  // namespace game::test

@@ -17,11 +17,11 @@
 #include "engine/audio/audio_service.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
-#include "engine/scene/scene_loader.h"
 #include "engine/tween/ease.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/foundation/progress_keys.h"
+#include "tests/game/game_scene.h"
 
 namespace game::test {
 
@@ -75,8 +75,7 @@ class ScreensScene : public testing::Test {
 
   void SetUp() override {
     engine::AudioService::SetOutput(engine::AudioOutput::Off);
-    engine::Log::SetEcho(false);
-    engine::Log::ClearRecent();
+    QuietLog();
   }
 
   // Starts the game on the shelf; a first run unless the entry animation was played before.
@@ -86,8 +85,7 @@ class ScreensScene : public testing::Test {
     e_ = std::make_unique<engine::Engine>(
         engine::EngineConfig{},
         std::make_unique<engine::PrefStore>(std::make_unique<ShelfBackend>(shelf_)));
-    e_->SetSceneLoader(engine::SceneFileLoader(kFixture));
-    e_->LoadScene();
+    LoadSceneFrom(*e_, kFixture);
     e_->Step();
   }
   // A launch on a device where the game ran before: the entry overlay plays.
@@ -140,22 +138,16 @@ class ScreensScene : public testing::Test {
 
   engine::Engine& E() { return *e_; }
   engine::GameObject& Object(const std::string& path) {
-    engine::GameObject* o = e_->FindObject(path);
-    if (!o) throw std::runtime_error("the screens fixture has no " + path);
-    return *o;
+    return ObjectAt(*e_, path, "the screens fixture");
   }
   template <class T>
   T& Component(const std::string& path) {
-    T* c = Object(path).GetComponent<T>();
-    if (!c) throw std::runtime_error(path + " has no such component");
-    return *c;
+    return ComponentAt<T>(*e_, path, "the screens fixture");
   }
   engine::Transform& Tf(const std::string& path) { return Object(path).transform(); }
   bool Active(const std::string& path) { return Object(path).activeSelf(); }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) e_->Step();
-  }
+  void Frames(int n) { StepFrames(*e_, n); }
   // Frames until `seconds` more of simulated time have passed.
   void RunFor(double seconds) { e_->RunFor(seconds); }
   double Now() const { return e_->time().frameTime; }
@@ -179,8 +171,7 @@ class ScreensScene : public testing::Test {
  private:
   void ReadDesign() {
     engine::Engine pristine;
-    pristine.SetSceneLoader(engine::SceneFileLoader(kFixture));
-    pristine.LoadScene();
+    LoadSceneFrom(pristine, kFixture);
     engine::GameObject* canvas = pristine.FindObject("/Canvas");
     engine::RectTransform::SyncTree(canvas->transform());
     Record(canvas->transform());

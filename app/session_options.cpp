@@ -1,0 +1,16 @@
+// The command-line options every session command shares.
+#include "app/session_options.h"
+
+namespace app {
+
+void AddSessionOptions(CLI::App& cmd, SessionOptions& s, std::string& prefsPath) {
+  cmd.add_option("--scene", s.scene, "scene file (default: the factory)")->check(CLI::ExistingFile);
+  auto* prefs = cmd.add_option("--prefs", prefsPath,
+                               "progress store file (default: the user's data directory)");
+  cmd.add_flag("--fresh", s.fresh, "use a throw-away store in memory")->excludes(prefs);
+  cmd.add_option("--seed", s.seed, "random seed")->check(CLI::NonNegativeNumber);
+  cmd.add_option("--script", s.script, "timed input script (see docs/input_script.md)")
+      ->check(CLI::ExistingFile);
+}
+
+}  // namespace app
