@@ -5,28 +5,16 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/media/haptics.h"
-#include "engine/tween/transform_tweens.h"
 #include "game/foundation/progress_keys.h"
 #include "game/foundation/shared_instance.h"
-#include "game/player/carry_tweens.h"
 
 namespace game {
 namespace {
 
 constexpr float kTickSeconds = 0.2f;  // stacking and unloading: at once, then every 0.2 s
 
-// A new item appears under the area point here and slides along its local Z to kSlideEndZ.
-constexpr engine::Vec3 kSlideStart{0, 0.24f, -2.54f};
-constexpr float kSlideEndZ = 1;
-constexpr float kSlideSeconds = 0.1f;
-
-constexpr float kLandingStep = 0.2f;  // height of one item in the column
-constexpr float kLandingJumpPower = 1;
-constexpr float kLandingSeconds = 0.5f;
-
-constexpr float kPileJumpPower = 20;
-constexpr float kPileJumpSeconds = 0.3f;
-constexpr engine::Vec3 kPileEuler{90, 0, 0};  // items lie flat on the pile
+// The column on the character's back: a quick slide, items 0.2 apart, a low jump onto the pile.
+constexpr CarryPace kPace{.slideSeconds = 0.1f, .landingStep = 0.2f, .pileJumpPower = 20};
 
 // The label floats beside the character at a fixed world height.
 constexpr float kLabelOffsetX = 2.7f;
@@ -125,31 +113,18 @@ void PlayerTriggerController::StackTick(CarryItem kind) {
     return;
   }
   // A used-up row that may not grow hands out nothing: the tick then has no effect at all.
-  engine::GameObject* item =
-      WoodObjPooler ? WoodObjPooler->GetPooledObject(PoolRow(kind)) : nullptr;
+  engine::GameObject* item = Carry().Take(kind);
   if (!item) return;
   engine().Get<engine::Haptics>().Light();
-  StackList.emplace_back(item);
-  engine::Transform& t = item->transform();
-  t.SetParent(TriggerParent.get(), true);
-  t.SetLocalPosition(kSlideStart);
-  t.SetLocalRotation(engine::IdentityQuat());
-  item->SetActive(true);
   engine::Ref<PlayerTriggerController> self(this);
-  engine::Ref<engine::GameObject> slid(item);
-  engine::tween::MoveLocalZ(t, kSlideEndZ, kSlideSeconds).OnComplete([self, slid] {
-    if (self && slid) self->Land(*slid);
+  Carry().SlideOut(*item, [self](engine::GameObject& slid) {
+    if (self) self->Land(slid);
   });
 }
 
 // The landing height is taken when the slide ends, so the column's items land 0.2 apart.
 void PlayerTriggerController::Land(engine::GameObject& item) {
-  engine::Transform& t = item.transform();
-  t.SetParent(transform().GetChild(kHolderChild), true);
-  engine::tween::JumpLocal(t, {0, static_cast<float>(StackCount) * kLandingStep, 0},
-                           kLandingJumpPower, 1, kLandingSeconds);
-  t.SetLocalRotation(engine::IdentityQuat());
-  StackCount += 1;
+  Carry().Land(item, transform().GetChild(kHolderChild), StackCount);
 }
 
 // The top item jumps onto TriggerParent, one unit further along its local Z per child.
@@ -157,18 +132,11 @@ void PlayerTriggerController::UnloadTick() {
   if (StackList.empty()) return;
   SetLabelActive(false);
   engine().Get<engine::Haptics>().Light();
-  engine::GameObject* item = StackList.back().get();
-  if (item) {
-    engine::Transform& t = item->transform();
-    SettleCarryTweens(t);
-    t.SetParent(TriggerParent.get(), true);
-    const int n = TriggerParent ? TriggerParent->childCount() : 0;
-    engine::tween::JumpLocal(t, {0, 0, static_cast<float>(n)}, kPileJumpPower, 1, kPileJumpSeconds);
-    t.SetLocalEulerAngles(kPileEuler);
-  }
-  StackList.pop_back();
-  StackCount -= 1;
-  UnStackCount += 1;
+  Carry().PutTopOnPile();
+}
+
+CarryStack PlayerTriggerController::Carry() {
+  return {kPace, WoodObjPooler, TriggerParent, StackList, StackCount, UnStackCount};
 }
 
 void PlayerTriggerController::SetLabelActive(bool active) {

@@ -13,6 +13,7 @@
 #include "engine/core/transform.h"
 #include "game/foundation/object_pooler.h"
 #include "game/player/carry_item.h"
+#include "game/player/carry_stack.h"
 
 namespace game {
 
@@ -86,6 +87,7 @@ class PlayerTriggerController : public engine::Component {
   void Land(engine::GameObject& item);
   void UnloadTick();
   void SetLabelActive(bool active);
+  CarryStack Carry();
 };
 
 }  // namespace game

@@ -4,27 +4,15 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/tween/transform_tweens.h"
 #include "game/foundation/progress_keys.h"
-#include "game/player/carry_tweens.h"
 
 namespace game {
 namespace {
 
 constexpr float kStepSeconds = 0.5f;  // stacking and unloading: at once, then every 0.5 s
 
-// A new item appears under the area point here and slides along its local Z to kSlideEndZ.
-constexpr engine::Vec3 kSlideStart{0, 0.24f, -2.54f};
-constexpr float kSlideEndZ = 1;
-constexpr float kSlideSeconds = 0.5f;
-
-constexpr float kLandingStep = 0.075f;  // height of one item on the helper's back
-constexpr float kLandingJumpPower = 1;
-constexpr float kLandingSeconds = 0.5f;
-
-constexpr float kPileJumpPower = 25;
-constexpr float kPileJumpSeconds = 0.3f;
-constexpr engine::Vec3 kPileEuler{90, 0, 0};  // items lie flat on the pile
+// The stack on the helper's back: a slow slide, items 0.075 apart, a high jump onto the pile.
+constexpr CarryPace kPace{.slideSeconds = 0.5f, .landingStep = 0.075f, .pileJumpPower = 25};
 
 constexpr float kSamePlaceSquared =
     1e-10f;  // a stock point this close to the marker is where it stands
@@ -166,19 +154,11 @@ void Helper::StackStep(CarryItem kind) {
   const int capacity = keys::GetOrDefault(engine().prefs(), keys::kHelperCapacity);
   if (static_cast<int>(StackList.size()) < capacity) {
     // A used-up row that may not grow hands out nothing: the step then has no effect.
-    engine::GameObject* item =
-        WoodObjPooler ? WoodObjPooler->GetPooledObject(PoolRow(kind)) : nullptr;
+    engine::GameObject* item = Carry().Take(kind);
     if (!item) return;
-    StackList.emplace_back(item);
-    engine::Transform& t = item->transform();
-    t.SetParent(TriggerParent.get(), true);
-    t.SetLocalPosition(kSlideStart);
-    t.SetLocalRotation(engine::IdentityQuat());
-    item->SetActive(true);
     engine::Ref<Helper> self(this);
-    engine::Ref<engine::GameObject> slid(item);
-    engine::tween::MoveLocalZ(t, kSlideEndZ, kSlideSeconds).OnComplete([self, slid, kind] {
-      if (self && slid) self->Land(*slid, kind);
+    Carry().SlideOut(*item, [self, kind](engine::GameObject& slid) {
+      if (self) self->Land(slid, kind);
     });
     return;
   }
@@ -191,30 +171,19 @@ void Helper::StackStep(CarryItem kind) {
 // Wood and iron land on the next free place; a diamond lands by the list's length, one step
 // (0.075) or more above it.
 void Helper::Land(engine::GameObject& item, CarryItem kind) {
-  engine::Transform& t = item.transform();
-  t.SetParent(stack.get(), true);
   const int place = kind == CarryItem::Diamond ? static_cast<int>(StackList.size()) : StackCount;
-  engine::tween::JumpLocal(t, {0, static_cast<float>(place) * kLandingStep, 0}, kLandingJumpPower,
-                           1, kLandingSeconds);
-  t.SetLocalRotation(engine::IdentityQuat());
-  StackCount += 1;
+  Carry().Land(item, stack.get(), place);
 }
 
 // The top item jumps onto the pile (TriggerParent), one unit further along its local Z per child.
 bool Helper::UnloadStep() {
   if (StackList.empty()) return false;
-  if (engine::GameObject* item = StackList.back().get()) {
-    engine::Transform& t = item->transform();
-    SettleCarryTweens(t);
-    t.SetParent(TriggerParent.get(), true);
-    const int n = TriggerParent ? TriggerParent->childCount() : 0;
-    engine::tween::JumpLocal(t, {0, 0, static_cast<float>(n)}, kPileJumpPower, 1, kPileJumpSeconds);
-    t.SetLocalEulerAngles(kPileEuler);
-  }
-  StackList.pop_back();
-  UnStackCount += 1;
-  StackCount -= 1;
+  Carry().PutTopOnPile();
   return StackList.empty();
+}
+
+CarryStack Helper::Carry() {
+  return {kPace, WoodObjPooler, TriggerParent, StackList, StackCount, UnStackCount};
 }
 
 void Helper::SetRunning(bool running) {

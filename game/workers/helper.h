@@ -15,6 +15,7 @@
 #include "engine/nav/nav_mesh_agent.h"
 #include "game/foundation/object_pooler.h"
 #include "game/player/carry_item.h"
+#include "game/player/carry_stack.h"
 
 namespace game {
 
@@ -92,6 +93,7 @@ class Helper : public engine::Component {
   bool Qualifies(const engine::Transform* point) const;
   bool AnyQualifies() const;
   void SetRunning(bool running);
+  CarryStack Carry();
 };
 
 }  // namespace game
