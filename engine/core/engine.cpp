@@ -264,7 +264,7 @@ GameObject& Engine::CloneTree(const GameObject& src, Transform* parent, ObjectMa
   return *copy;
 }
 
-GameObject& Engine::Instantiate(const GameObject& original, Transform* parent) {
+GameObject& Engine::CopyTree(const GameObject& original, Transform* parent) {
   ObjectMap map;
   GameObject& copy = CloneTree(original, parent, map);
   std::sort(map.begin(), map.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -273,8 +273,7 @@ GameObject& Engine::Instantiate(const GameObject& original, Transform* parent) {
     if (!c || c == &c->gameObject().transform()) continue;
     for (const FieldInfo& f : c->type().fields) RemapValue(*f.type, f.address(c), map);
   }
-  // Components of the copy register in tree order (their creation order), then wake up.
-  bool wasBuilding = sceneBuildDepth_ > 0;
+  // Components of the copy register in tree order (their creation order); none wakes yet.
   ++sceneBuildDepth_;
   std::vector<GameObject*> stack{&copy};
   while (!stack.empty()) {
@@ -285,26 +284,29 @@ GameObject& Engine::Instantiate(const GameObject& original, Transform* parent) {
     for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(&(*it)->gameObject());
   }
   --sceneBuildDepth_;
-  if (!wasBuilding && !copy.isTemplate_ && copy.activeSelf_ &&
+  return copy;
+}
+
+void Engine::WakeCopy(GameObject& copy, Transform* parent) {
+  // While a scene is being built, the build's end wakes everything in scene order.
+  if (sceneBuildDepth_ == 0 && !copy.isTemplate_ && copy.activeSelf_ &&
       (!parent || parent->gameObject().activeInHierarchy()))
     OnHierarchyActivation(copy);
+}
+
+GameObject& Engine::Instantiate(const GameObject& original, Transform* parent) {
+  GameObject& copy = CopyTree(original, parent);
+  WakeCopy(copy, parent);
   return copy;
 }
 
 GameObject& Engine::Instantiate(const GameObject& original, Vec3 position, Quat rotation,
                                 Transform* parent) {
-  // Place the copy before it wakes, so creation handlers see its final pose.
-  GameObject& copy = [&]() -> GameObject& {
-    ++sceneBuildDepth_;
-    GameObject& c = Instantiate(original, parent);
-    --sceneBuildDepth_;
-    return c;
-  }();
+  GameObject& copy = CopyTree(original, parent);
+  // Placed before it wakes, so creation handlers see its final pose.
   copy.transform().SetPosition(position);
   copy.transform().SetRotation(rotation);
-  if (sceneBuildDepth_ == 0 && !copy.isTemplate_ && copy.activeSelf_ &&
-      (!parent || parent->gameObject().activeInHierarchy()))
-    OnHierarchyActivation(copy);
+  WakeCopy(copy, parent);
   return copy;
 }
 

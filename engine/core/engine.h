@@ -160,6 +160,8 @@ class Engine {
   void DeleteObject(GameObject* object);
   void ForgetComponent(Component* c);
   void ReapSequences();
+  GameObject& CopyTree(const GameObject& original, Transform* parent);
+  void WakeCopy(GameObject& copy, Transform* parent);
   GameObject& CloneTree(const GameObject& src, Transform* parent,
                         std::vector<std::pair<const Object*, Object*>>& map);
 
