@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/wait_for_completion.h"
+#include "game/production/arm_steps.h"
 #include "game/production/basket.h"
 #include "game/production/charge_rules.h"
 #include "game/production/item_kinds.h"
@@ -95,20 +96,15 @@ void ArmController::StartCycleWhenCharged() {
 }
 
 void ArmController::ChangeState(ArmState state) {
-  if (state == armState) return;
-  armState = state;
-  for (const auto& callback : StateChangeEvent) callback();
+  arm::ChangeState(*this, state);
 }
 
 engine::Transform* ArmController::getTarget() const {
-  if (!Stock || Stock->childCount() == 0) return nullptr;
-  return Stock->GetChild(Stock->childCount() - 1);
+  return arm::LastOfStock(*this);
 }
 
-// Without a current item the path stays where RigTarget is.
 std::array<engine::Vec3, 2> ArmController::createArmPath(engine::Transform*) const {
-  const engine::Vec3 from = RigTarget->position();
-  return {from, currentObj ? currentObj->position() : from};
+  return arm::ReachPath(*this);
 }
 
 // Reach: the item still jumping onto the pile lands at once, so the path aims at where it lies.
@@ -193,12 +189,7 @@ void ArmController::ArriveInBasket(engine::Transform& piece) {
 
 void ArmController::MovingToIdle() {
   const std::array<engine::Vec3, 3> path{RigTarget->position(), RefPoint->position(), idlePoint->position()};
-  const engine::Ref<ArmController> self(this);
-  engine::tween::Path(*RigTarget, path, kMoveSeconds).OnComplete([self] {
-    if (!self) return;
-    self->armHeadAnimator->SetTrigger("Idle");
-    self->armState = ArmState::Idle;
-  });
+  arm::ReturnToRest(*this, path, kMoveSeconds);
 }
 
 std::string ArmController::Validate() const {

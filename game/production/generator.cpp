@@ -5,7 +5,6 @@
 #include "engine/input/input.h"
 #include "engine/media/haptics.h"
 #include "engine/physics/collider.h"
-#include "engine/tween/transform_tweens.h"
 #include "game/production/charge_rules.h"
 #include "game/sites/site_tags.h"
 
@@ -35,12 +34,9 @@ void Generator::Start() {
   bateryScript = BatteryTwoLevelsUp(transform());
 }
 
-// The dwell keeps counting on every frame while isCanCharge holds, also after placing.
+// Dwell, placing the player, charging: the steps the panel generator runs alike.
 void Generator::Update() {
-  if (!isCanCharge) return;
-  if (waitSecond(charge::kDwellSeconds) && !icerdeyim) PlacePlayer();
-  if (!icerdeyim) return;
-  Charge();
+  charge::RunFrame(*this);
 }
 
 bool Generator::waitSecond(float moveDelay) {
@@ -50,9 +46,7 @@ bool Generator::waitSecond(float moveDelay) {
 // The arrival amount is added even to a full battery.
 void Generator::PlacePlayer() {
   if (tapfeedback) tapfeedback->SetActive(true);
-  icerdeyim = true;
-  if (playerController) playerController->joysticklimit = charge::kHoldLimit;
-  if (Player && point) engine::tween::Move(*Player, point->position(), charge::kGlideSeconds);
+  charge::HoldPlayer(*this);
   bateryScript->bateryCharge += charge::kArrival;
   if (playerAnimator) playerAnimator->SetBool(kChargingPose, true);
   if (Player) Player->SetEulerAngles(charge::PlacedFacing(gameObject().tag));
@@ -61,11 +55,11 @@ void Generator::PlacePlayer() {
 // While placed: the trickle and taps until the battery reports full, then the hint goes.
 void Generator::Charge() {
   if (bateryScript->batteryIsFull) {
-    SetHintActive(false);
+    charge::SetHintActive(taptapimage.get(), false);
     return;
   }
   bateryScript->bateryCharge += charge::kTrickle;
-  SetHintActive(true);
+  charge::SetHintActive(taptapimage.get(), true);
   if (engine().Get<engine::Input>().GetMouseButtonDown(0)) Tap();
 }
 
@@ -86,16 +80,7 @@ void Generator::OnTriggerEnter(engine::Collider& other) {
 void Generator::OnTriggerExit(engine::Collider&) {
   if (tapfeedback) tapfeedback->SetActive(false);
   if (playerAnimator) playerAnimator->SetBool(kChargingPose, false);
-  isCanCharge = false;
-  icerdeyim = false;
-  if (playerController) playerController->joysticklimit = 0;
-  delayTimer = 0;
-  if (FillImage) FillImage->fillAmount = 0;
-  SetHintActive(false);
-}
-
-void Generator::SetHintActive(bool active) {
-  if (taptapimage) taptapimage->gameObject().SetActive(active);
+  charge::ReleasePlayer(*this);
 }
 
 std::string Generator::Validate() const {

@@ -12,6 +12,7 @@
 #include "engine/ui/image.h"
 #include "game/player/player_controller.h"
 #include "game/production/batery.h"
+#include "game/production/charging_spot.h"
 
 namespace game {
 
@@ -46,10 +47,10 @@ class Generator : public engine::Component {
                FL_OPS())
 
  private:
+  friend void charge::RunFrame<Generator>(Generator&);
   void PlacePlayer();
   void Charge();
   void Tap();
-  void SetHintActive(bool active);
 };
 
 }  // namespace game

@@ -6,7 +6,6 @@
 #include "engine/input/input.h"
 #include "engine/media/haptics.h"
 #include "engine/physics/collider.h"
-#include "engine/tween/transform_tweens.h"
 #include "game/production/charge_rules.h"
 #include "game/sites/site_tags.h"
 
@@ -18,12 +17,9 @@ constexpr const char* kLeavePanelPose = "exitPanelArea";
 
 }  // namespace
 
-// The dwell keeps counting on every frame while isCanCharge holds, also after placing.
+// Dwell, placing the player, charging: the steps the battery's generator runs alike.
 void PanelGenerator::Update() {
-  if (!isCanCharge) return;
-  if (waitSecond(charge::kDwellSeconds) && !icerdeyim) PlacePlayer();
-  if (!icerdeyim) return;
-  Charge();
+  charge::RunFrame(*this);
 }
 
 bool PanelGenerator::waitSecond(float moveDelay) {
@@ -34,9 +30,7 @@ bool PanelGenerator::waitSecond(float moveDelay) {
 void PanelGenerator::PlacePlayer() {
   if (tapfeedback) tapfeedback->SetActive(true);
   if (!panelPcScript->panelIsFull) panelPcScript->panelCharge += charge::kArrival;
-  icerdeyim = true;
-  if (playerController) playerController->joysticklimit = charge::kHoldLimit;
-  if (Player && point) engine::tween::Move(*Player, point->position(), charge::kGlideSeconds);
+  charge::HoldPlayer(*this);
   if (Player) Player->SetEulerAngles(charge::PlacedFacing(gameObject().tag));
 }
 
@@ -46,7 +40,7 @@ void PanelGenerator::Charge() {
   if (playerAnimator) playerAnimator->SetBool(kPanelPose, true);
   if (panelPcScript->panelIsFull) {
     if (playerAnimator) playerAnimator->SetBool(kPanelPose, false);
-    SetHintActive(false);
+    charge::SetHintActive(taptapimage.get(), false);
     return;
   }
   panelPcScript->panelCharge += charge::kTrickle;
@@ -54,7 +48,7 @@ void PanelGenerator::Charge() {
     engine().Get<engine::Haptics>().Medium();
     panelPcScript->panelCharge += charge::kTap;
   }
-  if (panelPcScript->maxCharge == 1) SetHintActive(true);
+  if (panelPcScript->maxCharge == 1) charge::SetHintActive(taptapimage.get(), true);
 }
 
 void PanelGenerator::OnTriggerEnter(engine::Collider& other) {
@@ -70,16 +64,7 @@ void PanelGenerator::OnTriggerExit(engine::Collider&) {
     playerAnimator->SetTrigger(kLeavePanelPose);
     playerAnimator->SetBool(kPanelPose, false);
   }
-  isCanCharge = false;
-  icerdeyim = false;
-  if (playerController) playerController->joysticklimit = 0;
-  delayTimer = 0;
-  if (FillImage) FillImage->fillAmount = 0;
-  SetHintActive(false);
-}
-
-void PanelGenerator::SetHintActive(bool active) {
-  if (taptapimage) taptapimage->gameObject().SetActive(active);
+  charge::ReleasePlayer(*this);
 }
 
 std::string PanelGenerator::Validate() const {

@@ -10,6 +10,7 @@
 #include "engine/core/transform.h"
 #include "engine/ui/image.h"
 #include "game/player/player_controller.h"
+#include "game/production/charging_spot.h"
 #include "game/production/panel_pc.h"
 
 namespace game {
@@ -43,9 +44,9 @@ class PanelGenerator : public engine::Component {
                FL_OPS())
 
  private:
+  friend void charge::RunFrame<PanelGenerator>(PanelGenerator&);
   void PlacePlayer();
   void Charge();
-  void SetHintActive(bool active);
 };
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "engine/media/skinned_mesh_renderer.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/wait_for_completion.h"
+#include "game/production/arm_steps.h"
 #include "game/production/basket.h"
 #include "game/production/charge_rules.h"
 #include "game/production/item_kinds.h"
@@ -128,18 +129,15 @@ Basket* WeldingArmController::CurrentBasket() const {
 }
 
 void WeldingArmController::ChangeState(ArmState state) {
-  if (state == armState) return;
-  armState = state;
-  for (const auto& callback : StateChangeEvent) callback();
+  arm::ChangeState(*this, state);
 }
 
 engine::Transform* WeldingArmController::getTarget() const {
-  if (!Stock || Stock->childCount() == 0) return nullptr;
-  return Stock->GetChild(Stock->childCount() - 1);
+  return arm::LastOfStock(*this);
 }
 
 std::array<engine::Vec3, 2> WeldingArmController::createArmPath(engine::Transform*) const {
-  return {RigTarget->position(), currentObj->position()};
+  return arm::ReachPath(*this);
 }
 
 // Reach: the lock is held until the hand is at the piece, so no other arm aims at it meanwhile.
@@ -237,13 +235,7 @@ void WeldingArmController::MovingToIdle() {
           effect ? effect->gameObject().GetComponent<engine::ParticleSystem>() : nullptr)
     particles->Play();
   const std::array<engine::Vec3, 2> path{RefPoint->position(), idlePoint->position()};
-  const engine::Ref<WeldingArmController> self(this);
-  engine::tween::Path(*RigTarget, path, slotsLeft ? kMoveSeconds : kLastReturnSeconds)
-      .OnComplete([self] {
-        if (!self) return;
-        self->armHeadAnimator->SetTrigger("Idle");
-        self->armState = ArmState::Idle;
-      });
+  arm::ReturnToRest(*this, path, slotsLeft ? kMoveSeconds : kLastReturnSeconds);
 }
 
 std::string WeldingArmController::Validate() const {
