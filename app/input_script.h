@@ -1,5 +1,5 @@
 // Scripted input for the headless runner and screenshots: timed lines of joystick deflection,
-// pointer presses, taps and operation calls (format in docs/input_script.md).
+// pointer presses, taps and operation calls (format in README.md, "Input scripts").
 //
 //   at 0.5 joystick 0 1        # hold the joystick straight up from 0.5 s
 //   at 3   tap 540 300         # press and release at a screen point (pixels, origin bottom-left)

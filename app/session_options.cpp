@@ -9,7 +9,7 @@ void AddSessionOptions(CLI::App& cmd, SessionOptions& s, std::string& prefsPath)
                                "progress store file (default: the user's data directory)");
   cmd.add_flag("--fresh", s.fresh, "use a throw-away store in memory")->excludes(prefs);
   cmd.add_option("--seed", s.seed, "random seed")->check(CLI::NonNegativeNumber);
-  cmd.add_option("--script", s.script, "timed input script (see docs/input_script.md)")
+  cmd.add_option("--script", s.script, "timed input script (format in README.md, Input scripts)")
       ->check(CLI::ExistingFile);
 }
 
