@@ -206,6 +206,17 @@ TEST_F(FloatingJoystickTest, DisablingItWhileHeldReleasesIt) {
   EXPECT_EQ(stick->Direction(), Vec2(0, 0));
 }
 
+TEST_F(FloatingJoystickTest, AHiddenJoystickIgnoresKeysAndScripts) {
+  // The level shows the joystick only when it starts: nobody walks before that.
+  ui.input.SetKeyboardAxes(1, 0);
+  stick->gameObject().SetActive(false);
+  EXPECT_EQ(stick->Direction(), Vec2(0, 0));
+  stick->SetScriptedDeflection(0, 1);
+  EXPECT_EQ(stick->Direction(), Vec2(0, 0));
+  stick->gameObject().SetActive(true);
+  ExpectNear(stick->Direction(), {0, 1}, "shown again");
+}
+
 TEST_F(FloatingJoystickTest, ValidateNamesBadSettings) {
   EXPECT_EQ(stick->Validate(), "");
   stick->radius = 0;

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/anim/animator.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/capsule_collider.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/image.h"
@@ -312,6 +314,36 @@ TEST_F(FactoryHierarchyTest, ZonesThatAPurchaseRevealsSitUnderWhatItActivates) {
     while (t && t->gameObject().name != "Set2") t = t->parent();
     EXPECT_NE(t, nullptr) << set2Zone;
   }
+}
+
+// A player held at a generator's charging spot, tapping, must not stand in a purchase zone too:
+// the zone would take his money while he charges (set 2's panel generator and the "arm7" zone).
+TEST_F(FactoryHierarchyTest, NoPurchaseZoneReachesAPlayerChargingAtAGenerator) {
+  const float radius = run_.ComponentOf<engine::CapsuleCollider>("/Player").radius;
+  std::vector<const engine::Transform*> spots;
+  for (engine::Component* c : run_.engine().allComponents()) {
+    if (auto* g = dynamic_cast<Generator*>(c)) spots.push_back(g->point.get());
+    if (auto* g = dynamic_cast<PanelGenerator*>(c)) spots.push_back(g->point.get());
+  }
+  ASSERT_EQ(spots.size(), 4u);
+  int zones = 0;
+  for (engine::Component* c : run_.engine().allComponents()) {
+    if (!dynamic_cast<SpriteController*>(c)) continue;
+    ++zones;
+    const engine::Transform& zone = c->transform();
+    const auto* box = zone.gameObject().GetComponent<engine::BoxCollider>();
+    ASSERT_NE(box, nullptr) << PathOf(&zone);
+    const engine::Vec3 a = zone.TransformPoint(box->center - box->size * 0.5f);
+    const engine::Vec3 b = zone.TransformPoint(box->center + box->size * 0.5f);
+    for (const engine::Transform* spot : spots) {
+      ASSERT_NE(spot, nullptr);
+      const engine::Vec3 p = spot->position();
+      const float dx = std::max({std::min(a.x, b.x) - p.x, 0.0f, p.x - std::max(a.x, b.x)});
+      const float dz = std::max({std::min(a.z, b.z) - p.z, 0.0f, p.z - std::max(a.z, b.z)});
+      EXPECT_GT(dx * dx + dz * dz, radius * radius) << PathOf(&zone) << " reaches the charging spot " << PathOf(spot);
+    }
+  }
+  EXPECT_EQ(zones, static_cast<int>(kZones.size()));
 }
 
 TEST_F(FactoryHierarchyTest, DummyLinesStartWithTheTutorialDummyAndWalkToTheSharedShowRow) {
