@@ -46,8 +46,8 @@ void PlayerTriggerController::MoneyStackControl() {
 }
 
 // Money is only ever taken for a zone that is credited with it: a tick at a point that is no
-// purchase zone takes nothing. The last note may cost more than is left; the zone is credited
-// the whole note and the total stops at 0, never below.
+// purchase zone takes nothing. The last note may cost more than is left: the zone is credited the
+// whole note and the total goes below 0 until the price display resets it (every frame).
 void PlayerTriggerController::MoneyStackStart() {
   engine::PrefStore& prefs = engine().prefs();
   const float total = keys::Get(prefs, keys::kTotalMoney);
@@ -57,7 +57,7 @@ void PlayerTriggerController::MoneyStackStart() {
   SpriteController* zone = SpriteController::ZoneAt(*TriggerParent);
   if (!zone) return;
   SendNote(WoodObjPooler.get(), pocket.get(), *TriggerParent);
-  keys::Set(prefs, keys::kTotalMoney, std::max(0.0f, total - zones::kPayment));
+  keys::Set(prefs, keys::kTotalMoney, total - zones::kPayment);
   if (zone->TakePayment()) MoneyStackStop();
 }
 

@@ -158,15 +158,15 @@ TEST_F(PurchaseZoneTest, APartPaymentStaysAndGoesOnAtTheNextVisit) {
   EXPECT_FALSE(Unlocked().activeSelf());
 }
 
-// The last note costs more than is left: the zone is credited the whole 10 and the total stops
-// at 0 instead of going below it.
-TEST_F(PurchaseZoneTest, TheLastNoteCreditsTenAndLeavesTheTotalAtZero) {
+// The last note costs more than is left: the zone is credited the whole 10 and the total is left
+// at -5 (the price display, absent here, shows it as 0 after its reset).
+TEST_F(PurchaseZoneTest, TheLastNoteCreditsTenAndLeavesTheTotalBelowZero) {
   LoadZone("arm1", 5);
   Enter();
   EXPECT_EQ(TickTimes(1).size(), 1u);
   EXPECT_FLOAT_EQ(Pay(), 10);
   EXPECT_NEAR(Fill(), 0.01f, 1e-6f);
-  EXPECT_FLOAT_EQ(Money(), 0);
+  EXPECT_FLOAT_EQ(Money(), -5);
 }
 
 // Without money a tick does nothing at all, not even a pulse or a note; the timer runs on, so
