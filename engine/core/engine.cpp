@@ -87,19 +87,23 @@ void Engine::AttachRoot(GameObject& object, int index) {
   else list.insert(list.begin() + index, &object);
 }
 
+// Creation: the component joins the stage lists it handles (in wake order) and runs Awake.
+void Engine::Awaken(Component& c) {
+  c.awoken_ = true;
+  uint32_t h = c.type().handlers;
+  if (h & kHandlesUpdate) updateList_.push_back(&c);
+  if (h & kHandlesFixedUpdate) fixedList_.push_back(&c);
+  if (h & kHandlesLateUpdate) lateList_.push_back(&c);
+  c.Awake();
+}
+
 void Engine::RegisterComponent(Component& c) {
   c.creationIndex_ = nextCreationIndex_++;
   if (c.gameObject().isTemplate()) return;
   allComponents_.push_back(&c);
   GameObject& o = c.gameObject();
   if (o.activeInHierarchy() && sceneBuildDepth_ == 0) {
-    // Added to a live object: it wakes up at once.
-    c.awoken_ = true;
-    uint32_t h = c.type().handlers;
-    if (h & kHandlesUpdate) updateList_.push_back(&c);
-    if (h & kHandlesFixedUpdate) fixedList_.push_back(&c);
-    if (h & kHandlesLateUpdate) lateList_.push_back(&c);
-    c.Awake();
+    Awaken(c);  // added to a live object: it wakes up at once
     if (c.enabled_ && !c.destroyPending_) EnableComponent(c);
   }
 }
@@ -126,14 +130,7 @@ void Engine::OnHierarchyActivation(GameObject& object) {
   for (size_t i = 0; i < object.componentView_.size(); ++i) {
     Component& c = *object.componentView_[i];
     if (c.destroyPending_) continue;
-    if (!c.awoken_) {
-      c.awoken_ = true;
-      uint32_t h = c.type().handlers;
-      if (h & kHandlesUpdate) updateList_.push_back(&c);
-      if (h & kHandlesFixedUpdate) fixedList_.push_back(&c);
-      if (h & kHandlesLateUpdate) lateList_.push_back(&c);
-      c.Awake();
-    }
+    if (!c.awoken_) Awaken(c);
     if (c.enabled_ && !c.live_ && object.activeInHierarchy_ && !c.destroyPending_) EnableComponent(c);
   }
   if (!object.activeInHierarchy_) return;  // a handler deactivated it again
@@ -361,8 +358,7 @@ void Engine::DeleteObject(GameObject* object) {
   for (Component* c : object->componentView_)
     if (c->awoken_) c->OnDestroy();
   object->activeInHierarchy_ = false;
-  EndSequencesOf(*object);
-  for (Component* c : object->componentView_) ForgetComponent(c);
+  for (Component* c : object->componentView_) ForgetComponent(c);  // also ends their sequences
   if (Transform* p = object->transform_->parent_) p->RemoveChild(object->transform_);
   else DetachRoot(*object);
   --objectCount_;

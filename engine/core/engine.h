@@ -44,6 +44,7 @@ class Engine {
   const Time& time() const { return time_; }
   Random& random() { return random_; }
   PrefStore& prefs() { return *prefs_; }
+  const PrefStore& prefs() const { return *prefs_; }
 
   template <class S>
   S& Get();
@@ -152,7 +153,7 @@ class Engine {
   void FlushDestroys();
   void CompactLists();
 
-  void Awaken(GameObject& object);
+  void Awaken(Component& c);
   void EnableComponent(Component& c);
   void DisableComponent(Component& c);
   void EndSequencesOf(const GameObject& object);

@@ -213,7 +213,6 @@ class Loader {
     }
     GameObject& object = asTemplate ? engine_.CreateTemplate(name) : engine_.CreateObject(name, parent);
     if (isFileRoot) ctx.fileRoot = &object;
-    objectOrigins_.emplace_back(&object, Origin{ctx.file, path});
     ApplyObjectKeys(object, v, ctx, path);
     if (v.contains("children")) BuildChildren(v["children"], object, ctx, Pointer(path, "children"));
     return object;
@@ -545,7 +544,6 @@ class Loader {
   std::map<std::string, GameObject*> templates_;
   std::vector<std::string> prefabStack_;
   std::vector<PendingRef> pending_;
-  std::vector<std::pair<GameObject*, Origin>> objectOrigins_;
   std::vector<std::pair<Component*, Origin>> componentOrigins_;
 };
 

@@ -49,7 +49,7 @@ Json DumpState(const Engine& engine) {
   out["time"] = time.frameTime;
   out["frame"] = time.frameCount;
   Json prefs = Json::object();
-  for (const auto& [key, value] : const_cast<Engine&>(engine).prefs().values()) {
+  for (const auto& [key, value] : engine.prefs().values()) {
     if (value.type == PrefValue::Type::Int) prefs[key] = {{"type", "int"}, {"value", value.i}};
     else prefs[key] = {{"type", "float"}, {"value", value.f}};
   }
