@@ -4,16 +4,34 @@
 #include <algorithm>
 
 namespace engine {
+namespace {
+
+// Points closer than this are one point: a zero-length span would bend the curve backwards
+// (its end tangent points at the next point while its chord is empty).
+constexpr float kSamePoint = 1e-4f;
+
+}  // namespace
+
+void CatmullRomPath::Append(Vec3 p) {
+  if (!points_.empty() && glm::length(p - points_.back()) < kSamePoint) {
+    // The first point stays where the path starts; a later one takes the given position, so the
+    // path still ends exactly on its last point.
+    if (points_.size() > 1) points_.back() = p;
+    return;
+  }
+  points_.push_back(p);
+}
 
 void CatmullRomPath::Build(Vec3 first, std::span<const Vec3> rest) {
   points_.clear();
-  points_.push_back(first);
-  points_.insert(points_.end(), rest.begin(), rest.end());
+  Append(first);
+  for (const Vec3& p : rest) Append(p);
   Sample();
 }
 
 void CatmullRomPath::Build(std::span<const Vec3> points) {
-  points_.assign(points.begin(), points.end());
+  points_.clear();
+  for (const Vec3& p : points) Append(p);
   Sample();
 }
 

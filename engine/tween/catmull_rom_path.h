@@ -15,6 +15,7 @@ class CatmullRomPath {
 
   // The curve runs through `first`, then every point of `rest`. The end tangents come from
   // mirrored neighbours (2 P0 - P1 and 2 Pn - Pn-1), so two points give the straight segment.
+  // A point that coincides with the one before it (within a tenth of a millimetre) joins it.
   // Reuses its storage: rebuilding a path of no more points allocates nothing.
   void Build(Vec3 first, std::span<const Vec3> rest);
   void Build(std::span<const Vec3> points);
@@ -31,6 +32,7 @@ class CatmullRomPath {
   Vec3 Evaluate(int span, float t) const;
 
  private:
+  void Append(Vec3 p);
   void Sample();
 
   std::vector<Vec3> points_;

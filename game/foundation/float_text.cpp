@@ -93,7 +93,7 @@ std::string GeneralText(float value) {
   text += d.digits[0];
   if (d.digits.size() > 1) text += "." + d.digits.substr(1);
   char tail[16];
-  std::snprintf(tail, sizeof tail, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+  std::snprintf(tail, sizeof tail, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
   return text + tail;
 }
 

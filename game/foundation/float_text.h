@@ -25,9 +25,10 @@ DecimalDigits RoundToDecimals(DecimalDigits d, int decimals);
 // Fixed-point text of the digits: at least one integer digit, no trailing fraction zeros,
 // no point without a fraction, "-" only before a non-zero value.
 std::string FixedText(const DecimalDigits& d);
-// The general form of a float at 7 significant digits, as %.7g lays it out: fixed-point for
-// decimal exponents -5 < x < 7, otherwise d.dddddde+XX; trailing zeros dropped; "." as the
-// point; negative zero reads "0". Non-finite values read "NaN", "Infinity", "-Infinity".
+// The general form of a float at 7 significant digits, in the layout of %.7G: fixed-point for
+// decimal exponents -5 < x < 7, otherwise d.ddddddE+XX (capital E, a sign, at least two exponent
+// digits); trailing zeros dropped; "." as the point; negative zero reads "0". Non-finite values
+// read "NaN", "Infinity", "-Infinity".
 std::string GeneralText(float value);
 // The words for a value that has no digits (NaN, infinities), or empty for a finite one.
 std::string NonFiniteText(float value);

@@ -75,7 +75,8 @@ TEST(CatmullRomPathTest, EndsAndDegenerateInput) {
 
   const std::vector<Vec3> repeated = {{1, 0, 0}, {1, 0, 0}, {2, 0, 0}};  // a zero-length chord
   path.Build(repeated);
-  EXPECT_GE(path.length(), 1.0f);
+  EXPECT_EQ(path.pointCount(), 2);  // the repeat joins its neighbour: a straight segment
+  EXPECT_NEAR(path.length(), 1.0f, 1e-5f);
   for (int i = 0; i <= 20; ++i) {
     Vec3 p = path.PointAtDistance(path.length() * i / 20.0f);
     EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));

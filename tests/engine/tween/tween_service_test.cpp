@@ -289,6 +289,32 @@ TEST_F(TweenTest, PathFromTheStartThroughEveryPointAtConstantSpeed) {
   EXPECT_EQ(t.position(), Vec3(12, 0, 0));
 }
 
+// Callers often list the target's own position as the first point (the arms do): that point and
+// the start are one, so the target heads straight for the next point from its first frame.
+TEST_F(TweenTest, PathStartListedAgainDoesNotBendBack) {
+  const Vec3 start{1, 2, 0}, next{1, 2, 5}, last{4, 2, 6};
+  struct Case {
+    const char* what;
+    Vec3 repeated;
+  };
+  const Case cases[] = {{"exact repeat", start},
+                        {"within a small epsilon", start + Vec3(0, 2e-5f, 0)}};
+  for (const Case& c : cases) {
+    t.SetPosition(start);
+    const std::vector<Vec3> points = {c.repeated, next, last};
+    tweens.Path(t, points, 1.0f).SetEase(Ease::Linear);
+    float distance = glm::length(next - start);
+    for (int i = 0; i < 60 && distance > 0.05f; ++i) {
+      engine.Step();
+      const float now = glm::length(next - t.position());
+      EXPECT_LE(now, distance + 1e-5f) << c.what << ", frame " << i;
+      distance = now;
+    }
+    Frames(60);
+    EXPECT_EQ(t.position(), last) << c.what;
+  }
+}
+
 TEST_F(TweenTest, ScaleVectorAndUniform) {
   tweens.Scale(t, Vec3(2, 3, 4), 2 * kFrame).SetEase(Ease::Linear);
   engine.Step();

@@ -39,7 +39,9 @@ TEST(Money2TextTest, Table) {
       {2500000, false, "2.5m"},
       {999999999.0f, false, "1b"},  // the float is 1000000000
       {1500000000, false, "1.5b"},
-      {1e16f, false, "1e+07b"},
+      {1e16f, false, "1E+07b"},
+      {1e20f, false, "1E+11b"},
+      {-999999900.0f, true, "$-9.999999E+08"},  // the plain branch in exponent form
       {1500, true, "$1.5k"},
   };
   for (const Case& c : cases)

@@ -30,18 +30,20 @@ TEST(FloatTextTest, GeneralTextTable) {
       {1.0f / 3.0f, "0.3333333"},
       {1234567.0f, "1234567"},
       {9999999.0f, "9999999"},
-      {12345678.0f, "1.234568e+07"},
-      {10000000.0f, "1e+07"},
-      {16777216.0f, "1.677722e+07"},
-      {-2.5e9f, "-2.5e+09"},
+      {12345678.0f, "1.234568E+07"},
+      {123456789.0f, "1.234568E+08"},
+      {-1e9f, "-1E+09"},
+      {10000000.0f, "1E+07"},
+      {16777216.0f, "1.677722E+07"},
+      {-2.5e9f, "-2.5E+09"},
       {0.0001f, "0.0001"},
-      {0.00001f, "1e-05"},
+      {0.00001f, "1E-05"},
       {0.000123456f, "0.000123456"},
-      {std::numeric_limits<float>::max(), "3.402823e+38"},
-      {std::numeric_limits<float>::denorm_min(), "1.401298e-45"},
+      {std::numeric_limits<float>::max(), "3.402823E+38"},
+      {std::numeric_limits<float>::denorm_min(), "1.401298E-45"},
       {1.2265625f, "1.226563"},  // exact tie at the 8th digit: half away from zero
       {-1.2265625f, "-1.226563"},
-      {9999999.5f, "1e+07"},  // rounds up into the next decade
+      {9999999.5f, "1E+07"},  // rounds up into the next decade
       {std::nanf(""), "NaN"},
       {std::numeric_limits<float>::infinity(), "Infinity"},
       {-std::numeric_limits<float>::infinity(), "-Infinity"},
@@ -59,7 +61,7 @@ bool IsTieAtEighthDigit(float f) {
   return true;
 }
 
-// Over bit patterns from the whole float range, the layout matches C's %.7g; the only allowed
+// Over bit patterns from the whole float range, the layout matches C's %.7G; the only allowed
 // difference is an exact tie, which rounds half away from zero here and half to even there.
 TEST(FloatTextTest, GeneralTextMatchesPrintfOutsideTies) {
   std::mt19937 bits(12345);
@@ -70,7 +72,7 @@ TEST(FloatTextTest, GeneralTextMatchesPrintfOutsideTies) {
     std::memcpy(&f, &pattern, sizeof f);
     if (!std::isfinite(f) || f == 0 || IsTieAtEighthDigit(f)) continue;
     char expected[64];
-    std::snprintf(expected, sizeof expected, "%.7g", f);
+    std::snprintf(expected, sizeof expected, "%.7G", f);
     ASSERT_EQ(GeneralText(f), expected) << std::hexfloat << f;
     ++compared;
   }
