@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <sstream>
+
+#include "app/number_text.h"
+#include "engine/scene/source_file.h"
 
 namespace app {
 namespace {
@@ -14,14 +16,17 @@ namespace {
 }
 
 double Number(const std::string& word, const std::string& file, int line, const char* what) {
-  try {
-    size_t used = 0;
-    double v = std::stod(word, &used);
-    if (used != word.size() || !std::isfinite(v)) throw std::invalid_argument(word);
-    return v;
-  } catch (const std::exception&) {
-    Fail(file, line, std::string("expected ") + what + ", got \"" + word + "\"");
-  }
+  std::optional<double> v = ParseFiniteNumber(word);
+  if (!v) Fail(file, line, std::string("expected ") + what + ", got \"" + word + "\"");
+  return *v;
+}
+
+// A screen coordinate, refused here rather than when the frame that plays it has run.
+float Coordinate(const std::string& word, const std::string& file, int line) {
+  double v = Number(word, file, line, "a number");
+  if (std::abs(v) > kMaxScriptCoordinate)
+    Fail(file, line, "a screen point lies within -1e6..1e6 pixels, got \"" + word + "\"");
+  return static_cast<float>(v);
 }
 
 int Finger(const std::vector<std::string>& w, size_t at, const std::string& file, int line) {
@@ -57,8 +62,7 @@ std::vector<ScriptEvent> ParseInputScript(const std::string& text, const std::st
     if (e.time < 0) Fail(file, line, "a time cannot be negative");
     const std::string& cmd = w[2];
     auto point = [&](size_t at) {
-      return engine::Vec2(static_cast<float>(Number(w[at], file, line, "a number")),
-                          static_cast<float>(Number(w[at + 1], file, line, "a number")));
+      return engine::Vec2(Coordinate(w[at], file, line), Coordinate(w[at + 1], file, line));
     };
     if (cmd == "joystick") {
       ExpectWords(w, 5, 5, file, line, "at T joystick X Y   (each in -1..1)");
@@ -96,11 +100,9 @@ std::vector<ScriptEvent> ParseInputScript(const std::string& text, const std::st
 }
 
 std::vector<ScriptEvent> LoadInputScript(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw ScriptError(path + ": cannot open the script");
-  std::stringstream s;
-  s << in.rdbuf();
-  return ParseInputScript(s.str(), path);
+  engine::SourceFile f = engine::ReadSourceFile(path, kMaxScriptBytes);
+  if (!f.ok) throw ScriptError(path + ": cannot use the script: " + f.error);
+  return ParseInputScript(f.text, path);
 }
 
 ScriptPlayer::ScriptPlayer(std::vector<ScriptEvent> events, Handlers handlers)

@@ -6,6 +6,7 @@
 //   at 6   call /Canvas UIAnimationManager LevelWinLoseScreenOpen true
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -29,6 +30,11 @@ struct ScriptEvent {
 struct ScriptError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+
+// Screen points may lie off the screen (a drag that leaves it) but not beyond this, in pixels.
+inline constexpr double kMaxScriptCoordinate = 1e6;
+// A script file is read whole; a recorded hour of one move per frame is about 8 MiB.
+inline constexpr std::size_t kMaxScriptBytes = std::size_t(64) << 20;
 
 // Events in time order (stable for equal times).
 std::vector<ScriptEvent> ParseInputScript(const std::string& text, const std::string& fileName);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iostream>
 
+#include "app/option_checks.h"
 #include "app/prefs_command.h"
 #include "app/session_options.h"
 #include "app/sim_command.h"
@@ -17,19 +18,8 @@ namespace {
 
 constexpr int kUsageError = 2;
 
-CLI::Validator FiniteSeconds() {
-  return CLI::Validator(
-      [](std::string& v) -> std::string {
-        try {
-          double d = std::stod(v);
-          if (!std::isfinite(d) || d < 0 || d > 1e7) return "expected seconds from 0 to 1e7, got " + v;
-        } catch (const std::exception&) {
-          return "expected a number of seconds, got " + v;
-        }
-        return {};
-      },
-      "SECONDS");
-}
+// Simulated time a run may ask for (about four months at 60 frames a second).
+constexpr double kMaxSimSeconds = 1e7;
 
 }  // namespace
 
@@ -41,16 +31,18 @@ int main(int argc, char** argv) {
   std::string simPrefs;
   CLI::App* simCmd = cli.add_subcommand("sim", "run the game headless and print state dumps");
   app::AddSessionOptions(*simCmd, sim.session, simPrefs);
-  simCmd->add_option("--seconds", sim.seconds, "simulated seconds to run")->check(FiniteSeconds());
-  simCmd->add_option("--dump", sim.dump, "write the state dump at the end to FILE, or - for stdout");
+  simCmd->add_option("--seconds", sim.seconds, "simulated seconds to run")
+      ->check(app::SecondsUpTo(kMaxSimSeconds));
+  simCmd->add_option("--dump", sim.dump, "write the state dump at the end to FILE, or - for stdout")
+      ->check(app::NonEmptyPath());
   simCmd->add_option("--dump-every", sim.dumpEvery, "write a dump every S simulated seconds (JSON lines)")
-      ->check(CLI::PositiveNumber);
+      ->check(app::SecondsUpTo(kMaxSimSeconds, true));
   simCmd->add_flag("--quiet", sim.quiet, "print only warnings and errors");
 
   std::string storePath;
   bool storeJson = false;
   CLI::App* prefsCmd = cli.add_subcommand("prefs", "list the keys of a progress store");
-  prefsCmd->add_option("path", storePath, "store file")->required();
+  prefsCmd->add_option("path", storePath, "store file")->required()->check(app::NonEmptyPath());
   prefsCmd->add_flag("--json", storeJson, "print JSON");
 
 #if FORGELINE_HAS_RENDER
@@ -73,17 +65,17 @@ int main(int argc, char** argv) {
 
   try {
     if (*simCmd) {
-      if (!simPrefs.empty()) sim.session.prefs = simPrefs;
+      if (simCmd->count("--prefs")) sim.session.prefs = simPrefs;
       return app::RunSim(sim);
     }
     if (*prefsCmd) return RunPrefsCommand(storePath, storeJson, std::cout, std::cerr);
 #if FORGELINE_HAS_RENDER
     if (*playCmd) {
-      if (!playPrefs.empty()) play.session.prefs = playPrefs;
+      if (playCmd->count("--prefs")) play.session.prefs = playPrefs;
       return app::RunPlay(play);
     }
     if (*shotCmd) {
-      if (!shotPrefs.empty()) shot.session.prefs = shotPrefs;
+      if (shotCmd->count("--prefs")) shot.session.prefs = shotPrefs;
       return app::RunShot(shot);
     }
 #endif

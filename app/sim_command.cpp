@@ -1,6 +1,8 @@
 #include "app/sim_command.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 
@@ -11,9 +13,11 @@
 namespace app {
 namespace {
 
+// Writes dumps to a file or stdout and checks every write: a full disk or a file that refuses
+// data ends the run with an error instead of an empty "success".
 class DumpWriter {
  public:
-  explicit DumpWriter(const std::string& target) {
+  explicit DumpWriter(const std::string& target) : target_(target == "-" ? "standard output" : target) {
     if (target.empty()) return;
     if (target == "-") {
       out_ = &std::cout;
@@ -26,11 +30,25 @@ class DumpWriter {
   // One dump per line when `compact`, so a series reads as JSON lines.
   void Write(const engine::Engine& e, bool compact) {
     if (!out_) return;
+    errno = 0;
     *out_ << engine::DumpState(e).dump(compact ? -1 : 2) << "\n";
     out_->flush();
+    if (!*out_) Failed();
+  }
+  // The last data reaches the file (or fails) at close; stdout is checked by its flush above.
+  void Finish() {
+    if (out_ != &file_) return;
+    errno = 0;
+    file_.close();
+    if (!file_) Failed();
   }
 
  private:
+  [[noreturn]] void Failed() {
+    throw std::runtime_error("could not write the dump to " + target_ + ": " +
+                             (errno ? std::strerror(errno) : "write failed"));
+  }
+  std::string target_;
   std::ofstream file_;
   std::ostream* out_ = nullptr;
 };
@@ -56,6 +74,7 @@ int RunSim(const SimOptions& options) {
     if (series && e.time().frameCount % every == 0) dump.Write(e, true);
   }
   if (!series) dump.Write(e, false);
+  dump.Finish();
   if (!e.prefs().Commit()) return 1;
   if (!options.quiet)
     engine::Log::Info("simulated " + std::to_string(e.time().frameTime) + " s (" + std::to_string(e.time().frameCount) +

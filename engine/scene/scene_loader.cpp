@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "engine/scene/asset_library.h"
+#include "engine/scene/source_file.h"
 
 namespace engine {
 namespace {
@@ -105,13 +106,12 @@ class Loader {
   const Json& ReadFile(const std::string& path) {
     auto it = files_.find(path);
     if (it != files_.end()) return it->second;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw SceneError(path, "", "cannot open the file");
-    std::stringstream buffer;
-    buffer << in.rdbuf();
+    SourceFile source = ReadSourceFile(path, kMaxSceneFileBytes);
+    if (!source.ok) throw SceneError(path, "", "cannot use the file: " + source.error);
     try {
-      return files_.emplace(path, Json::parse(buffer.str())).first->second;
-    } catch (const Json::parse_error& e) {
+      return files_.emplace(path, Json::parse(source.text)).first->second;
+    } catch (const Json::exception& e) {
+      // parse_error, and out_of_range for a number beyond a double ("1e400").
       throw SceneError(path, "", std::string("not valid JSON: ") + e.what());
     }
   }

@@ -42,6 +42,10 @@ TEST(InputScript, RefusesNonsenseWithFileAndLine) {
       {"at 1 release 12", "finger number 0..9"},
       {"at 1 call Canvas X Y", "starts at the scene root"},
       {"at nan tap 1 2", "expected a time"},
+      {"at 1e400 tap 1 2", "expected a time"},
+      {"\n\nat 1 tap 1e39 5", "s.txt:3: a screen point lies within"},
+      {"at 1 move 5 -2e6", "a screen point lies within"},
+      {"at 1 tap 5 5 0x1", "expected a finger number"},
   };
   for (const Case& c : cases) {
     try {
@@ -49,6 +53,30 @@ TEST(InputScript, RefusesNonsenseWithFileAndLine) {
       ADD_FAILURE() << "accepted: " << c.text;
     } catch (const ScriptError& e) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(InputScript, ReadsEveryFiniteSpellingOfANumber) {
+  struct Case {
+    const char* time;
+    double value;
+  } cases[] = {{"+2", 2}, {"1e-320", 1e-320}, {"1e-400", 0}, {"0.5", 0.5}, {"3.", 3}, {".25", 0.25}};
+  for (const Case& c : cases) {
+    auto events = ParseInputScript(std::string("at ") + c.time + " tap 1 2", "s.txt");
+    ASSERT_EQ(events.size(), 1u) << c.time;
+    EXPECT_EQ(events[0].time, c.value) << c.time;
+  }
+}
+
+TEST(InputScript, LoadRefusesWhatIsNotARegularFile) {
+  for (const char* path : {"/dev/zero", "/", "/no/such/script.txt"}) {
+    try {
+      app::LoadInputScript(path);
+      ADD_FAILURE() << "loaded " << path;
+    } catch (const ScriptError& e) {
+      EXPECT_NE(std::string(e.what()).find(std::string(path) + ": cannot use the script"), std::string::npos)
+          << e.what();
     }
   }
 }

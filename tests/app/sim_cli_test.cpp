@@ -17,7 +17,8 @@ struct Result {
 };
 
 Result RunForgeline(const std::string& args) {
-  std::string cmd = std::string(FORGELINE_BINARY) + " " + args + " 2>&1";
+  // stderr joins the pipe first, so that `args` may still send stdout elsewhere.
+  std::string cmd = std::string(FORGELINE_BINARY) + " 2>&1 " + args;
   Result r{0, {}};
   FILE* p = popen(cmd.c_str(), "r");
   std::array<char, 4096> buf;
@@ -41,12 +42,42 @@ std::string TempFile(const std::string& name, const std::string& content) {
 TEST(SimCli, BadArgumentsExitWithUsageError) {
   const char* cases[] = {"sim --bogus", "sim --seconds abc", "sim --seconds -1", "sim --seed x",
                          "sim --dump-every 0", "sim --scene /no/such/file.json", "nosuchcommand",
-                         "sim --fresh --prefs /tmp/x.sqlite"};
+                         "sim --fresh --prefs /tmp/x.sqlite",
+                         // an empty path never means "the default store" or "no dump"
+                         "sim --prefs ''", "sim --fresh --dump ''", "prefs ''",
+                         "sim --fresh --dump-every nan", "sim --fresh --dump-every 1e300",
+                         "sim --fresh --seconds 1e-320x", "sim --fresh --seed 99999999999999999999",
+                         "sim --fresh --seed -1",
+                         // a device would never end the read
+                         "sim --fresh --scene /dev/zero", "sim --fresh --script /dev/zero"};
   for (const char* args : cases) {
     Result r = RunForgeline(args);
     EXPECT_EQ(r.code, 2) << args << "\n" << r.out;
     EXPECT_FALSE(r.out.empty()) << args;
   }
+}
+
+TEST(SimCli, NumbersThatAreFineAreTaken) {
+  for (const char* args : {"--seconds 1e-320", "--seed 18446744073709551615", "--dump-every +0.5"}) {
+    Result r = RunForgeline(std::string("sim --fresh --quiet ") + args + " " + Demo());
+    EXPECT_EQ(r.code, 0) << args << "\n" << r.out;
+  }
+}
+
+TEST(SimCli, ADumpThatCannotBeWrittenFailsTheRun) {
+  const char* cases[] = {"--dump /dev/full", "--dump-every 0.5 --dump /dev/full", "--dump - >/dev/full"};
+  for (const char* dump : cases) {
+    Result r = RunForgeline(std::string("sim --fresh --quiet --seconds 1 ") + Demo() + " " + dump);
+    EXPECT_EQ(r.code, 1) << dump << "\n" << r.out;
+    EXPECT_NE(r.out.find("could not write the dump"), std::string::npos) << dump << "\n" << r.out;
+  }
+}
+
+TEST(SimCli, ScriptValueOutOfRangeIsRefusedBeforeTheRun) {
+  std::string script = TempFile("far_tap.txt", "at 0.1 joystick 0 1\nat 0.5 tap 1e39 300\n");
+  Result r = RunForgeline("sim --fresh --seconds 1 " + Demo() + " --script " + script);
+  EXPECT_EQ(r.code, 2) << r.out;
+  EXPECT_NE(r.out.find("far_tap.txt:2:"), std::string::npos) << r.out;
 }
 
 TEST(SimCli, BrokenSceneGivesOneClearError) {

@@ -42,7 +42,7 @@ const BadCase kBadCases[] = {
     {"unknown_asset_kind", R"({"assets":{"paintz":[]},"objects":[]})", "/assets/paintz", "unknown asset kind"},
     {"child_index", R"({"objects":[{"name":"A","components":[{"type":"NeedsTwoChildren"}],"children":[{"name":"c"}]}]})",
      "/objects/0/components/0", "needs children 0 and 1 (has 1)"},
-    {"missing_prefab", R"({"objects":[{"prefab":"prefabs/none.json"}]})", "/", "cannot open the file"},
+    {"missing_prefab", R"({"objects":[{"prefab":"prefabs/none.json"}]})", "/", "cannot use the file: cannot open it"},
     {"bad_override_path", R"({"objects":[{"prefab":"prefabs/note.json","overrides":{"Nope":{}}}]})",
      "/objects/0/overrides/Nope", "no object \"Nope\""},
     {"unknown_key", R"({"objects":[{"nmae":"A"}]})", "/objects/0/nmae", "unknown key \"nmae\""},
