@@ -4,6 +4,8 @@
 #include <stdexcept>
 
 #include "app/prefs_setup.h"
+#include "engine/core/log.h"
+#include "engine/prefs/store_location.h"
 #include "engine/scene/scene_loader.h"
 
 namespace app {
@@ -17,6 +19,8 @@ std::string DefaultScenePath() {
 }
 
 Session::Session(const SessionOptions& options) {
+  engine::Log::SetVerbose(options.verbose);
+  engine::Log::SetDebugFile((std::filesystem::path(engine::UserDataFolder()) / "debug.log").string());
   scenePath_ = options.scene.empty() ? DefaultScenePath() : options.scene;
   std::vector<ScriptEvent> events;
   if (!options.script.empty()) events = LoadInputScript(options.script);

@@ -18,6 +18,7 @@ struct SessionOptions {
   bool fresh = false;                 // a throw-away store in memory
   uint64_t seed = 1;
   std::string script;                 // input script path, or empty
+  bool verbose = false;               // the game's debug lines on stderr too
 };
 
 // The scene that runs when none is named: the factory, or the demo until the factory exists.

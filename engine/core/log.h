@@ -1,5 +1,7 @@
 // Debug log: one line per message on stderr (unless quiet), and a ring of recent messages that
-// tests and the debug overlay read.
+// tests and the debug overlay read. Debug lines (values the game traces while it runs) stay out
+// of a player's terminal: they go to the debug file when one is set, and to stderr only when
+// verbose.
 #pragma once
 
 #include <deque>
@@ -9,10 +11,11 @@
 
 namespace engine {
 
-enum class LogLevel { Info, Warning, Error };
+enum class LogLevel { Debug, Info, Warning, Error };
 
 class Log {
  public:
+  static void Debug(const std::string& message) { Write(LogLevel::Debug, message); }
   static void Info(const std::string& message) { Write(LogLevel::Info, message); }
   static void Warning(const std::string& message) { Write(LogLevel::Warning, message); }
   static void Error(const std::string& message) { Write(LogLevel::Error, message); }
@@ -28,6 +31,12 @@ class Log {
   // Quiet drops Info lines from stderr (they still reach Recent()).
   static void SetQuiet(bool quiet);
   static void SetEcho(bool echo);  // false: nothing goes to stderr (tests)
+  // Debug lines on stderr as well (`--verbose`).
+  static void SetVerbose(bool verbose);
+  // Every line from now on is appended to `path` too (the file is emptied when the first line
+  // comes, and its folder created); empty stops. A file that cannot be written is said once as
+  // a warning and then left alone.
+  static void SetDebugFile(const std::string& path);
 };
 
 // Builds a message from pieces: Log::Info(Str("charge ", 0.5f)).

@@ -40,10 +40,18 @@ std::string ResolvePrefsPath(std::optional<std::string> cliPath, const EnvLookup
     return InFolderIfFolder(*cliPath);
   }
   if (std::string env = Env(getenv, "FORGELINE_PREFS"); !env.empty()) return InFolderIfFolder(env);
+  return (std::filesystem::path(UserDataFolder(getenv)) / kFileName).string();
+}
+
+std::string UserDataFolder(const EnvLookup& getenv) {
   std::filesystem::path data = Env(getenv, "XDG_DATA_HOME");
   if (data.empty() || data.is_relative())
     data = std::filesystem::path(HomeFolder(getenv)) / ".local" / "share";
-  return (data / "forgeline" / kFileName).string();
+  return (data / "forgeline").string();
+}
+
+std::string UserDataFolder() {
+  return UserDataFolder([](const char* name) -> const char* { return std::getenv(name); });
 }
 
 std::string ResolvePrefsPath(std::optional<std::string> cliPath) {

@@ -18,4 +18,9 @@ std::string ResolvePrefsPath(std::optional<std::string> cliPath);
 using EnvLookup = std::function<const char*(const char*)>;
 std::string ResolvePrefsPath(std::optional<std::string> cliPath, const EnvLookup& getenv);
 
+// The game's folder in the user's data directory ($XDG_DATA_HOME/forgeline or
+// $HOME/.local/share/forgeline), whatever --prefs says: the debug log lives there.
+std::string UserDataFolder();
+std::string UserDataFolder(const EnvLookup& getenv);
+
 }  // namespace engine

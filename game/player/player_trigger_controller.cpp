@@ -100,7 +100,7 @@ void PlayerTriggerController::DiamondUnloadingStop() {
 }
 
 void PlayerTriggerController::LevelStarded() {
-  engine::Log::Info("a");
+  engine::Log::Debug("a");
 }
 
 // The capacity is read anew each tick, so an upgrade bought meanwhile counts at the next one;

@@ -33,7 +33,7 @@ void SpriteController::Start() {
   Unlock();
   const int level = keys::Get(prefs, keys::kLevel) + 1;
   keys::Set(prefs, keys::kLevel, level);
-  engine::Log::Info(std::to_string(level));
+  engine::Log::Debug(std::to_string(level));
 }
 
 void SpriteController::OnTriggerEnter(engine::Collider& other) {

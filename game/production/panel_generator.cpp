@@ -54,7 +54,7 @@ void PanelGenerator::Charge() {
 void PanelGenerator::OnTriggerEnter(engine::Collider& other) {
   engine::GameObject& visitor = other.gameObject();
   if (visitor.CompareTag(tags::kPlayer)) isCanCharge = true;
-  engine::Log::Info(visitor.name);
+  engine::Log::Debug(visitor.name);
 }
 
 // Whatever left (the player, a helper, any collider), charging starts over.

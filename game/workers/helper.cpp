@@ -65,11 +65,11 @@ void Helper::StockGo() {
   if (othersOpen && AnyQualifies()) {
     const int count = static_cast<int>(StockPoints.size());
     do {
-      engine::Log::Info("StockGo");
+      engine::Log::Debug("StockGo");
       chosen = StockPoints[engine().random().Range(0, count)].get();
     } while (!Qualifies(chosen));
   } else {
-    engine::Log::Info("StockGo");
+    engine::Log::Debug("StockGo");
   }
   if (Target && chosen) Target->transform().SetPosition(chosen->position());
 }

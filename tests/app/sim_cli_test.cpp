@@ -143,3 +143,26 @@ TEST(SimCli, ProgressSurvivesARun) {
   // 540 degrees a run: one whole turn each time, counted on top of what was stored.
   EXPECT_EQ(nlohmann::json::parse(r.out)["prefs"]["DemoTurns"]["value"], 2);
 }
+
+// The game's debug values (the trigger trace "a", ...) reach the data folder's debug.log, and the terminal only
+// with --verbose.
+TEST(SimCli, DebugLinesGoToTheLogFileUnlessVerbose) {
+  auto data = std::filesystem::temp_directory_path() / "forgeline_cli_xdg";
+  std::filesystem::remove_all(data);
+  const std::string env = "XDG_DATA_HOME=" + data.string() + " ";
+  const std::string run = "sim --fresh --seconds 3 --script " + std::string(FORGELINE_SOURCE_DIR) +
+                          "/scenes/fixtures/factory_first_loop.txt";
+  for (bool verbose : {false, true}) {
+    std::string cmd = env + FORGELINE_BINARY + " " + run + (verbose ? " --verbose" : "") + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string out;
+    std::array<char, 4096> buf;
+    for (size_t n; (n = fread(buf.data(), 1, buf.size(), p)) > 0;) out.append(buf.data(), n);
+    ASSERT_EQ(pclose(p), 0) << out;
+    std::ifstream file(data / "forgeline" / "debug.log");
+    std::string log((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("debug: a\n"), std::string::npos) << log;
+    EXPECT_EQ(out.find("debug: "), verbose ? out.find("debug: a\n") : std::string::npos) << out;
+    EXPECT_NE(out.find("simulated 3"), std::string::npos) << out;
+  }
+}
