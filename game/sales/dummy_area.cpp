@@ -16,6 +16,23 @@ bool HoldsPiece(const engine::GameObject& arm) {
   return hand && hand->childCount() > 0;
 }
 
+// States whose next step the arm's own state machine takes in its coming frame: the reach of a
+// basket already locked, the take, the drop, the press and the return. Writing Wait over one
+// drops that step, and the arm (parked away from rest) or its basket lock stays so for good.
+bool StepDue(ArmState state) {
+  switch (state) {
+    case ArmState::MovingToTarget:
+    case ArmState::MovingToConveyor:
+    case ArmState::MovingToIdle:
+    case ArmState::CollectBegin:
+    case ArmState::Drop:
+    case ArmState::Cutting:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 // A negative "Tutorial" (never written by the game) places no dummy at all.
@@ -48,10 +65,16 @@ void DummyArea::PointArms(engine::GameObject& holder) {
       controller->dummyscript = dummy;
 }
 
+// An empty-handed arm with a step due keeps it: it serves the new dummy all the same.
 void DummyArea::SendArmsToNewDummy() {
-  for (const auto* arm : {&arm1, &arm2, &arm3})
-    if (auto* controller = *arm ? (*arm)->GetComponent<WeldingArmController>() : nullptr)
-      controller->armState = HoldsPiece(**arm) ? ArmState::MovingToConveyor : ArmState::Wait;
+  for (const auto* arm : {&arm1, &arm2, &arm3}) {
+    auto* controller = *arm ? (*arm)->GetComponent<WeldingArmController>() : nullptr;
+    if (!controller) continue;
+    if (HoldsPiece(**arm))
+      controller->armState = ArmState::MovingToConveyor;
+    else if (!StepDue(controller->armState))
+      controller->armState = ArmState::Wait;
+  }
 }
 
 std::string DummyArea::Validate() const {

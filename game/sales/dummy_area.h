@@ -31,7 +31,8 @@ class DummyArea : public engine::Component {
   void Awake() override;
 
   // The next dummy: "Tutorial" + 1, a new holder under the area, the arms re-pointed; an arm
-  // holding a piece carries it there (MovingToConveyor), the others wait for rest (Wait).
+  // holding a piece carries it there (MovingToConveyor), the others wait for rest (Wait) unless
+  // a step of their cycle is due in their next frame.
   void DummyCreate();
 
   std::string Validate() const override;

@@ -141,5 +141,35 @@ TEST_F(DummyAreaTest, ArmsSentToWaitAtRestAreIdleInTheirNextFrame) {
   EXPECT_EQ(Arm(3).dummyscript.get(), &NewestDummy());
 }
 
+// DummyCreate in the very frame in which arm 1's state machine has a step due (its Idle step has
+// just locked a basket, or its reach has just ended): the arm still welds onto the new dummy,
+// and no basket stays locked for longer than a reach.
+TEST_F(DummyAreaTest, DummyCreateInTheFrameOfAnArmsStepKeepsThatArmWorking) {
+  for (ArmState caught : {ArmState::MovingToTarget, ArmState::CollectBegin}) {
+    SCOPED_TRACE(testing::Message() << "caught in state " << static_cast<int>(caught));
+    LoadNormal();
+    ASSERT_TRUE(RunUntil([&] { return Arm(1).armState == caught; }));
+    Area().DummyCreate();
+    Dummy& next = NewestDummy();
+    // A lock lasts from the choice to the end of the reach, 3.25 s.
+    constexpr int kLongestLockFrames = 60 * 4;
+    int lockedFrames[4] = {};
+    const auto weldedOnNext = [&] {
+      const engine::Transform* slot = Arm(1).dummytemp.get();
+      return slot && slot->parent() && slot->parent()->parent() == &next.transform();
+    };
+    bool welded = false;
+    for (int frame = 0; frame < 60 * 15; ++frame) {
+      e_.Step();
+      for (int b = 0; b < 4; ++b) {
+        lockedFrames[b] = BasketNo(b + 1).inTheProcess ? lockedFrames[b] + 1 : 0;
+        ASSERT_LT(lockedFrames[b], kLongestLockFrames) << "basket " << b + 1;
+      }
+      welded |= weldedOnNext();
+    }
+    EXPECT_TRUE(welded);
+  }
+}
+
 }  // namespace
 }  // namespace game::test
