@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/handle.h"
 #include "engine/core/reflection.h"
@@ -90,6 +91,24 @@ class Component : public Object {
   bool destroyPending_ = false;
   bool forgotten_ = false;  // being freed at the end of the frame: dropped from the engine's lists
 };
+
+// A type that declares its own FL_COMPONENT: its TypeInfo says whether a component is one,
+// without RTTI. Other types (interfaces, subclasses without the macro) fall back to dynamic_cast.
+template <class T>
+concept HasOwnTypeInfo = requires { typename T::FlOwnType; } && std::is_same_v<typename T::FlOwnType, T>;
+
+// `c` as a T, or null.
+template <class T>
+T* ComponentCast(Component* c) {
+  if constexpr (HasOwnTypeInfo<T>) {
+    if constexpr (std::is_final_v<T>)
+      return &c->type() == &T::StaticType() ? static_cast<T*>(c) : nullptr;
+    else
+      return c->type().IsA(T::StaticType()) ? static_cast<T*>(c) : nullptr;
+  } else {
+    return dynamic_cast<T*>(c);
+  }
+}
 
 }  // namespace engine
 

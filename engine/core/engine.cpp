@@ -2,6 +2,7 @@
 #include "engine/core/engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 
@@ -43,9 +44,11 @@ Engine::Engine(EngineConfig config, std::unique_ptr<PrefStore> prefs)
 Engine::~Engine() {
   ClearScene();
   prefs_->Commit();
+  // Last made first; a service going away is no longer found by the ones still there.
   while (!services_.empty()) {
+    std::replace(servicesBySlot_.begin(), servicesBySlot_.end(), services_.back().get(),
+                 static_cast<Service*>(nullptr));
     services_.pop_back();
-    serviceTypes_.pop_back();
   }
   gCurrent = previousCurrent_;
 }
@@ -101,11 +104,27 @@ void Engine::RegisterComponent(Component& c) {
   c.creationIndex_ = nextCreationIndex_++;
   if (c.gameObject().isTemplate()) return;
   allComponents_.push_back(&c);
+  for (TypedList& typed : typedLists_)
+    if (c.type().IsA(*typed.type)) typed.components.push_back(&c);
   GameObject& o = c.gameObject();
   if (o.activeInHierarchy() && sceneBuildDepth_ == 0) {
     Awaken(c);  // added to a live object: it wakes up at once
     if (c.enabled_ && !c.destroyPending_) EnableComponent(c);
   }
+}
+
+const std::vector<Component*>& Engine::ComponentsOfType(const TypeInfo& type) const {
+  for (const TypedList& typed : typedLists_)
+    if (typed.type == &type) return typed.components;
+  TypedList& typed = typedLists_.emplace_back(TypedList{&type, {}});
+  for (Component* c : allComponents_)
+    if (c && !c->forgotten_ && c->type().IsA(type)) typed.components.push_back(c);
+  return typed.components;
+}
+
+size_t Engine::NextServiceSlot() {
+  static std::atomic<size_t> next{0};
+  return next.fetch_add(1);
 }
 
 GameObject* Engine::FindObject(std::string_view path) const {
@@ -382,6 +401,7 @@ void Engine::ForgetComponent(Component* c) {
       if (e == c) e = nullptr;
   };
   drop(allComponents_);
+  for (TypedList& typed : typedLists_) drop(typed.components);
   drop(updateList_);
   drop(fixedList_);
   drop(lateList_);
@@ -432,6 +452,7 @@ void Engine::ClearScene() {
   while (!templates_.empty()) DestroyImmediate(*templates_.back());
   clearing_ = false;
   allComponents_.clear();
+  for (TypedList& typed : typedLists_) typed.components.clear();
   updateList_.clear();
   fixedList_.clear();
   lateList_.clear();
@@ -445,6 +466,7 @@ void Engine::CompactLists() {
     std::erase_if(v, [](const Component* c) { return !c || c->forgotten_; });
   };
   compact(allComponents_);
+  for (TypedList& typed : typedLists_) compact(typed.components);
   compact(updateList_);
   compact(fixedList_);
   compact(lateList_);

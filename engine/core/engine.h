@@ -5,12 +5,12 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -77,6 +77,10 @@ class Engine {
   std::vector<T*> FindObjectsOfType() const;
   template <class T>
   T* FindObjectOfType() const;
+  // The same walk without a list: fn(T&) for each, in creation order. fn must not create or
+  // destroy components.
+  template <class T, class Fn>
+  void ForEachObjectOfType(Fn&& fn) const;
   // Every live component of the scene (templates excluded), in creation order.
   const std::vector<Component*>& allComponents() const { return allComponents_; }
   size_t objectCount() const { return objectCount_; }
@@ -166,17 +170,37 @@ class Engine {
   GameObject& CloneTree(const GameObject& src, Transform* parent,
                         std::vector<std::pair<const Object*, Object*>>& map);
 
+  // The scene's components of one type, kept up to date from its first query on, so that the
+  // lookups by type walk only those. Entries are nulled like allComponents_'s.
+  struct TypedList {
+    const TypeInfo* type;
+    std::vector<Component*> components;
+  };
+  const std::vector<Component*>& ComponentsOfType(const TypeInfo& type) const;
+  template <class T>
+  const std::vector<Component*>& CandidatesFor() const {
+    if constexpr (HasOwnTypeInfo<T>) return ComponentsOfType(T::StaticType());
+    else return allComponents_;
+  }
+  static size_t NextServiceSlot();
+  template <class S>
+  static size_t ServiceSlot() {
+    static const size_t slot = NextServiceSlot();
+    return slot;
+  }
+
   EngineConfig config_;
   Time time_;
   Random random_;
   std::unique_ptr<PrefStore> prefs_;
   std::vector<std::unique_ptr<Service>> services_;
-  std::vector<std::type_index> serviceTypes_;
+  std::vector<Service*> servicesBySlot_;  // by ServiceSlot<S>(); null where none was made
 
   std::vector<GameObject*> roots_;
   std::vector<GameObject*> templates_;
   size_t objectCount_ = 0;
   std::vector<Component*> allComponents_;
+  mutable std::deque<TypedList> typedLists_;  // a deque: a new type never moves the others
   std::vector<Component*> updateList_, fixedList_, lateList_, startQueue_;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
@@ -203,33 +227,39 @@ class Engine {
 template <class S>
 S& Engine::Get() {
   if (S* s = Find<S>()) return *s;
+  const size_t slot = ServiceSlot<S>();
   services_.push_back(std::make_unique<S>(*this));
-  serviceTypes_.emplace_back(typeid(S));
+  if (servicesBySlot_.size() <= slot) servicesBySlot_.resize(slot + 1, nullptr);
+  servicesBySlot_[slot] = services_.back().get();
   return static_cast<S&>(*services_.back());
 }
 
 template <class S>
 S* Engine::Find() const {
-  for (size_t i = 0; i < services_.size(); ++i)
-    if (serviceTypes_[i] == typeid(S)) return static_cast<S*>(services_[i].get());
-  return nullptr;
+  const size_t slot = ServiceSlot<S>();
+  return slot < servicesBySlot_.size() ? static_cast<S*>(servicesBySlot_[slot]) : nullptr;
 }
 
 template <class T>
 std::vector<T*> Engine::FindObjectsOfType() const {
   std::vector<T*> out;
-  for (Component* c : allComponents_) {
-    if (!c || c->destroyPending() || !c->gameObject().activeInHierarchy()) continue;
-    if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
-  }
+  ForEachObjectOfType<T>([&out](T& t) { out.push_back(&t); });
   return out;
+}
+
+template <class T, class Fn>
+void Engine::ForEachObjectOfType(Fn&& fn) const {
+  for (Component* c : CandidatesFor<T>()) {
+    if (!c || c->destroyPending() || !c->gameObject().activeInHierarchy()) continue;
+    if (T* t = ComponentCast<T>(c)) fn(*t);
+  }
 }
 
 template <class T>
 T* Engine::FindObjectOfType() const {
-  for (Component* c : allComponents_) {
+  for (Component* c : CandidatesFor<T>()) {
     if (!c || c->destroyPending() || !c->gameObject().activeInHierarchy()) continue;
-    if (auto* t = dynamic_cast<T*>(c)) return t;
+    if (T* t = ComponentCast<T>(c)) return t;
   }
   return nullptr;
 }

@@ -39,14 +39,14 @@ class GameObject final : public Object {
   template <class T>
   T* GetComponent() const {
     for (Component* c : componentView_)
-      if (auto* t = dynamic_cast<T*>(c); t && !c->destroyPending()) return t;
+      if (T* t = ComponentCast<T>(c); t && !c->destroyPending()) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (Component* c : componentView_)
-      if (auto* t = dynamic_cast<T*>(c); t && !c->destroyPending()) out.push_back(t);
+      if (T* t = ComponentCast<T>(c); t && !c->destroyPending()) out.push_back(t);
     return out;
   }
   // Self first, then depth-first through the children; only active objects unless asked.

@@ -348,6 +348,7 @@ TypeInfo BuildAsset(const char* name, const char* kind) {
 #define FL_COMPONENT(Type, BaseType, ...)                                          \
  public:                                                                           \
   using Super = BaseType;                                                          \
+  using FlOwnType = Type;                                                          \
   static const ::engine::TypeInfo& StaticType();                                   \
   const ::engine::TypeInfo& type() const override { return StaticType(); }         \
   FL_DESCRIBE_BODY(Type, __VA_ARGS__)

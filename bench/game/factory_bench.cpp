@@ -1,0 +1,144 @@
+// Frame cost of the whole factory: the level from a fresh store and from an unlocked one (every
+// zone bought, three helpers, battery and panel levels 2, every display dummy shown), driven by
+// the charge loop (factory_run.h) through the Input service. Each case runs minute 2 to 10 of
+// simulated time and reports the median wall time of a frame and the heap allocations per frame.
+//   build/release/bench/game_bench --benchmark_filter=Factory
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "bench/game/factory_run.h"
+#include "engine/core/transform.h"
+#include "game/sales/earning.h"
+
+// Heap allocations are counted at malloc, which every operator new reaches; glibc lets the
+// executable interpose malloc and still reach its own allocator.
+namespace {
+std::atomic<uint64_t> gMallocs{0};
+}  // namespace
+extern "C" void* __libc_malloc(std::size_t size);
+extern "C" void* malloc(std::size_t size) noexcept {
+  gMallocs.fetch_add(1, std::memory_order_relaxed);
+  return __libc_malloc(size);
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double kWarmUpSeconds = 120;
+constexpr double kEndSeconds = 600;
+
+uint64_t Allocations() { return gMallocs.load(std::memory_order_relaxed); }
+
+// Wall time and allocations of each measured frame of one run.
+struct FrameLog {
+  std::vector<double> micros;
+  uint64_t allocations = 0;
+  int framesWithAllocations = 0;
+
+  explicit FrameLog(size_t frames) { micros.reserve(frames); }
+  void Measure(bench::FactoryRun& run) {
+    const uint64_t before = Allocations();
+    const auto t0 = Clock::now();
+    run.Step();
+    const auto t1 = Clock::now();
+    const uint64_t made = Allocations() - before;
+    micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    allocations += made;
+    framesWithAllocations += made > 0;
+  }
+  double Median() const {
+    std::vector<double> sorted = micros;
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(sorted.size() / 2), sorted.end());
+    return sorted[sorted.size() / 2];
+  }
+  void Report(benchmark::State& state, const char* prefix) const {
+    const double frames = static_cast<double>(micros.size());
+    const std::string p(prefix);
+    state.counters[p + "us_per_frame"] = Median();
+    state.counters[p + "allocs_per_frame"] = static_cast<double>(allocations) / frames;
+    state.counters[p + "frames_with_allocs"] = framesWithAllocations;
+  }
+};
+
+constexpr size_t kMeasuredFrames = static_cast<size_t>((kEndSeconds - kWarmUpSeconds) * 60);
+
+void FactoryFrame(benchmark::State& state, bench::Progress progress) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    bench::FactoryRun run(progress, kEndSeconds + 10);
+    run.RunUntil(kWarmUpSeconds);
+    FrameLog log(kMeasuredFrames);
+    state.ResumeTiming();
+    while (run.engine().time().frameTime < kEndSeconds - 1e-9) log.Measure(run);
+    state.PauseTiming();
+    log.Report(state, "");
+    state.counters["objects"] = static_cast<double>(run.engine().objectCount());
+    state.ResumeTiming();
+  }
+}
+
+void BM_FactoryFrameFresh(benchmark::State& state) { FactoryFrame(state, bench::Progress::Fresh); }
+void BM_FactoryFrameUnlocked(benchmark::State& state) { FactoryFrame(state, bench::Progress::Unlocked); }
+BENCHMARK(BM_FactoryFrameFresh)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_FactoryFrameUnlocked)->Unit(benchmark::kSecond)->Iterations(1);
+
+// Objects at rest: the unlocked factory beside copies of it with 500 uncollected money pickups
+// on show platform 3's pile, or 500 wood items lying on a pile of set 2, run frame for frame in
+// turn so that the ratios compare like with like.
+void AddPickups(bench::FactoryRun& run, int count) {
+  engine::Engine& e = run.engine();
+  engine::GameObject* single = e.FindObject("/ShowRow/Platform3/DefaultDummy/SingleMoney");
+  engine::GameObject* area = e.FindObject("/ShowRow/Platform3/SingleMoneyArea");
+  if (!single || !area) std::abort();
+  for (int i = 0; i < count; ++i) game::earning::DropSinglePickup(*single, area->transform(), 1, nullptr);
+}
+
+void AddPileItems(bench::FactoryRun& run, int count) {
+  engine::Engine& e = run.engine();
+  engine::GameObject* item = e.FindObject("/Set1/Unit1/Pile/WoodItem");
+  engine::GameObject* pile = e.FindObject("/Set2/Station4/Unit4/Pile");
+  if (!item || !pile) std::abort();
+  for (int i = 0; i < count; ++i)
+    e.Instantiate(*item, engine::Vec3(0, 0.1f * static_cast<float>(i), 0), engine::IdentityQuat(), &pile->transform());
+}
+
+void BM_FactoryObjectsAtRest(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    bench::FactoryRun base(bench::Progress::Unlocked, kEndSeconds + 10);
+    bench::FactoryRun pickups(bench::Progress::Unlocked, kEndSeconds + 10);
+    bench::FactoryRun pile(bench::Progress::Unlocked, kEndSeconds + 10);
+    pickups.Step();
+    pile.Step();
+    AddPickups(pickups, 500);
+    AddPileItems(pile, 500);
+    base.RunUntil(kWarmUpSeconds);
+    pickups.RunUntil(kWarmUpSeconds);
+    pile.RunUntil(kWarmUpSeconds);
+    FrameLog baseLog(kMeasuredFrames), pickupLog(kMeasuredFrames), pileLog(kMeasuredFrames);
+    state.ResumeTiming();
+    while (base.engine().time().frameTime < kEndSeconds - 1e-9) {
+      baseLog.Measure(base);
+      pickupLog.Measure(pickups);
+      pileLog.Measure(pile);
+    }
+    state.PauseTiming();
+    baseLog.Report(state, "base_");
+    state.counters["pickups_us_per_frame"] = pickupLog.Median();
+    state.counters["pile_us_per_frame"] = pileLog.Median();
+    state.counters["pickups_over_base"] = pickupLog.Median() / baseLog.Median();
+    state.counters["pile_over_base"] = pileLog.Median() / baseLog.Median();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_FactoryObjectsAtRest)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
