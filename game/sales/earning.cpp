@@ -1,7 +1,10 @@
 // Earning: the single money pickup of one pulse, its scale pulse and the label's text.
 #include "game/sales/earning.h"
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
+#include "engine/physics/box_collider.h"
 #include "engine/tween/transform_tweens.h"
 #include "game/player/money.h"
 
@@ -14,6 +17,18 @@ constexpr engine::Vec3 kPulse{0.1f, 1, 0.1f};  // added to the scale, then taken
 constexpr float kPulseUpSeconds = 0.2f;
 constexpr float kPulseDownSeconds = 0.1f;
 
+// The pile may grow far above the worker's reach while nobody collects it: the pickup's trigger
+// box reaches down to the foot of the pile, so walking onto the pile collects every pickup on it.
+void ReachDownToTheFloor(engine::GameObject& pickup, float height) {
+  auto* box = pickup.GetComponent<engine::BoxCollider>();
+  const float scaleY = pickup.transform().localScale().y;
+  if (!box || scaleY <= 0) return;
+  const float top = box->center.y + box->size.y / 2;
+  const float bottom = std::min(box->center.y - box->size.y / 2, -height / scaleY);
+  box->size.y = top - bottom;
+  box->center.y = (top + bottom) / 2;
+}
+
 }  // namespace
 
 void DropSinglePickup(engine::GameObject& singleTemplate, engine::Transform& area, int amount,
@@ -25,7 +40,9 @@ void DropSinglePickup(engine::GameObject& singleTemplate, engine::Transform& are
   const engine::Vec3 s = t.localScale();
   pickup.SetActive(true);
   if (Money* m = pickup.GetComponent<Money>()) m->money = amount;
-  t.SetLocalPosition({0, static_cast<float>(area.childCount()) * kPileStep, 0});
+  const float height = static_cast<float>(area.childCount()) * kPileStep;
+  t.SetLocalPosition({0, height, 0});
+  ReachDownToTheFloor(pickup, height);
   const engine::Ref<engine::Transform> pulsed(&t);
   engine::tween::Scale(t, s + kPulse, kPulseUpSeconds).OnComplete([pulsed, s] {
     if (pulsed) engine::tween::Scale(*pulsed, s, kPulseDownSeconds);

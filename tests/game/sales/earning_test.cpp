@@ -161,5 +161,27 @@ TEST_F(EarningTest, FinishStopsTheEarning) {
   EXPECT_EQ(SingleMoneyArea(1).childCount(), 0);
 }
 
+// A platform left alone for 25 minutes: 150 pickups piled up to 7.5 m, far above the worker's
+// head. One walk onto the pile collects every one of them.
+TEST_F(EarningTest, OneWalkOverAHighPileCollectsEveryPickup) {
+  LoadDummy();
+  constexpr int kPulses = 150;
+  for (int i = 0; i < kPulses; ++i) StandIn(1).EarnMoneyStart();
+  engine::Transform& pile = SingleMoneyArea(1);
+  ASSERT_EQ(pile.childCount(), kPulses);
+  EXPECT_NEAR(pile.GetChild(kPulses - 1)->localPosition().y, kPulses * 0.05f, 1e-4f);
+  Frames(30);  // the scale pulses end
+  const float before = keys::Get(Prefs(), keys::kTotalMoney);
+  engine::Transform& player = Object("/Player").transform();
+  player.SetPosition(pile.position() + engine::Vec3(0, 0, -3));
+  Frames(2);
+  player.SetPosition(pile.position());
+  Frames(30);
+  player.SetPosition(kAway);
+  Frames(30);
+  EXPECT_FLOAT_EQ(keys::Get(Prefs(), keys::kTotalMoney) - before, kPulses * 16.0f);
+  EXPECT_EQ(pile.childCount(), 0);
+}
+
 }  // namespace
 }  // namespace game::test
