@@ -106,9 +106,13 @@ void PlayerTriggerController::LevelStarded() {
 // The capacity is read anew each tick, so an upgrade bought meanwhile counts at the next one;
 // an absent key (a scene without the start-up writer of the defaults) reads its default 4.
 // An item counts in StackList from here, while StackCount counts it only once it has slid out.
-void PlayerTriggerController::StackTick(CarryItem kind) {
+bool PlayerTriggerController::ColumnFull() const {
   const int capacity = keys::GetOrDefault(engine().prefs(), keys::kPlayerCapacity);
-  if (static_cast<int>(StackList.size()) >= capacity) {
+  return static_cast<int>(StackList.size()) >= capacity;
+}
+
+void PlayerTriggerController::StackTick(CarryItem kind) {
+  if (ColumnFull()) {
     SetLabelActive(true);
     return;
   }

@@ -64,6 +64,9 @@ class PlayerTriggerController : public engine::Component {
   void MoneyStackStart();
   void MoneyStackStop();
 
+  // StackList holds "PlayerCapacity" items (or more): a stacking tick adds nothing.
+  bool ColumnFull() const;
+
   // Bound to the level-start event in the scene data; writes "a" to the debug log.
   void LevelStarded();
 

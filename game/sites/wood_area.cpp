@@ -79,10 +79,16 @@ void WoodArea::OnTriggerStay(engine::Collider& other) {
 
 // The dwell advances before the latch tests, so a visitor waiting behind another keeps the
 // shared timer running, and two visitors advance it twice per step.
+//
+// The player and helpers inside together take turns: the kind served last waits while the other
+// kind is inside, and a player whose column is full neither takes a turn nor keeps his while a
+// helper waits. A helper leaves once served, a full player may stand there for good: without
+// turns such a group would wait for ever. A lone visitor, or visitors of one kind, are served
+// as before.
 void WoodArea::PlayerStays(engine::GameObject& player) {
   playericeride = true;
   if (!waitSecond(kDwellSeconds)) return;
-  if (a || helpericeride) return;
+  if (a || (helpericeride && (PlayerServedLast() || PlayerColumnFull()))) return;
   Latch(player);
   if (auto* controller = PlayerTriggerController::Instance())
     PointAt(*controller, *transform().GetChild(kEntryPointChild));
@@ -90,11 +96,30 @@ void WoodArea::PlayerStays(engine::GameObject& player) {
 
 void WoodArea::HelperStays(engine::GameObject& helper) {
   helpericeride = true;
+  if (a && PlayerServedLast() && PlayerColumnFull()) EndTurn();
   if (!waitSecond(kDwellSeconds)) return;
-  if (a || playericeride) return;
+  if (a || (playericeride && !PlayerServedLast() && !PlayerColumnFull())) return;
   Latch(helper);
   if (auto* worker = helper.GetComponent<Helper>())
     PointAt(*worker, *transform().GetChild(kEntryPointChild));
+}
+
+bool WoodArea::PlayerServedLast() const {
+  return temp && temp->CompareTag(tags::kPlayer);
+}
+
+bool WoodArea::PlayerColumnFull() const {
+  const PlayerTriggerController* controller = PlayerTriggerController::Instance();
+  return playericeride && controller && controller->ColumnFull();
+}
+
+// As the latched player's exit would: "exitTrigger" stops his stacking, and the next visitor
+// needs a fresh second of dwelling.
+void WoodArea::EndTurn() {
+  if (WoodAreaAnim) WoodAreaAnim->SetTrigger("exitTrigger");
+  a = false;
+  delayTimer = 0;
+  if (fillimage) fillimage->fillAmount = 0;
 }
 
 // The animation event of "onTrigger" arrives in this frame's animation stage, after the stay

@@ -1,7 +1,8 @@
 // WoodArea: a resource area handing out wood, iron or diamond items (its own tag tells which).
 // After one second of dwelling it latches one visitor (the player or a helper), points it at its
 // item entry point and plays "onTrigger", whose animation event starts the visitor's stacking;
-// the next exit of any collider releases the latch, and "exitTrigger" stops the stacking.
+// the next exit of any collider releases the latch, and "exitTrigger" stops the stacking. The
+// player and helpers inside together are served in turn.
 #pragma once
 
 #include <string>
@@ -51,6 +52,11 @@ class WoodArea : public engine::Component {
   void PlayerStays(engine::GameObject& player);
   void HelperStays(engine::GameObject& helper);
   void Latch(engine::GameObject& visitor);
+  bool PlayerServedLast() const;
+  // The player is inside and his column holds "PlayerCapacity" items.
+  bool PlayerColumnFull() const;
+  // Releases the latch of a player whose turn is over, for a helper waiting behind him.
+  void EndTurn();
   // Advances the dwell by one physics step; true once `moveDelay` seconds have been reached.
   bool waitSecond(float moveDelay);
   void CallLatched(bool start);

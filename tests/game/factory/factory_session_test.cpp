@@ -132,6 +132,33 @@ INSTANTIATE_TEST_SUITE_P(Areas, FactoryHelperTest,
                                          HelperCase{"Both", {"demir", "diamond"}, "Diamond"}),
                          [](const testing::TestParamInfo<HelperCase>& info) { return std::string(info.param.name); });
 
+// The player stands in the wood area, where all three hired helpers head too: they are served in
+// turn, and within a minute every one of them has carried wood.
+TEST_F(FactorySessionTest, ThePlayerAndThreeHelpersInOneAreaAreAllServedWithinAMinute) {
+  FactoryRun run(1, [](engine::PrefStore& s) {
+    s.SetInt("HelperPiece", 3);
+    s.SetInt("HelperCapacity", 2);
+  });
+  run.UseScriptText("at 1.0 tap 540 960\nat 1.6 joystick -0.7682 -0.6402\nat 2.58 joystick 0 0\n");
+  run.Frames(2);
+  std::vector<const Helper*> helpers;
+  for (int i = 0; i < 3; ++i) helpers.push_back(&run.ComponentOf<Helper>("/Helpers/Helper" + std::to_string(i)));
+  std::vector<bool> served(helpers.size(), false);
+  const PlayerTriggerController& player = *PlayerTriggerController::Instance();
+  bool playerServed = false;
+  while (run.Now() < 62) {
+    run.Step();
+    playerServed = playerServed || !player.StackList.empty();
+    for (size_t i = 0; i < helpers.size(); ++i) served[i] = served[i] || !helpers[i]->StackList.empty();
+  }
+  const engine::Vec3 at = run.Object("/Player").transform().position();
+  EXPECT_LT(glm::length(at - run.Object("/WoodSite/WoodArea").transform().position()), 1.5f)
+      << "the player stood in the wood area";
+  EXPECT_TRUE(playerServed);
+  for (size_t i = 0; i < helpers.size(); ++i) EXPECT_TRUE(served[i]) << "helper " << i;
+  EXPECT_EQ(engine::Log::ErrorCount(), 0) << LoggedErrors();
+}
+
 // The win and lose screens hand over to the exit overlay, whose level event reloads the factory;
 // the store keeps what the first run wrote.
 struct EndCase {

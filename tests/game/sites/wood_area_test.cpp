@@ -78,7 +78,9 @@ TEST_F(WoodAreaTest, TheOnTriggerEventStartsWoodStackingAndTheExitEventStopsIt) 
   EXPECT_EQ(Player().StackList.size(), carried);
 }
 
+// The player's column does not fill meanwhile (a full player gives a waiting helper its turn).
 TEST_F(WoodAreaTest, AHelperArrivingWhileThePlayerIsLatchedIsNotServedAndItsExitStopsThePlayer) {
+  keys::Set(e_.prefs(), keys::kPlayerCapacity, 50);
   PlacePlayer(kWoodArea);
   ASSERT_TRUE(RunUntil([&] { return PlayerStacking(); }));
   Helper& helper = StandingHelper(0, kWoodArea + Vec3(1.2f, 0, 1.2f));
@@ -104,19 +106,29 @@ TEST_F(WoodAreaTest, AHelperArrivingWhileThePlayerIsLatchedIsNotServedAndItsExit
   EXPECT_TRUE(PlayerStacking());
 }
 
-TEST_F(WoodAreaTest, APlayerAndAHelperInsideBeforeAnyLatchAreNeitherServedUntilOneLeaves) {
+// A player and a helper inside together take turns, nobody leaving: the player first (nobody
+// was served here before), until his column is full; then the helper after a fresh second; then,
+// the helper gone, the player again, who stays full and lets the next helper go first.
+TEST_F(WoodAreaTest, APlayerAndAHelperInsideTogetherAreServedInTurn) {
   PlacePlayer(kWoodArea);
   Helper& helper = StandingHelper(0, kWoodArea + Vec3(1.2f, 0, 1.2f));
-  e_.RunFor(3);
-  EXPECT_FALSE(Wood().a);
+  auto helperStacking = [&](Helper& h) { return h.IsInvoking("WoodStackStart"); };
+  ASSERT_TRUE(RunUntil([&] { return PlayerStacking(); }, 1.5));
+  EXPECT_FALSE(helperStacking(helper));
+  ASSERT_TRUE(RunUntil([&] { return Player().ColumnFull(); }, 2));
+  const double full = Now();
+  ASSERT_TRUE(RunUntil([&] { return helperStacking(helper); }, 2));
+  // A fresh dwell after the player's turn, which his stays advance too: half a second.
+  EXPECT_NEAR(Now() - full, 0.5, 0.05);
   EXPECT_FALSE(PlayerStacking());
-  EXPECT_FALSE(helper.IsInvoking("WoodStackStart"));
+  EXPECT_EQ(helper.TriggerParent.get(), &WoodEntry());
 
   helper.transform().SetPosition(kOutside + Vec3(3, 0, 0));
-  ASSERT_TRUE(RunUntil([&] { return Wood().a; }, 1.5));
-  Frames(2);
-  EXPECT_TRUE(PlayerStacking());
-  EXPECT_FALSE(helper.IsInvoking("WoodStackStart"));
+  ASSERT_TRUE(RunUntil([&] { return !helperStacking(helper); }));
+  Helper& next = StandingHelper(1, kWoodArea + Vec3(-1.2f, 0, 1.2f));
+  ASSERT_TRUE(RunUntil([&] { return helperStacking(next); }, 2.5));
+  EXPECT_FALSE(PlayerStacking());
+  EXPECT_TRUE(Player().ColumnFull());
 }
 
 TEST_F(WoodAreaTest, OfTwoHelpersOneIsServedAndTheOtherAfterAFreshSecondOnceItLeaves) {
