@@ -1,5 +1,6 @@
 // Layout in two passes: break the code points into lines (greedy, at spaces; a word longer
-// than the width is broken where it overflows), then place each line by the alignment.
+// than the width stays whole on its own line), then place each line by the alignment. Best fit
+// searches the size between the floor and fontSize (bisection on the fit test).
 #include "render/text_layout.h"
 
 #include <algorithm>
@@ -13,6 +14,9 @@ struct Line {
   size_t begin, end;  // code point range, trailing spaces excluded
   float width;        // em
 };
+
+constexpr float kFitSlack = 1e-3f;  // em: rounding never makes a text "not fit"
+constexpr int kFitSteps = 10;
 
 float RangeWidth(const FontAtlas& font, const std::vector<uint32_t>& cps, size_t begin, size_t end) {
   float w = 0;
@@ -37,10 +41,11 @@ std::vector<Line> BreakLines(const FontAtlas& font, const std::vector<uint32_t>&
       lastSpace = SIZE_MAX;
     } else if (cps[i] == ' ') {
       lastSpace = i;
-    } else if (wrap && i > start && RangeWidth(font, cps, start, i + 1) > maxWidthEm) {
-      const bool atSpace = lastSpace != SIZE_MAX && lastSpace > start;
-      push(start, atSpace ? lastSpace : i);
-      start = atSpace ? lastSpace + 1 : i;
+    } else if (wrap && lastSpace != SIZE_MAX && lastSpace > start &&
+               RangeWidth(font, cps, start, i + 1) > maxWidthEm + kFitSlack) {
+      push(start, lastSpace);
+      start = lastSpace + 1;
+      while (start < i && cps[start] == ' ') ++start;
       lastSpace = SIZE_MAX;
     }
   }
@@ -48,19 +53,48 @@ std::vector<Line> BreakLines(const FontAtlas& font, const std::vector<uint32_t>&
   return lines;
 }
 
+bool Fits(const FontAtlas& font, const std::vector<Line>& lines, const engine::Rect& rect, float size,
+          float lineSpacing) {
+  for (const Line& line : lines)
+    if (line.width * size > rect.size.x + kFitSlack * size) return false;
+  const float height = (font.ascent() - font.descent()) * size + font.lineHeight() * lineSpacing * size * (lines.size() - 1);
+  return height <= rect.size.y + kFitSlack * size;
+}
+
+// The largest size in [floor, ceiling] at which the text fits; the floor when none does.
+float BestFitSize(const FontAtlas& font, const std::vector<uint32_t>& cps, const engine::Rect& rect,
+                  const TextStyle& style, float ceiling) {
+  auto fitsAt = [&](float size) {
+    return Fits(font, BreakLines(font, cps, rect.size.x / size, style.wrap), rect, size, style.lineSpacing);
+  };
+  if (fitsAt(ceiling)) return ceiling;
+  float lo = std::clamp(style.minFontSize > 0 ? style.minFontSize : ceiling / 4, 1e-4f, ceiling);
+  if (!fitsAt(lo)) return lo;
+  float hi = ceiling;
+  for (int step = 0; step < kFitSteps; ++step) {
+    const float mid = (lo + hi) / 2;
+    (fitsAt(mid) ? lo : hi) = mid;
+  }
+  return lo;
+}
+
 }  // namespace
 
 TextLayout LayoutText(const FontAtlas& font, const std::string& utf8, const engine::Rect& rect,
                       const TextStyle& style) {
   TextLayout out;
-  const float size = std::max(style.fontSize, 0.0f);
+  float size = std::max(style.fontSize, 0.0f);
   if (size <= 0 || utf8.empty()) {
     out.bounds = {rect.center(), {0, 0}};
     return out;
   }
   const std::vector<uint32_t> cps = DecodeUtf8(utf8);
+  if (style.bestFit) size = BestFitSize(font, cps, rect, style, size);
   const std::vector<Line> lines = BreakLines(font, cps, rect.size.x / size, style.wrap);
   out.lineCount = static_cast<int>(lines.size());
+  out.fontSize = size;
+  out.fits = Fits(font, lines, rect, size, style.lineSpacing);
+  for (const Line& line : lines) out.lineStarts.push_back(line.begin);
 
   const float lineStep = font.lineHeight() * style.lineSpacing * size;
   const float blockHeight = (font.ascent() - font.descent()) * size + lineStep * (lines.size() - 1);

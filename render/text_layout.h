@@ -1,6 +1,8 @@
 // Text layout: places the glyphs of a string inside a rectangle (canvas units, +y up) with
-// word wrapping at the rectangle's width, explicit line breaks and nine-way alignment. Text
-// wider or taller than the rectangle overflows it (as labels do) rather than vanishing.
+// word wrapping at the rectangle's width, explicit line breaks and nine-way alignment. Lines
+// break only at spaces, never inside a word. With best fit, text that does not fit the
+// rectangle is set at the largest size down to minFontSize that does; what still does not fit
+// overflows (as labels do) rather than vanishing.
 #pragma once
 
 #include <string>
@@ -22,6 +24,8 @@ struct TextStyle {
   VAlign vAlign = VAlign::Top;
   bool wrap = true;          // break lines at spaces to fit the rectangle's width
   float lineSpacing = 1;     // multiple of the font's line height
+  bool bestFit = false;      // shrink from fontSize towards minFontSize until the text fits
+  float minFontSize = 0;     // best fit's floor, canvas units
 };
 
 struct GlyphQuad {
@@ -33,6 +37,10 @@ struct TextLayout {
   std::vector<GlyphQuad> quads;
   engine::Rect bounds;   // the inked lines' extent (advance boxes from ascent to descent)
   int lineCount = 0;
+  float fontSize = 0;    // the size the text was set at (best fit may have shrunk it)
+  bool fits = true;      // every line inside the rectangle's width and the block inside its height
+  // Code point index where each line starts (after the spaces a break swallowed).
+  std::vector<size_t> lineStarts;
 };
 
 TextLayout LayoutText(const FontAtlas& font, const std::string& utf8, const engine::Rect& rect,

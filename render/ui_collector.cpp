@@ -76,6 +76,8 @@ TextStyle TextStyleOf(const engine::Text& text) {
   const int a = static_cast<int>(text.alignment);
   s.hAlign = static_cast<HAlign>(a % 3);
   s.vAlign = static_cast<VAlign>(a / 3);
+  s.bestFit = text.bestFit;
+  s.minFontSize = text.minFontSize;
   return s;
 }
 
@@ -131,7 +133,10 @@ const TextLayout& UiCollector::LayoutOf(const engine::Text& text, const engine::
   const float size = static_cast<float>(text.fontSize);
   const int alignment = static_cast<int>(text.alignment);
   if (entry.layout.lineCount == 0 || entry.text != text.text || entry.fontSize != size ||
-      entry.alignment != alignment || !(entry.rect == rect)) {
+      entry.alignment != alignment || !(entry.rect == rect) || entry.bestFit != text.bestFit ||
+      entry.minFontSize != text.minFontSize) {
+    entry.bestFit = text.bestFit;
+    entry.minFontSize = text.minFontSize;
     entry.text = text.text;
     entry.fontSize = size;
     entry.alignment = alignment;

@@ -44,6 +44,8 @@ class UiCollector {
     std::string text;
     float fontSize = 0;
     int alignment = -1;
+    bool bestFit = false;
+    float minFontSize = 0;
     engine::Rect rect;
     TextLayout layout;
     bool used = false;

@@ -1,5 +1,6 @@
 // Text: a label drawn inside its RectTransform in `color` (alpha fades it), `fontSize` in the
-// canvas's units, placed by `alignment`.
+// canvas's units, placed by `alignment`. Lines break only between words; with bestFit a text
+// too big for its rect is drawn at the largest size from minFontSize up to fontSize that fits.
 #pragma once
 
 #include <string>
@@ -27,10 +28,12 @@ class Text final : public Graphic {
   std::string text;
   int fontSize = 36;
   TextAnchor alignment = TextAnchor::MiddleCenter;
+  bool bestFit = true;
+  float minFontSize = 0;  // best fit's floor, canvas units; 0: a quarter of fontSize
 
   std::string Validate() const override;
 
-  FL_COMPONENT(Text, Graphic, FL_FIELDS(text, fontSize, alignment), FL_OPS())
+  FL_COMPONENT(Text, Graphic, FL_FIELDS(text, fontSize, alignment, bestFit, minFontSize), FL_OPS())
 };
 
 }  // namespace engine

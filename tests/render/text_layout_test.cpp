@@ -85,6 +85,51 @@ TEST_F(TextLayoutTest, WrapsAtSpacesToFitTheWidth) {
   EXPECT_EQ(wrapped.quads.size(), one.quads.size()) << "spaces draw nothing either way";
 }
 
+// Words stay whole: a line breaks only at a space, however narrow the rect; best fit shrinks
+// the size until every line fits (or stops at its floor).
+TEST_F(TextLayoutTest, WordsStayWholeAndBestFitShrinksToTheRect) {
+  struct Case {
+    const char* text;
+    float width, height;
+    bool bestFit;
+    float floor;
+    bool fits;
+  };
+  const Case cases[] = {
+      {"1.64K", 60, 300, false, 0, false},            // one word, too wide: whole, overflowing
+      {"1.64K", 60, 300, true, 0, true},              // shrunk to fit
+      {"100000", 120, 50, true, 0, true},
+      {"MAX", 30, 300, true, 30, false},              // the floor is too big to fit
+      {"Now charge the panel computer", 400, 300, true, 0, true},
+      {"upgrade the welding arm now", 2000, 300, true, 0, true},
+  };
+  for (const Case& c : cases) {
+    TextStyle style;
+    style.fontSize = 40;
+    style.hAlign = HAlign::Center;
+    style.vAlign = VAlign::Middle;
+    style.bestFit = c.bestFit;
+    style.minFontSize = c.floor;
+    const engine::Rect rect{{0, 0}, {c.width, c.height}};
+    const std::string text = c.text;
+    const TextLayout t = LayoutText(*font_, text, rect, style);
+    EXPECT_EQ(t.fits, c.fits) << text;
+    EXPECT_LE(t.fontSize, 40) << text;
+    if (c.bestFit) {
+      EXPECT_GE(t.fontSize, c.floor > 0 ? c.floor : 10) << text;
+    }
+    if (c.fits) {
+      EXPECT_LE(t.bounds.size.x, c.width + 0.1f) << text;
+      EXPECT_LE(t.bounds.size.y, c.height + 0.1f) << text;
+    }
+    for (size_t start : t.lineStarts)
+      EXPECT_TRUE(start == 0 || text[start - 1] == ' ') << text << " breaks inside a word at " << start;
+    if (c.width == 2000) {
+      EXPECT_FLOAT_EQ(t.fontSize, 40) << "a text that fits keeps its size";
+    }
+  }
+}
+
 TEST_F(TextLayoutTest, LineBreaksStackLinesDownwards) {
   const TextLayout t = Layout("A\nB", HAlign::Left, VAlign::Top);
   ASSERT_EQ(t.lineCount, 2);

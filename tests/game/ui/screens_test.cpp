@@ -19,8 +19,10 @@ constexpr const char* kLose = "/Canvas/LoseScreen";
 
 class ScreensTest : public ScreensScene {
  protected:
+  // The end screens keep their elements in a container that shrinks to fit a short window.
   std::string At(const char* screen, const char* element) {
-    return std::string(screen) + "/" + element;
+    const std::string s(screen);
+    return s + (s == kWin || s == kLose ? "/Content/" : "/") + element;
   }
   // A fly-in track of one axis: from the target's place back to the element's own.
   Track FlyInY(const char* screen, const char* element, const char* target, float duration,
@@ -263,7 +265,7 @@ TEST_P(EndScreenReload, TwoPressesRunTwoExitsAndGiveOneReloadKeepingProgress) {
   E().prefs().SetFloat("TotalMoney", 1234);
   OpenEndScreen(c.win);
   RunFor(1.5);
-  const std::string button = std::string(c.win ? kWin : kLose) + "/" + c.button;
+  const std::string button = At(c.win ? kWin : kLose, c.button);
   Tap(button);
   Tap(button);
   const int loads = E().sceneLoadCount();

@@ -1,0 +1,230 @@
+// The factory's interface at every window size the game is played at: each screen's visible
+// elements lie inside the window, and every text of the level set with the real font keeps its
+// words whole, its lines inside its rect and (on the floor's labels) its glyphs above the floor.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_service.h"
+#include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "render/font_atlas.h"
+#include "render/text_layout.h"
+#include "render/ui_collector.h"
+#include "tests/game/game_scene.h"
+
+namespace render {
+namespace {
+
+using engine::Vec2;
+
+struct Size {
+  int width, height;
+};
+constexpr Size kSizes[] = {{540, 960}, {1080, 2340}, {768, 1024}, {1280, 720}, {1920, 1080}, {2560, 1080}};
+
+// A screen: how the level is brought to it, and the subtrees that must then be seen whole.
+struct Screen {
+  const char* name;
+  std::vector<std::string> roots;
+  void (*open)(engine::Engine&);
+};
+
+void Call(engine::Engine& e, const std::string& path, const std::string& component, const std::string& op,
+          engine::OpArg arg = {}) {
+  engine::GameObject& o = game::test::ObjectAt(e, path, "the factory");
+  for (engine::Component* c : o.components())
+    if (c->type().name == component) {
+      const engine::OpInfo* info = c->type().FindOp(op);
+      ASSERT_NE(info, nullptr) << component << "." << op;
+      arg.kind = info->argKind;
+      info->invoke(*c, arg);
+      return;
+    }
+  FAIL() << path << " has no " << component;
+}
+
+void Tap(engine::Engine& e, Vec2 at) {
+  e.Get<engine::Input>().QueuePointer(0, at, true);
+  e.Step();
+  e.Get<engine::Input>().QueuePointer(0, at, false);
+  e.Step();
+}
+
+void StartLevel(engine::Engine& e) {
+  Tap(e, e.Get<engine::Input>().screenSize() * 0.5f);
+  e.RunFor(2);
+}
+
+void EndScreen(engine::Engine& e, bool win) {
+  StartLevel(e);
+  engine::OpArg arg;
+  arg.b = win;
+  Call(e, "/Canvas", "UIAnimationManager", "LevelWinLoseScreenOpen", arg);
+  e.RunFor(2.5);
+}
+
+const Screen kScreens[] = {
+    {"Start", {"/Canvas/StartScreen", "/Canvas/InGameScreen", "/Canvas/Settings/Gear"}, [](engine::Engine&) {}},
+    {"InGame", {"/Canvas/InGameScreen", "/Canvas/Settings/Gear"}, StartLevel},
+    {"Settings", {"/Canvas/Settings"},
+     [](engine::Engine& e) {
+       StartLevel(e);
+       engine::OpArg arg;
+       arg.object = game::test::ObjectAt(e, "/Canvas/Settings/Panel", "the factory").GetComponent<engine::Image>();
+       Call(e, "/Canvas/Settings", "SettingUIScript", "OpenSettingToogle", arg);
+       e.RunFor(1);
+     }},
+    {"Upgrades", {"/UpgradeCanvas"},
+     [](engine::Engine& e) {
+       StartLevel(e);
+       const engine::Vec3 zone = game::test::ObjectAt(e, "/UpgradeZone", "the factory").transform().position();
+       game::test::ObjectAt(e, "/Player", "the factory").transform().SetPosition(zone);
+       e.RunFor(2);
+       EXPECT_TRUE(game::test::ObjectAt(e, "/UpgradeCanvas/Upgrades/Panel", "the factory").activeSelf());
+     }},
+    {"Hints", {"/Tutorial/Hint1", "/Tutorial/Hint2"},
+     [](engine::Engine& e) {
+       StartLevel(e);
+       for (const char* hint : {"/Tutorial/Hint1", "/Tutorial/Hint2"})
+         game::test::ObjectAt(e, hint, "the factory").SetActive(true);
+       e.Step();
+     }},
+    {"Win", {"/Canvas/WinScreen"}, [](engine::Engine& e) { EndScreen(e, true); }},
+    {"Lose", {"/Canvas/LoseScreen"}, [](engine::Engine& e) { EndScreen(e, false); }},
+};
+
+void CollectGraphics(engine::Transform& t, std::vector<engine::Graphic*>& out) {
+  if (!t.gameObject().activeInHierarchy()) return;
+  for (engine::Graphic* g : t.gameObject().GetComponents<engine::Graphic>())
+    if (g->isActiveAndEnabled()) out.push_back(g);
+  for (engine::Transform* child : t.children()) CollectGraphics(*child, out);
+}
+
+bool Visible(const engine::Graphic& g) {
+  if (g.color.a <= 0) return false;
+  if (const auto* image = dynamic_cast<const engine::Image*>(&g)) return image->clampedFillAmount() > 0;
+  if (const auto* text = dynamic_cast<const engine::Text*>(&g)) return !text->text.empty();
+  return true;
+}
+
+// `value` laid out in the text's rect with the renderer's own style: words whole, lines inside.
+TextLayout ExpectTextFits(const FontAtlas& font, const engine::Text& text, const std::string& value,
+                          const std::string& where) {
+  const engine::Rect rect = text.GetComponent<engine::RectTransform>()->rect();
+  TextLayout layout = LayoutText(font, value, rect, TextStyleOf(text));
+  EXPECT_TRUE(layout.fits) << where << ": \"" << value << "\" leaves its " << rect.size.x << " x "
+                           << rect.size.y << " rect at size " << layout.fontSize;
+  const std::vector<uint32_t> cps = DecodeUtf8(value);
+  for (size_t start : layout.lineStarts)
+    EXPECT_TRUE(start == 0 || cps[start - 1] == ' ' || cps[start - 1] == '\n')
+        << where << ": \"" << value << "\" breaks inside a word";
+  return layout;
+}
+
+class FactoryLayoutTest : public testing::TestWithParam<Screen> {
+ protected:
+  static void SetUpTestSuite() {
+    std::string error;
+    font_ = FontAtlas::Load(kDefaultFontPath, error).release();
+    if (!font_) loadError_ = error;
+  }
+  static void TearDownTestSuite() {
+    delete font_;
+    font_ = nullptr;
+  }
+  void SetUp() override {
+    if (!font_) GTEST_SKIP() << loadError_;
+    engine::AudioService::SetOutput(engine::AudioOutput::Off);
+    game::test::QuietLog();
+  }
+
+  // A fresh level shown at the first size, brought to the screen, then resized through all.
+  void ForEachSize(const Screen& screen, const std::function<void(engine::Engine&, Size)>& check) {
+    engine::Engine e;
+    e.Get<engine::Input>().SetScreenSize(kSizes[0].width, kSizes[0].height);
+    game::test::LoadSceneFrom(e, FORGELINE_SOURCE_DIR "/scenes/factory.json");
+    e.RunFor(4);  // the start screen's entry is over
+    screen.open(e);
+    for (Size size : kSizes) {
+      e.Get<engine::Input>().SetScreenSize(size.width, size.height);
+      e.Step();
+      check(e, size);
+    }
+  }
+
+  static FontAtlas* font_;
+  static std::string loadError_;
+};
+
+FontAtlas* FactoryLayoutTest::font_ = nullptr;
+std::string FactoryLayoutTest::loadError_;
+
+TEST_P(FactoryLayoutTest, EveryElementAndTextStaysInsideTheWindow) {
+  const Screen& screen = GetParam();
+  ForEachSize(screen, [&](engine::Engine& e, Size size) {
+    const std::string at = std::string(screen.name) + " at " + std::to_string(size.width) + "x" +
+                           std::to_string(size.height);
+    int seen = 0;
+    for (const std::string& root : screen.roots) {
+      std::vector<engine::Graphic*> graphics;
+      CollectGraphics(game::test::ObjectAt(e, root, "the factory").transform(), graphics);
+      for (engine::Graphic* g : graphics) {
+        if (!Visible(*g)) continue;
+        ++seen;
+        const std::string where = at + ", " + g->gameObject().name;
+        const engine::Rect r = g->GetComponent<engine::RectTransform>()->ScreenRect();
+        EXPECT_GE(r.min.x, -0.5f) << where;
+        EXPECT_GE(r.min.y, -0.5f) << where;
+        EXPECT_LE(r.max().x, size.width + 0.5f) << where;
+        EXPECT_LE(r.max().y, size.height + 0.5f) << where;
+        if (auto* text = dynamic_cast<engine::Text*>(g)) ExpectTextFits(*font_, *text, text->text, where);
+      }
+    }
+    EXPECT_GT(seen, 0) << at << " shows nothing";
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FactoryLayoutTest, testing::ValuesIn(kScreens),
+                         [](const testing::TestParamInfo<Screen>& info) { return std::string(info.param.name); });
+
+// Labels on the floor with the longest values they show: whole, inside their rects, and every
+// glyph above the floor (y = 0) once the label's tilt is applied.
+TEST(FactoryWorldLabels, ReadWholeAboveTheFloor) {
+  std::string error;
+  std::unique_ptr<FontAtlas> font = FontAtlas::Load(kDefaultFontPath, error);
+  if (!font) GTEST_SKIP() << error;
+  engine::AudioService::SetOutput(engine::AudioOutput::Off);
+  game::test::QuietLog();
+  engine::Engine e;
+  game::test::LoadSceneFrom(e, FORGELINE_SOURCE_DIR "/scenes/factory.json");
+  e.RunFor(1);
+  int labels = 0;
+  for (engine::Component* c : e.allComponents()) {
+    auto* text = dynamic_cast<engine::Text*>(c);
+    if (!text) continue;
+    const engine::Canvas* canvas = engine::Canvas::Of(text->transform());
+    if (!canvas || canvas->isOverlay()) continue;
+    const std::string path = text->gameObject().name;
+    for (const std::string& value : {text->text, std::string("888.88K"), std::string("MAX")}) {
+      const TextLayout layout = ExpectTextFits(*font, *text, value, path);
+      const engine::Mat4 m = text->transform().localToWorldMatrix();
+      for (const GlyphQuad& q : layout.quads)
+        for (Vec2 corner : {q.min, Vec2(q.max.x, q.min.y)}) {
+          const engine::Vec3 world(m * engine::Vec4(corner, 0, 1));
+          EXPECT_GE(world.y, 0.0f) << path << ": \"" << value << "\" sinks into the floor";
+        }
+    }
+    ++labels;
+  }
+  EXPECT_GT(labels, 10);
+}
+
+}  // namespace
+}  // namespace render
