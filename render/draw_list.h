@@ -7,17 +7,19 @@
 #include "engine/core/math.h"
 #include "engine/media/renderer.h"
 #include "render/camera_view.h"
+#include "render/mesh_registry.h"
 #include "render/quad_batch.h"
 
 namespace render {
 
 struct MeshInstance {
-  engine::MeshPrimitive mesh = engine::MeshPrimitive::Box;
+  MeshId mesh = MeshIdOf(engine::MeshPrimitive::Box);
   engine::Mat4 model{1};
   engine::Color color;
   engine::Vec3 emission{0, 0, 0};
   float smoothness = 0;
   float depth = 0;  // eye distance, metres: transparent instances draw far to near
+  bool castShadow = true;  // into the shadow map (opaque instances only)
   // Mirrored transforms (negative scale on an odd number of axes) wind the other way.
   bool mirrored() const { return glm::determinant(engine::Mat3(model)) < 0; }
 };
@@ -29,7 +31,10 @@ struct Lighting {
   // sun 50 degrees up, a floor facing the sky comes out close to its material colour.
   engine::Vec3 ambientSky{0.20f, 0.22f, 0.26f};
   engine::Vec3 ambientGround{0.09f, 0.085f, 0.08f};
-  bool shadows = true;  // blob shadows under characters and items
+  // The light's Light.shadows: a shadow map when the renderer has one, else blob shadows under
+  // characters and items. Without it, the blobs stay as the cheap fallback.
+  bool shadows = true;
+  bool shadowMap = false;  // this frame casts through the shadow map (no blobs then)
 };
 
 struct DrawList {

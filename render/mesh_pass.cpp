@@ -39,16 +39,27 @@ MeshPass::~MeshPass() {
 
 bool MeshPass::Init(GlslDialect dialect, std::string& error) {
   if (!program_.Build("mesh", dialect, shaders::kMeshVertex, shaders::kMeshFragment, error)) return false;
+  if (!depthProgram_.Build("depth", dialect, shaders::kDepthVertex, shaders::kDepthFragment, error)) return false;
   uViewProjection_ = program_.Uniform("uViewProjection");
   uTowardsLight_ = program_.Uniform("uTowardsLight");
   uLightColor_ = program_.Uniform("uLightColor");
   uAmbientSky_ = program_.Uniform("uAmbientSky");
   uAmbientGround_ = program_.Uniform("uAmbientGround");
   uEye_ = program_.Uniform("uEye");
+  uShadowMatrix_ = program_.Uniform("uShadowMatrix");
+  uShadowOn_ = program_.Uniform("uShadowOn");
+  uShadowTexel_ = program_.Uniform("uShadowTexel");
+  uShadowMap_ = program_.Uniform("uShadowMap");
+  uShadowNormalOffset_ = program_.Uniform("uShadowNormalOffset");
+  uLightViewProjection_ = depthProgram_.Uniform("uLightViewProjection");
   glGenBuffers(1, &instanceBuffer_);
-  for (int i = 0; i < kPrimitiveCount; ++i) {
-    const MeshData data = BuildPrimitive(static_cast<engine::MeshPrimitive>(i));
-    GpuMesh& m = meshes_[i];
+  return true;
+}
+
+void MeshPass::UploadMeshes(const MeshRegistry& registry) {
+  for (size_t i = meshes_.size(); i < registry.size(); ++i) {
+    const MeshData& data = registry.Get(static_cast<MeshId>(i));
+    GpuMesh& m = meshes_.emplace_back();
     glGenVertexArrays(1, &m.vao);
     glBindVertexArray(m.vao);
     glGenBuffers(1, &m.vertices);
@@ -73,13 +84,13 @@ bool MeshPass::Init(GlslDialect dialect, std::string& error) {
     }
   }
   glBindVertexArray(0);
-  return true;
 }
 
 void MeshPass::Upload(const DrawList& list) {
   instances_.clear();
   opaqueRuns_.clear();
   transparentRuns_.clear();
+  casterRuns_.clear();
   auto push = [&](const MeshInstance& m) {
     Instance in;
     std::memcpy(in.model, &m.model[0][0], sizeof in.model);
@@ -101,15 +112,25 @@ void MeshPass::Upload(const DrawList& list) {
     push(m);
     ++runs.back().count;
   };
-  // Opaque: group by mesh and winding so that each group is one draw.
+  // Opaque: group by mesh and winding so that each group is one draw; the casters of a mesh
+  // come first, so that they are one slice of the buffer for the depth pass.
   order_.resize(list.opaque.size());
   for (size_t i = 0; i < order_.size(); ++i) order_[i] = i;
   std::stable_sort(order_.begin(), order_.end(), [&](size_t a, size_t b) {
     const MeshInstance &x = list.opaque[a], &y = list.opaque[b];
     if (x.mesh != y.mesh) return x.mesh < y.mesh;
+    if (x.castShadow != y.castShadow) return x.castShadow;
     return x.mirrored() < y.mirrored();
   });
-  for (size_t i : order_) extend(opaqueRuns_, list.opaque[i]);
+  for (size_t i : order_) {
+    const MeshInstance& m = list.opaque[i];
+    if (m.castShadow) {
+      if (casterRuns_.empty() || casterRuns_.back().mesh != m.mesh)
+        casterRuns_.push_back({m.mesh, false, instances_.size(), 0});
+      ++casterRuns_.back().count;
+    }
+    extend(opaqueRuns_, m);
+  }
   for (const MeshInstance& m : list.transparent) extend(transparentRuns_, m);
 
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
@@ -124,7 +145,7 @@ void MeshPass::Upload(const DrawList& list) {
 
 void MeshPass::DrawRuns(const std::vector<Run>& runs, FrameStats& stats) {
   for (const Run& run : runs) {
-    const GpuMesh& m = meshes_[static_cast<int>(run.mesh)];
+    const GpuMesh& m = meshes_[static_cast<size_t>(run.mesh)];
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     PointInstanceAttributes(run.first, sizeof(Instance));
@@ -137,7 +158,8 @@ void MeshPass::DrawRuns(const std::vector<Run>& runs, FrameStats& stats) {
   }
 }
 
-void MeshPass::Prepare(const DrawList& list) {
+void MeshPass::Prepare(const DrawList& list, const MeshRegistry& meshes) {
+  UploadMeshes(meshes);
   Upload(list);
   viewProjection_ = list.camera.ViewProjection();
   lighting_ = list.lighting;
@@ -152,13 +174,52 @@ void MeshPass::Begin() {
   glUniform3fv(uAmbientSky_, 1, &lighting_.ambientSky[0]);
   glUniform3fv(uAmbientGround_, 1, &lighting_.ambientGround[0]);
   glUniform3fv(uEye_, 1, &eye_[0]);
+  glUniform1i(uShadowOn_, shadowsOn_ ? 1 : 0);
+  glUniformMatrix4fv(uShadowMatrix_, 1, GL_FALSE, &shadowMatrix_[0][0]);
+  glUniform1f(uShadowTexel_, shadowTexel_);
+  glUniform1f(uShadowNormalOffset_, shadowsOn_ ? shadowNormalOffset_ : 0.0f);
+  glUniform1i(uShadowMap_, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, shadowsOn_ ? shadowTexture_ : 0);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
 }
 
+void MeshPass::UseShadows(const ShadowView* view, unsigned depthTexture, int mapSize) {
+  shadowsOn_ = view != nullptr && depthTexture != 0;
+  if (!shadowsOn_) return;
+  shadowMatrix_ = view->textureMatrix;
+  shadowTexel_ = 1.0f / static_cast<float>(std::max(mapSize, 1));
+  shadowNormalOffset_ = view->texelWorld * 1.5f;
+  shadowTexture_ = depthTexture;
+}
+
+void MeshPass::DrawShadowCasters(const ShadowView& view, FrameStats& stats) {
+  depthProgram_.Use();
+  glUniformMatrix4fv(uLightViewProjection_, 1, GL_FALSE, &view.viewProjection[0][0]);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);  // both faces cast: open meshes and thin props still shade
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(2.0f, 4.0f);
+  for (const Run& run : casterRuns_) {
+    const GpuMesh& m = meshes_[static_cast<size_t>(run.mesh)];
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    PointInstanceAttributes(run.first, sizeof(Instance));
+    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(run.count));
+    ++stats.drawCalls;
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindVertexArray(0);
+}
+
 void MeshPass::End() {
+  glBindTexture(GL_TEXTURE_2D, 0);
   glFrontFace(GL_CCW);
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_TRUE);

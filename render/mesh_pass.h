@@ -1,5 +1,6 @@
-// MeshPass: the built-in meshes in GL buffers (made once) and the instanced, lit draws of a
-// frame's mesh instances, one draw per run of instances that share mesh and winding.
+// MeshPass: the registry's meshes in GL buffers (uploaded once, as they appear) and the
+// instanced, lit draws of a frame's mesh instances, one draw per run of instances that share
+// mesh and winding; also the depth-only draw of the shadow casters and the shadow lookup.
 #pragma once
 
 #include <string>
@@ -7,8 +8,9 @@
 
 #include "render/draw_list.h"
 #include "render/frame_stats.h"
-#include "render/primitive_mesh.h"
+#include "render/mesh_registry.h"
 #include "render/shader.h"
+#include "render/shadow_map.h"
 
 namespace render {
 
@@ -20,9 +22,13 @@ class MeshPass {
   MeshPass& operator=(const MeshPass&) = delete;
 
   bool Init(GlslDialect dialect, std::string& error);
-  // Uploads the frame's instances: opaque ones grouped by mesh and winding (one draw per
-  // group), transparent ones kept in their far-to-near order.
-  void Prepare(const DrawList& list);
+  // Uploads meshes new to the registry, then the frame's instances: opaque ones grouped by mesh
+  // and winding (one draw per group), transparent ones kept in their far-to-near order.
+  void Prepare(const DrawList& list, const MeshRegistry& meshes);
+  // Depth of the opaque shadow casters into the bound shadow map, from the light's view.
+  void DrawShadowCasters(const ShadowView& view, FrameStats& stats);
+  // Receivers look the map up from here on; without a call (or with null) they are all lit.
+  void UseShadows(const ShadowView* view, unsigned depthTexture, int mapSize);
   void DrawOpaque(FrameStats& stats);
   // Blended, without depth writes; after the opaque pass and the shadows.
   void DrawTransparent(FrameStats& stats);
@@ -39,27 +45,33 @@ class MeshPass {
     float emission[4];  // rgb + smoothness
   };
   struct Run {
-    engine::MeshPrimitive mesh;
+    MeshId mesh;
     bool mirrored;
     size_t first, count;
   };
+  void UploadMeshes(const MeshRegistry& meshes);
   void Upload(const DrawList& list);
   void DrawRuns(const std::vector<Run>& runs, FrameStats& stats);
   void Begin();
   void End();
 
-  GpuMesh meshes_[kPrimitiveCount];
+  std::vector<GpuMesh> meshes_;
   unsigned instanceBuffer_ = 0;
   size_t instanceCapacity_ = 0;
-  ShaderProgram program_;
+  ShaderProgram program_, depthProgram_;
   int uViewProjection_ = -1, uTowardsLight_ = -1, uLightColor_ = -1, uAmbientSky_ = -1, uAmbientGround_ = -1,
-      uEye_ = -1;
+      uEye_ = -1, uShadowMatrix_ = -1, uShadowOn_ = -1, uShadowTexel_ = -1, uShadowMap_ = -1,
+      uShadowNormalOffset_ = -1, uLightViewProjection_ = -1;
   std::vector<Instance> instances_;
-  std::vector<Run> opaqueRuns_, transparentRuns_;
+  std::vector<Run> opaqueRuns_, transparentRuns_, casterRuns_;
   std::vector<size_t> order_;
   engine::Mat4 viewProjection_{1};
   Lighting lighting_;
   engine::Vec3 eye_{0, 0, 0};
+  bool shadowsOn_ = false;
+  engine::Mat4 shadowMatrix_{1};
+  float shadowTexel_ = 0, shadowNormalOffset_ = 0;
+  unsigned shadowTexture_ = 0;
 };
 
 }  // namespace render

@@ -25,7 +25,7 @@ Mat4 LocalMatrix(const engine::Transform& t, Vec3 offset, const engine::Quat& ex
 
 MeshInstance Part(engine::MeshPrimitive mesh, const Mat4& model, const engine::Material* material) {
   MeshInstance m;
-  m.mesh = mesh;
+  m.mesh = MeshIdOf(mesh);
   m.model = model;
   m.color = material ? material->color : kDefaultArmColor;
   if (material) {

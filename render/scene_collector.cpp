@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/media/arm_rig.h"
 #include "engine/media/camera.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/floating_joystick.h"
+#include "render/character_pose.h"
 
 namespace render {
 
@@ -36,14 +38,30 @@ Mat4 LocalMatrix(const engine::Transform& t) {
          glm::scale(Mat4(1), t.localScale());
 }
 
-// Half extents of the world box around a built-in mesh (its local half height along Y is 1
-// for the cylinder and capsule, 0.5 otherwise).
-Vec3 WorldHalfExtents(engine::MeshPrimitive mesh, const Mat4& m) {
+// The local box around what a renderer draws: a built-in mesh (half height 1 along Y for the
+// cylinder and capsule, 0.5 otherwise) or its model's rest bounds.
+struct LocalBox {
+  Vec3 centre{0, 0, 0};
+  Vec3 half{0.5f, 0.5f, 0.5f};
+};
+
+LocalBox BoxOf(engine::MeshPrimitive mesh) {
   const bool tall = mesh == engine::MeshPrimitive::Cylinder || mesh == engine::MeshPrimitive::Capsule;
-  const Vec3 local(0.5f, tall ? 1.0f : 0.5f, 0.5f);
+  return {{0, 0, 0}, {0.5f, tall ? 1.0f : 0.5f, 0.5f}};
+}
+
+Vec3 WorldHalfExtents(const LocalBox& box, const Mat4& m) {
   Vec3 h(0);
-  for (int axis = 0; axis < 3; ++axis) h += glm::abs(Vec3(m[axis])) * local[axis];
+  for (int axis = 0; axis < 3; ++axis) h += glm::abs(Vec3(m[axis])) * box.half[axis];
   return h;
+}
+
+void ApplyMaterial(const engine::Material* material, MeshInstance& m) {
+  m.color = material ? material->color : kDefaultMeshColor;
+  if (material) {
+    m.emission = {material->emission.r, material->emission.g, material->emission.b};
+    m.smoothness = material->smoothness;
+  }
 }
 
 }  // namespace
@@ -84,6 +102,7 @@ void SceneCollector::GatherSpecials(const engine::Engine& engine) {
 void SceneCollector::Collect(engine::Engine& engine, Vec2 viewport, const FrameEffects& effects, DrawList& out) {
   out.Clear();
   overrides_.Clear();
+  sceneSeconds_ = engine.time().frameTime;
   worldItems_.clear();
   if (auto* events = engine.Find<engine::EventSystem>()) events->UpdateLayout();
   GatherSpecials(engine);
@@ -125,6 +144,7 @@ void SceneCollector::CollectCameraAndLight(Vec2 viewport, DrawList& out) {
     out.lighting.towardsLight = -glm::normalize(light->transform().forward());
     out.lighting.lightColor = Vec3(light->color.r, light->color.g, light->color.b) * std::max(light->intensity, 0.0f);
     out.lighting.shadows = light->shadows;
+    out.lighting.shadowMap = shadowMapping_ && light->shadows && out.hasCamera;
   }
 }
 
@@ -148,8 +168,8 @@ void SceneCollector::Visit(const engine::Transform& t, const Mat4& parentWorld, 
     const engine::TypeInfo& type = c->type();
     if (type.IsA(engine::Renderer::StaticType())) {
       const auto& r = static_cast<const engine::Renderer&>(*c);
-      AddMesh(r, world, out);
-      if (!shadowed && r.castShadow && out.lighting.shadows) castsForChildren |= AddItemShadow(r, world, out);
+      AddRenderer(r, world, out);
+      if (!shadowed && r.castShadow && !out.lighting.shadowMap) castsForChildren |= AddItemShadow(r, world, out);
     } else if (&type == &engine::SpriteRenderer::StaticType()) {
       const auto& s = static_cast<const engine::SpriteRenderer&>(*c);
       worldItems_.push_back({WorldItem::Kind::Sprite, c, world, s.sortingOrder, depth});
@@ -158,7 +178,7 @@ void SceneCollector::Visit(const engine::Transform& t, const Mat4& parentWorld, 
     } else if (&type == &engine::WalkRig::StaticType()) {
       const auto& rig = static_cast<const engine::WalkRig&>(*c);
       const Vec3 p = Translation(world);
-      if (!shadowed && out.lighting.shadows) AddBlobShadow({p.x, 0, p.z}, rig.shadowRadius, 0.45f, out.shadows);
+      if (!shadowed && !out.lighting.shadowMap) AddBlobShadow({p.x, 0, p.z}, rig.shadowRadius, 0.45f, out.shadows);
       castsForChildren = true;
     } else if (&type == &engine::Canvas::StaticType()) {
       isCanvas = true;
@@ -170,28 +190,74 @@ void SceneCollector::Visit(const engine::Transform& t, const Mat4& parentWorld, 
   for (const engine::Transform* child : t.children()) Visit(*child, world, shadowed || castsForChildren, out);
 }
 
-void SceneCollector::AddMesh(const engine::Renderer& r, const Mat4& world, DrawList& out) {
+void SceneCollector::AddRenderer(const engine::Renderer& r, const Mat4& world, DrawList& out) {
+  if (const engine::Model* model = r.model.get())
+    if (const ModelData* data = models_.Get(*model)) return AddModel(r, *data, world, out);
   const engine::Material* material = nullptr;
   // The last entry wins visually (extra entries redraw the same mesh); null entries are grey.
   if (!r.materials.empty()) material = r.materials.back().get();
   MeshInstance m;
-  m.mesh = r.mesh;
+  m.mesh = MeshIdOf(r.mesh);
   m.model = world;
-  m.color = material ? material->color : kDefaultMeshColor;
-  if (material) {
-    m.emission = {material->emission.r, material->emission.g, material->emission.b};
-    m.smoothness = material->smoothness;
-  }
+  m.castShadow = r.castShadow && r.mesh != engine::MeshPrimitive::Plane;  // floors shade nothing below
+  ApplyMaterial(material, m);
   if (m.color.a <= 0) return;
   (m.color.a < 1 ? out.transparent : out.opaque).push_back(m);
 }
 
+void SceneCollector::AddModel(const engine::Renderer& r, const ModelData& model, const Mat4& world, DrawList& out) {
+  const engine::Material* paint = r.materials.empty() ? nullptr : r.materials.back().get();
+  if (model.clips.empty()) {
+    pose_ = RestPose(model);
+  } else {
+    // A character: its animator and walk rig sit on its object or above it (the model is
+    // usually a child of the moving root).
+    CharacterDrivers drivers;
+    drivers.animator = r.gameObject().GetComponentInParent<engine::Animator>();
+    drivers.walk = r.gameObject().GetComponentInParent<engine::WalkRig>();
+    if (drivers.animator && !drivers.animator->isActiveAndEnabled()) drivers.animator = nullptr;
+    if (drivers.walk && !drivers.walk->isActiveAndEnabled()) drivers.walk = nullptr;
+    drivers.idleSeconds = static_cast<float>(sceneSeconds_);
+    PoseCharacter(model, drivers, pose_, poseScratch_);
+  }
+  nodeWorld_.resize(model.nodes.size());
+  for (size_t i = 0; i < model.nodes.size(); ++i) {
+    const ModelNode& node = model.nodes[i];
+    nodeWorld_[i] = (node.parent >= 0 ? nodeWorld_[static_cast<size_t>(node.parent)] : world) * pose_[i].Matrix();
+    for (const ModelPart& part : node.parts) {
+      MeshInstance m;
+      m.mesh = part.mesh;
+      m.model = nodeWorld_[i];
+      m.castShadow = r.castShadow;
+      const ModelMaterial* own = part.material >= 0 ? &model.materials[static_cast<size_t>(part.material)] : nullptr;
+      if (own && own->paint && paint) {
+        ApplyMaterial(paint, m);
+      } else if (own) {
+        m.color = own->color;
+        m.emission = own->emission;
+        m.smoothness = own->smoothness;
+      } else {
+        ApplyMaterial(nullptr, m);
+      }
+      if (m.color.a <= 0) continue;
+      (m.color.a < 1 ? out.transparent : out.opaque).push_back(m);
+    }
+  }
+}
+
 bool SceneCollector::AddItemShadow(const engine::Renderer& r, const Mat4& world, DrawList& out) {
-  if (r.mesh == engine::MeshPrimitive::Plane) return false;
-  const Vec3 half = WorldHalfExtents(r.mesh, world);
+  LocalBox box = BoxOf(r.mesh);
+  const ModelData* data = r.model ? models_.Get(*r.model.get()) : nullptr;
+  if (data) {
+    box.centre = (data->boundsMin + data->boundsMax) * 0.5f;
+    box.half = (data->boundsMax - data->boundsMin) * 0.5f;
+  } else if (r.mesh == engine::MeshPrimitive::Plane) {
+    return false;
+  }
+  const Vec3 half = WorldHalfExtents(box, world);
   const float radius = std::max(half.x, half.z) * 1.15f;
   if (radius > kMaxItemShadow) return false;
-  const Vec3 centre = Translation(world);
+  const Vec3 centre = Vec3(world * engine::Vec4(box.centre, 1));
   const float bottom = centre.y - half.y;
   const float fade = std::clamp(1 - bottom / kShadowFadeHeight, 0.0f, 1.0f);
   if (fade <= 0 || centre.y < 0) return false;

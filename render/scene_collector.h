@@ -9,6 +9,7 @@
 
 #include "engine/core/math.h"
 #include "render/draw_list.h"
+#include "render/model_library.h"
 #include "render/rig_pose.h"
 #include "render/ui_collector.h"
 
@@ -44,6 +45,10 @@ class SceneCollector {
     ambientSky_ = sky;
     ambientGround_ = ground;
   }
+  // With a shadow map (the renderer has one), lights with `shadows` cast through it and the
+  // blobs go; without, every frame gets the blobs.
+  void SetShadowMapping(bool on) { shadowMapping_ = on; }
+  ModelLibrary& models() { return models_; }
 
  private:
   // A flat world thing, drawn after sorting: by order, then far to near.
@@ -66,11 +71,18 @@ class SceneCollector {
   void GatherSpecials(const engine::Engine& engine);
   void CollectCameraAndLight(engine::Vec2 viewport, DrawList& out);
   void Visit(const engine::Transform& t, const engine::Mat4& parentWorld, bool shadowed, DrawList& out);
-  void AddMesh(const engine::Renderer& r, const engine::Mat4& world, DrawList& out);
+  void AddRenderer(const engine::Renderer& r, const engine::Mat4& world, DrawList& out);
+  void AddModel(const engine::Renderer& r, const ModelData& model, const engine::Mat4& world, DrawList& out);
   bool AddItemShadow(const engine::Renderer& r, const engine::Mat4& world, DrawList& out);
   void EmitWorldItems(DrawList& out);
 
   UiCollector ui_;
+  ModelLibrary models_;
+  bool shadowMapping_ = false;
+  ModelPose pose_;
+  ModelPose poseScratch_[2];
+  double sceneSeconds_ = 0;
+  std::vector<engine::Mat4> nodeWorld_;
   engine::Vec3 ambientSky_ = Lighting{}.ambientSky;
   engine::Vec3 ambientGround_ = Lighting{}.ambientGround;
   PoseOverrides overrides_;

@@ -23,6 +23,14 @@ std::unique_ptr<SceneRenderer> SceneRenderer::Create(const RendererOptions& opti
   if (!r->meshes_.Init(options.dialect, error) || !r->quads_.Init(options.dialect, error)) return nullptr;
   r->textures_ = std::make_unique<TextureCache>(*r->font_, options.dataRoot);
   r->collector_ = std::make_unique<SceneCollector>(*r->font_);
+  if (options.shadowMapSize > 0) {
+    r->shadowMap_ = std::make_unique<ShadowMap>();
+    if (!r->shadowMap_->Init(options.shadowMapSize)) {
+      error = "the shadow map's depth target cannot be made at " + std::to_string(options.shadowMapSize) + " texels";
+      return nullptr;
+    }
+  }
+  r->collector_->SetShadowMapping(r->shadowMap_ != nullptr);
   return r;
 }
 
@@ -38,6 +46,19 @@ void SceneRenderer::Render(engine::Engine& engine, int width, int height, const 
 }
 
 void SceneRenderer::Draw(int width, int height) {
+  if (list_.hasCamera) {
+    meshes_.Prepare(list_, collector_->models().meshes());
+    if (list_.lighting.shadowMap && shadowMap_) {
+      // First, while the target's contents do not matter yet: the sun's depth.
+      const ShadowView view = FitShadowView(list_.camera, list_.lighting.towardsLight, shadowMap_->size());
+      shadowMap_->Begin();
+      meshes_.DrawShadowCasters(view, stats_);
+      shadowMap_->End();
+      meshes_.UseShadows(&view, shadowMap_->texture(), shadowMap_->size());
+    } else {
+      meshes_.UseShadows(nullptr, 0, 0);
+    }
+  }
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_STENCIL_TEST);
@@ -51,7 +72,6 @@ void SceneRenderer::Draw(int width, int height) {
   glBlendEquation(GL_FUNC_ADD);
 
   if (list_.hasCamera) {
-    meshes_.Prepare(list_);
     meshes_.DrawOpaque(stats_);
     const engine::Mat4 viewProjection = list_.camera.ViewProjection();
     glEnable(GL_DEPTH_TEST);

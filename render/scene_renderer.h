@@ -1,5 +1,6 @@
-// SceneRenderer: draws the engine's current scene into the bound framebuffer: meshes, blob
-// shadows, transparent meshes, world quads (sprites, labels, particles), then the overlay.
+// SceneRenderer: draws the engine's current scene into the bound framebuffer: the sun's shadow
+// map, meshes, blob shadows (without the map), transparent meshes, world quads (sprites, labels,
+// particles), then the overlay.
 // Needs a current GL 3.3 core context (a Window or an OffscreenContext) for its whole life.
 //
 //   auto renderer = render::SceneRenderer::Create({}, error);
@@ -16,6 +17,7 @@
 #include "render/mesh_pass.h"
 #include "render/quad_pass.h"
 #include "render/scene_collector.h"
+#include "render/shadow_map.h"
 #include "render/texture_cache.h"
 
 namespace engine {
@@ -28,6 +30,8 @@ struct RendererOptions {
   std::string fontPath = kDefaultFontPath;
   std::string dataRoot = ".";  // sprite pictures are read relative to this folder
   GlslDialect dialect = GlslDialect::Desktop330;
+  // Texels along each side of the sun's shadow map; 0: no map, blob shadows only.
+  int shadowMapSize = 2048;
 };
 
 class SceneRenderer {
@@ -46,6 +50,8 @@ class SceneRenderer {
   // What the last frame drew, for tests and the debug overlay.
   const DrawList& drawList() const { return list_; }
   const FontAtlas& font() const { return *font_; }
+  // The models read so far (and every file that could not be used, one error each).
+  ModelLibrary& models() { return collector_->models(); }
 
  private:
   SceneRenderer() = default;
@@ -55,6 +61,7 @@ class SceneRenderer {
   std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<SceneCollector> collector_;
   MeshPass meshes_;
+  std::unique_ptr<ShadowMap> shadowMap_;
   QuadPass quads_;
   DrawList list_;
   FrameStats stats_;

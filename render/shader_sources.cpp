@@ -17,10 +17,13 @@ layout(location = 8) in vec3 aNormal2;
 layout(location = 9) in vec4 aColor;
 layout(location = 10) in vec4 aEmission;
 uniform mat4 uViewProjection;
+uniform mat4 uShadowMatrix;      // world -> shadow map texture space (0..1 in x, y and depth)
+uniform float uShadowNormalOffset;  // metres along the normal, against self-shadowing
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
 out vec4 vEmission;
+out vec3 vShadow;
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPosition, 1.0);
@@ -28,6 +31,8 @@ void main() {
   vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
   vColor = aColor;
   vEmission = aEmission;
+  vec3 offset = normalize(vNormal) * uShadowNormalOffset;
+  vShadow = (uShadowMatrix * vec4(world.xyz + offset, 1.0)).xyz;
   gl_Position = uViewProjection * world;
 }
 )";
@@ -39,15 +44,34 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
 in vec4 vEmission;
+in vec3 vShadow;
 uniform vec3 uTowardsLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uEye;
+uniform int uShadowOn;
+uniform float uShadowTexel;  // one texel of the shadow map in texture units
+uniform highp sampler2DShadow uShadowMap;
 layout(location = 0) out vec4 fragColor;
+
+// 1 in light, 0 in shadow: four bilinear comparisons (each already a 2 x 2 filter) in a square
+// a texel and a half wide, so edges fade over about three texels.
+float Sunlight() {
+  if (uShadowOn == 0) return 1.0;
+  if (vShadow.x <= 0.0 || vShadow.x >= 1.0 || vShadow.y <= 0.0 || vShadow.y >= 1.0 || vShadow.z >= 1.0) return 1.0;
+  float d = uShadowTexel * 0.75;
+  float sum = texture(uShadowMap, vec3(vShadow.xy + vec2(-d, -d), vShadow.z));
+  sum += texture(uShadowMap, vec3(vShadow.xy + vec2(d, -d), vShadow.z));
+  sum += texture(uShadowMap, vec3(vShadow.xy + vec2(-d, d), vShadow.z));
+  sum += texture(uShadowMap, vec3(vShadow.xy + vec2(d, d), vShadow.z));
+  return sum * 0.25;
+}
+
 void main() {
   vec3 n = normalize(vNormal);
   float diffuse = max(dot(n, uTowardsLight), 0.0);
+  if (diffuse > 0.0) diffuse *= Sunlight();
   vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
   float smoothness = clamp(vEmission.w, 0.0, 1.0);
   vec3 toEye = normalize(uEye - vWorld);
@@ -59,6 +83,24 @@ void main() {
   vec3 color = pow(min(linear, vec3(1.0)), vec3(1.0 / 2.2)) + vEmission.rgb;
   fragColor = vec4(min(color, vec3(1.0)), vColor.a);
 }
+)";
+
+// Shadow casters: depth only, seen from the light.
+const char* const kDepthVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+uniform mat4 uLightViewProjection;
+void main() {
+  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  gl_Position = uLightViewProjection * (model * vec4(aPosition, 1.0));
+}
+)";
+
+const char* const kDepthFragment = R"(
+void main() {}
 )";
 
 const char* const kQuadVertex = R"(

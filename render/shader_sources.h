@@ -8,6 +8,10 @@ namespace render::shaders {
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 
+// The shadow map's depth pass: the same per-vertex and per-instance layout, position only.
+extern const char* const kDepthVertex;
+extern const char* const kDepthFragment;
+
 // Flat quads (QuadBatch): shapes, fills, distance-field glyphs, pictures, soft discs.
 extern const char* const kQuadVertex;
 extern const char* const kQuadFragment;

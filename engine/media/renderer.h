@@ -6,6 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/media/material.h"
+#include "engine/media/model.h"
 
 namespace engine {
 
@@ -23,13 +24,17 @@ class Renderer : public Component {
   // (the last entry wins visually). Empty or null entries draw in the default grey.
   std::vector<AssetRef<Material>> materials;
   bool castShadow = true;
+  // When set, the model's node tree is drawn instead of `mesh` (which stays the fallback while the
+  // file cannot be read). Its parts with the material named "Paint" draw in the last entry of
+  // `materials`; the others in the file's own materials.
+  AssetRef<Model> model;
 
   // The first material, or null.
   const Material* material() const;
   // Every entry of `materials` set to `m` (keeps the list's length, at least one entry).
   void SetAllMaterials(const AssetRef<Material>& m);
 
-  FL_COMPONENT(Renderer, Component, FL_FIELDS(mesh, materials, castShadow), FL_OPS())
+  FL_COMPONENT(Renderer, Component, FL_FIELDS(mesh, materials, castShadow, model), FL_OPS())
 };
 
 }  // namespace engine

@@ -2,7 +2,8 @@
 // it) it measures how fast the object travels over the ground and advances a stride phase by
 // the distance covered; the renderer swings the limbs and bobs the body from speed and phase.
 // The listed limbs swing about their own local X axis, so each limb object sits on its joint
-// (hip, shoulder) with its mesh hanging below.
+// (hip, shoulder) with its mesh hanging below. A model character (a Renderer with a model on the
+// object or below it) takes its speed and phase for the model's walk and run clips instead.
 #pragma once
 
 #include <string>
@@ -23,6 +24,9 @@ class WalkRig final : public Component {
   float bobHeight = 0.06f;     // metres at fullSpeed
   float fullSpeed = 3;         // m/s at which swing and bob reach their amplitude
   float shadowRadius = 0.45f;  // the blob shadow under the character, metres; 0: none
+  // Where the character's load goes (the item column on its back): while it has an active
+  // child, a model character layers its "Carry" clip over the walk. Null: never carries.
+  Ref<Transform> carrySlot;
 
   // Horizontal speed, m/s, smoothed over about a tenth of a second (a teleport is not a walk:
   // moves faster than kMaxWalkSpeed count as standing still).
@@ -39,7 +43,7 @@ class WalkRig final : public Component {
 
   FL_COMPONENT(WalkRig, Component,
                FL_FIELDS(leftLimbs, rightLimbs, body, strideLength, swingDegrees, bobHeight, fullSpeed,
-                         shadowRadius),
+                         shadowRadius, carrySlot),
                FL_OPS())
 
  private:

@@ -61,8 +61,9 @@ class OffscreenRenderTest : public OffscreenTest {};
 TEST_F(OffscreenRenderTest, ShadersBuildInBothDialects) {
   for (GlslDialect d : {GlslDialect::Desktop330, GlslDialect::Es300}) {
     std::string error;
-    ShaderProgram mesh, quad;
+    ShaderProgram mesh, quad, depth;
     EXPECT_TRUE(mesh.Build("mesh", d, shaders::kMeshVertex, shaders::kMeshFragment, error)) << error;
+    EXPECT_TRUE(depth.Build("depth", d, shaders::kDepthVertex, shaders::kDepthFragment, error)) << error;
     EXPECT_TRUE(quad.Build("quad", d, shaders::kQuadVertex, shaders::kQuadFragment, error)) << error;
   }
 }
@@ -226,8 +227,9 @@ TEST_F(OffscreenRenderTest, InstancesShareOneDrawPerMesh) {
   Render(scene);
   const FrameStats& s = renderer_->stats();
   EXPECT_EQ(s.meshInstances, 51);
-  // Plane, box and sphere draws, plus one draw for all blob shadows.
-  EXPECT_EQ(s.drawCalls, 4);
+  // Plane, box and sphere draws, plus one depth draw each for the box and sphere casters (the
+  // floor casts nothing; the shadow map replaces the blobs).
+  EXPECT_EQ(s.drawCalls, 5);
 }
 
 TEST_F(OffscreenRenderTest, MultisampledTargetsResolveOnRead) {

@@ -137,7 +137,11 @@ TEST_F(SceneCollectorTest, ItemsCastBlobsButFloorsAndHighThingsDoNot) {
   EXPECT_NEAR(v[0].position.y, 0.015f, 1e-4f) << "on the ground, not at the item's height";
 
   scene.light->GetComponent<engine::Light>()->shadows = false;
-  EXPECT_TRUE(Collect(scene).shadows.empty()) << "a light without shadows casts no blobs";
+  EXPECT_EQ(Collect(scene).shadows.quadCount(), 2u) << "a light without shadows keeps the blobs";
+  collector_->SetShadowMapping(true);
+  EXPECT_EQ(Collect(scene).shadows.quadCount(), 2u) << "nor does the map replace them for such a light";
+  scene.light->GetComponent<engine::Light>()->shadows = true;
+  EXPECT_TRUE(Collect(scene).shadows.empty()) << "the shadow map replaces the blobs";
 }
 
 TEST_F(SceneCollectorTest, WalkRigSwingsLimbsWhileMoving) {
