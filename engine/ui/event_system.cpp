@@ -68,11 +68,11 @@ bool EventSystem::IsPointerOverUi(int fingerId) const {
 }
 
 void EventSystem::UpdateLayout() {
-  for (Canvas* c : engine().FindObjectsOfType<Canvas>()) {
-    if (!c->isRoot()) continue;  // laid out as part of its root
-    c->PlaceOnScreen();
-    RectTransform::SyncTree(c->transform());
-  }
+  engine().ForEachObjectOfType<Canvas>([](Canvas& c) {
+    if (!c.isRoot()) return;  // laid out as part of its root
+    c.PlaceOnScreen();
+    RectTransform::SyncTree(c.transform());
+  });
 }
 
 void EventSystem::SampleInput() {
@@ -86,6 +86,14 @@ void EventSystem::SampleInput() {
     else
       PointerMoved(touch);
   }
+}
+
+// Collected before the calls, which (de)activate visuals and so run handlers; the list keeps its
+// room from frame to frame.
+const std::vector<FloatingJoystick*>& EventSystem::Joysticks() {
+  joysticks_.clear();
+  engine().ForEachObjectOfType<FloatingJoystick>([this](FloatingJoystick& j) { joysticks_.push_back(&j); });
+  return joysticks_;
 }
 
 EventSystem::Pointer* EventSystem::FindPointer(int fingerId) {
@@ -108,12 +116,13 @@ void EventSystem::PointerBegan(const Touch& touch) {
 }
 
 void EventSystem::PointerMoved(const Touch& touch) {
-  for (FloatingJoystick* j : engine().FindObjectsOfType<FloatingJoystick>())
-    if (j->fingerId() == touch.fingerId) j->Drag(touch.position);
+  engine().ForEachObjectOfType<FloatingJoystick>([&](FloatingJoystick& j) {
+    if (j.fingerId() == touch.fingerId) j.Drag(touch.position);
+  });
 }
 
 void EventSystem::PointerEnded(const Touch& touch) {
-  for (FloatingJoystick* j : engine().FindObjectsOfType<FloatingJoystick>())
+  for (FloatingJoystick* j : Joysticks())
     if (j->fingerId() == touch.fingerId) j->EndDrag();
   Pointer* pointer = FindPointer(touch.fingerId);
   if (!pointer) return;
@@ -134,7 +143,7 @@ void EventSystem::PointerEnded(const Touch& touch) {
 }
 
 void EventSystem::StartJoystick(const Touch& touch, GameObject* hit) {
-  for (FloatingJoystick* j : engine().FindObjectsOfType<FloatingJoystick>()) {
+  for (FloatingJoystick* j : Joysticks()) {
     if (!j->isActiveAndEnabled() || j->held()) continue;
     // Elements above the stick's area block it; its own visuals do not.
     if (hit && !hit->transform().IsChildOf(j->transform())) continue;

@@ -14,6 +14,7 @@
 
 namespace engine {
 
+class FloatingJoystick;
 class GameObject;
 class Input;
 
@@ -45,9 +46,11 @@ class EventSystem final : public Service {
   void PointerEnded(const Touch& touch);
   Pointer* FindPointer(int fingerId);
   void StartJoystick(const Touch& touch, GameObject* hit);
+  const std::vector<FloatingJoystick*>& Joysticks();
 
   Input& input_;
   std::vector<Pointer> pointers_;
+  std::vector<FloatingJoystick*> joysticks_;
 };
 
 }  // namespace engine

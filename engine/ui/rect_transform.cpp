@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas.h"
@@ -39,34 +38,45 @@ const Canvas* RectTransform::OwnCanvas() const {
 
 Vec2 RectTransform::size() const {
   if (const Canvas* c = OwnCanvas()) return c->isOverlay() ? c->size() : sizeDelta;
-  return ParentRect().size * (anchorMax - anchorMin) + sizeDelta;
+  return SizeIn(ParentRect());
 }
 
 Rect RectTransform::rect() const {
   if (const Canvas* c = OwnCanvas()) return c->rect();
-  Vec2 s = size();
+  return RectIn(ParentRect());
+}
+
+Vec2 RectTransform::SizeIn(const Rect& parent) const {
+  return parent.size * (anchorMax - anchorMin) + sizeDelta;
+}
+
+Rect RectTransform::RectIn(const Rect& parent) const {
+  Vec2 s = SizeIn(parent);
   return Rect{-pivot * s, s};
 }
 
 Rect RectTransform::ParentRect() const {
   const Transform* p = transform().parent();
   if (!p || OwnCanvas()) return {};
-  if (const Canvas* c = RootCanvasOn(p->gameObject())) return c->rect();
-  if (const RectTransform* r = p->gameObject().GetComponent<RectTransform>()) return r->rect();
-  return {};
+  return RectForChildren(p->gameObject());
 }
 
-Vec2 RectTransform::AnchorReference() const {
-  Rect parent = ParentRect();
-  return parent.min + parent.size * (anchorMin + (anchorMax - anchorMin) * pivot);
+Rect RectTransform::RectForChildren(const GameObject& o) {
+  if (const Canvas* c = RootCanvasOn(o)) return c->rect();
+  if (const RectTransform* r = o.GetComponent<RectTransform>()) return r->rect();
+  return {};
 }
 
 void RectTransform::SyncPosition() {
   if (OwnCanvas()) return;
+  SyncPositionIn(ParentRect());
+}
+
+void RectTransform::SyncPositionIn(const Rect& parent) {
   Transform& t = transform();
   Vec3 local = t.localPosition();
   Vec2 localXY(local);
-  Vec2 reference = AnchorReference();
+  Vec2 reference = parent.min + parent.size * (anchorMin + (anchorMax - anchorMin) * pivot);
   bool transformMoved = localXY != syncedLocal_;
   bool anchoredMoved = anchoredPosition != syncedAnchored_;
   if (synced_ && !anchoredMoved && reference == syncedReference_ && !transformMoved) return;
@@ -80,20 +90,33 @@ void RectTransform::SyncPosition() {
   syncedReference_ = reference;
 }
 
-void RectTransform::SyncLayout() {
-  std::vector<RectTransform*> chain;
-  Canvas* canvas = nullptr;
-  for (Transform* p = &transform(); p && !canvas; p = p->parent()) {
-    canvas = RootCanvasOn(p->gameObject());
-    if (RectTransform* r = p->gameObject().GetComponent<RectTransform>()) chain.push_back(r);
-  }
-  if (canvas) canvas->PlaceOnScreen();
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->SyncPosition();
+// Ancestors first: the root canvas is placed, then each element from the top down.
+void RectTransform::SyncChain(Transform& t) {
+  if (Canvas* canvas = RootCanvasOn(t.gameObject())) canvas->PlaceOnScreen();
+  else if (Transform* p = t.parent()) SyncChain(*p);
+  if (RectTransform* r = t.gameObject().GetComponent<RectTransform>()) r->SyncPosition();
+}
+
+void RectTransform::SyncLayout() { SyncChain(transform()); }
+
+// The walk hands each level its parent's rect, so that no element looks up its ancestors. Below
+// an object with a Canvas no canvas is a root one, which is all that `insideCanvas` tracks.
+void RectTransform::SyncSubtree(Transform& t, const Rect& parentRect, bool insideCanvas) {
+  const GameObject& o = t.gameObject();
+  const Canvas* canvas = o.GetComponent<Canvas>();
+  const bool rootCanvas = canvas && !insideCanvas;
+  RectTransform* r = o.GetComponent<RectTransform>();
+  if (r && !rootCanvas) r->SyncPositionIn(parentRect);
+  const Rect childRect = rootCanvas ? canvas->rect() : (r ? r->RectIn(parentRect) : Rect{});
+  for (Transform* child : t.children()) SyncSubtree(*child, childRect, insideCanvas || canvas);
 }
 
 void RectTransform::SyncTree(Transform& root) {
-  if (RectTransform* r = root.gameObject().GetComponent<RectTransform>()) r->SyncPosition();
-  for (Transform* child : root.children()) SyncTree(*child);
+  const GameObject& o = root.gameObject();
+  if (RectTransform* r = o.GetComponent<RectTransform>()) r->SyncPosition();
+  const Rect childRect = RectForChildren(o);
+  const bool insideCanvas = Canvas::Of(root) != nullptr;
+  for (Transform* child : root.children()) SyncSubtree(*child, childRect, insideCanvas);
 }
 
 std::array<Vec3, 4> RectTransform::GetWorldCorners() {

@@ -63,12 +63,19 @@ class RectTransform final : public Component {
                FL_FIELDS(anchorMin, anchorMax, anchoredPosition, sizeDelta, pivot), FL_OPS())
 
  private:
-  // Anchor reference point in the parent's local space.
-  Vec2 AnchorReference() const;
   Rect ParentRect() const;
+  // What ParentRect() of a child of `o` is.
+  static Rect RectForChildren(const GameObject& o);
+  // size() and rect() for a parent rect known already.
+  Vec2 SizeIn(const Rect& parent) const;
+  Rect RectIn(const Rect& parent) const;
   // The root Canvas on this same object, if any: such a rect never moves its own Transform.
   const Canvas* OwnCanvas() const;
   void SyncPosition();
+  // The sync against the anchor reference point in `parent` (the parent's rect).
+  void SyncPositionIn(const Rect& parent);
+  static void SyncChain(Transform& t);
+  static void SyncSubtree(Transform& t, const Rect& parentRect, bool insideCanvas);
 
   bool synced_ = false;  // private, so copies (Instantiate) start unsynced: anchoredPosition wins
   Vec2 syncedAnchored_{0, 0};

@@ -159,4 +159,55 @@ TEST(RectTransformTest, ACopyTakesItsAnchoredPositionWrittenAfterInstantiate) {
   ExpectNear(Vec2(copy.transform().localPosition()), {-30, 40}, "copy placed by anchoredPosition");
 }
 
+// The frame's walk hands each element its parent's rect; it must place every element exactly as
+// the element's own chain sync does, through plain Transforms (which give their children a zero
+// rect), a nested Canvas (laid out by its RectTransform) and inactive branches.
+TEST(RectTransformTest, TheFramesTreeSyncPlacesEveryElementAsItsOwnChainSyncDoes) {
+  struct Tree {
+    UiTestScene ui{720, 1600};
+    std::vector<RectTransform*> elements;
+    RectTransform& Add(const std::string& name, Transform& parent, Vec2 anchorMin, Vec2 anchorMax,
+                       Vec2 anchored, Vec2 sizeDelta) {
+      GameObject& o = ui.engine.CreateObject(name, &parent);
+      RectTransform& r = o.AddComponent<RectTransform>();
+      r.anchorMin = anchorMin, r.anchorMax = anchorMax, r.pivot = {0.25f, 0.75f};
+      r.anchoredPosition = anchored, r.sizeDelta = sizeDelta;
+      elements.push_back(&r);
+      return r;
+    }
+    Tree() {
+      Transform& root = ui.canvas->transform();
+      RectTransform& panel = Add("Panel", root, {0, 0}, {1, 1}, {3, -7}, {-40, -60});
+      Transform& group = ui.engine.CreateObject("Group", &panel.transform()).transform();
+      Add("InGroup", group, {1, 1}, {1, 1}, {-11, -13}, {20, 20});
+      RectTransform& nested = Add("Nested", panel.transform(), {0.1f, 0.2f}, {0.9f, 0.6f}, {5, 9}, {10, -4});
+      nested.gameObject().AddComponent<Canvas>();
+      Add("InNested", nested.transform(), {0, 1}, {1, 1}, {0, -17}, {-8, 30});
+      RectTransform& hidden = Add("Hidden", panel.transform(), {0.5f, 0}, {0.5f, 0}, {1, 2}, {64, 32});
+      hidden.gameObject().SetActive(false);
+      Add("InHidden", hidden.transform(), {0, 0}, {1, 1}, {-3, 4}, {-2, -2});
+    }
+    void Change() {
+      elements[0]->sizeDelta = {-100, -20};                          // every reference below moves
+      elements[2]->transform().SetLocalPosition({31, 17, 0});        // a Transform move
+      elements[5]->anchoredPosition = {40, 50};                      // an anchoredPosition write
+      ui.input.SetScreenSize(900, 1600);
+    }
+  };
+  Tree walked, chained;
+  walked.ui.engine.Step();
+  for (RectTransform* r : chained.elements) r->SyncLayout();
+  walked.Change();
+  chained.Change();
+  walked.ui.engine.Step();
+  for (RectTransform* r : chained.elements) r->SyncLayout();
+  for (size_t i = 0; i < walked.elements.size(); ++i) {
+    const RectTransform& w = *walked.elements[i];
+    const RectTransform& c = *chained.elements[i];
+    const std::string name = w.gameObject().name;
+    EXPECT_EQ(w.transform().localPosition(), c.transform().localPosition()) << name;
+    EXPECT_EQ(w.anchoredPosition, c.anchoredPosition) << name;
+  }
+}
+
 }  // namespace
