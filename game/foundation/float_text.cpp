@@ -45,10 +45,13 @@ DecimalDigits ToDigits(float value, int significant) {
   if (value == 0 || !std::isfinite(value)) return d;
   char buffer[kExactDigits + 16];
   std::snprintf(buffer, sizeof buffer, "%.*e", kExactDigits, std::fabs(static_cast<double>(value)));
-  // "d.ddd...e+XX"
+  // "d.ddd...e+XX". Rounding to `significant` digits looks at one digit more and no further, so
+  // only those are kept (a short string, which lives inside the object).
+  const size_t keep = static_cast<size_t>(std::max(significant, 0)) + 1;
   const char* p = buffer;
   d.digits.push_back(*p++);
-  for (++p; *p != 'e'; ++p) d.digits.push_back(*p);
+  for (++p; *p != 'e'; ++p)
+    if (d.digits.size() < keep) d.digits.push_back(*p);
   d.pointPos = std::atoi(p + 1) + 1;
   TrimTrailingZeros(d);
   return KeepDigits(d, significant);

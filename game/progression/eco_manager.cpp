@@ -3,6 +3,8 @@
 #include "game/progression/eco_manager.h"
 
 #include <array>
+#include <bit>
+#include <charconv>
 #include <string_view>
 
 #include "engine/core/engine.h"
@@ -119,9 +121,16 @@ constexpr std::array<LevelRow, 7> kLevels{{
     {&EcoManager::helperCapacityLvl, keys::kHelperCapacityLvl, 0},
 }};
 
-void Write(const engine::Ref<engine::Text>& label, std::string text) {
-  if (label) label->text = std::move(text);
-}
+static_assert(EcoManager::kLimitedPriceSlots - EcoManager::kZoneSlots == kZoneLabels.size() &&
+              EcoManager::kPriceSlots - EcoManager::kLimitedPriceSlots == kLimitedPrices.size() &&
+              EcoManager::kLevelSlots - EcoManager::kPriceSlots == kPrices.size() &&
+              EcoManager::kSlotCount - EcoManager::kLevelSlots == kLevels.size());
+
+// What a label shows is a function of the values it is made from: one float's bits, a level,
+// or a price with its at-the-top flag.
+uint64_t Key(float value) { return std::bit_cast<uint32_t>(value); }
+uint64_t Key(float value, bool atTop) { return Key(value) | (uint64_t{atTop} << 32); }
+uint64_t Key(int value) { return static_cast<uint32_t>(value); }
 
 // Disabled: the overlay shown and the button (on the overlay's parent) not interactable.
 void SetDisabled(engine::GameObject& overlay, bool disabled) {
@@ -173,39 +182,70 @@ void EcoManager::ResetNegativeMoney() {
     keys::Set(engine().prefs(), keys::kTotalMoney, 0);
 }
 
+// A label is formatted again only when its values changed or something else wrote it since.
+template <class Format>
+void EcoManager::Write(Slot slot, const engine::Ref<engine::Text>& label, uint64_t key,
+                       Format&& format) {
+  engine::Text* text = label.get();
+  if (!text) return;
+  Shown& shown = shown_[static_cast<size_t>(slot)];
+  if (shown.label == text && shown.key == key && text->text == shown.text) return;
+  text->text = format();
+  shown.label = text;
+  shown.key = key;
+  shown.text = text->text;
+}
+
 // The plain float text, not the short price format: 12345 reads "12345".
 void EcoManager::UpdateMoneyText() {
-  Write(TotalMoneyText, float_text::GeneralText(keys::Get(engine().prefs(), keys::kTotalMoney)));
+  const float money = keys::Get(engine().prefs(), keys::kTotalMoney);
+  Write(0, TotalMoneyText, Key(money), [money] { return float_text::GeneralText(money); });
 }
 
 // A bought zone's label keeps being written although the zone is hidden.
 void EcoManager::UpdateZoneRemainders() {
   const engine::PrefStore& prefs = engine().prefs();
+  Slot slot = kZoneSlots;
   for (const ZoneRow& row : kZoneLabels) {
     const keys::ZoneKeys* zone = keys::FindZone(row.zoneTag);
-    Write(this->*row.label,
-          Extension::FormatNumber(keys::Get(prefs, zone->price) - keys::Get(prefs, zone->pay)));
+    const float remainder = keys::Get(prefs, zone->price) - keys::Get(prefs, zone->pay);
+    Write(slot++, this->*row.label, Key(remainder),
+          [remainder] { return Extension::FormatNumber(remainder); });
   }
 }
 
 void EcoManager::UpdateLimitedPrices() {
   const engine::PrefStore& prefs = engine().prefs();
-  for (const LimitedPriceRow& row : kLimitedPrices)
-    Write(this->*row.label,
-          row.atTop(prefs) ? kMax : Extension::FormatNumber(keys::Get(prefs, row.price)));
+  Slot slot = kLimitedPriceSlots;
+  for (const LimitedPriceRow& row : kLimitedPrices) {
+    const bool atTop = row.atTop(prefs);
+    const float price = keys::Get(prefs, row.price);
+    Write(slot++, this->*row.label, Key(price, atTop), [atTop, price] {
+      return atTop ? std::string(kMax) : Extension::FormatNumber(price);
+    });
+  }
 }
 
 void EcoManager::UpdatePrices() {
   const engine::PrefStore& prefs = engine().prefs();
-  for (const PriceRow& row : kPrices)
-    Write(this->*row.label, Extension::FormatNumber(keys::Get(prefs, row.price)));
+  Slot slot = kPriceSlots;
+  for (const PriceRow& row : kPrices) {
+    const float price = keys::Get(prefs, row.price);
+    Write(slot++, this->*row.label, Key(price), [price] { return Extension::FormatNumber(price); });
+  }
 }
 
 void EcoManager::UpdateLevels() {
   const engine::PrefStore& prefs = engine().prefs();
-  for (const LevelRow& row : kLevels)
-    Write(this->*row.label,
-          kLevelPrefix + std::to_string(keys::Get(prefs, row.level) + row.shownAbove));
+  Slot slot = kLevelSlots;
+  for (const LevelRow& row : kLevels) {
+    const int shown = keys::Get(prefs, row.level) + row.shownAbove;
+    Write(slot++, this->*row.label, Key(shown), [shown] {
+      char digits[16];
+      const auto end = std::to_chars(digits, digits + sizeof digits, shown).ptr;
+      return kLevelPrefix + std::string(digits, end);
+    });
+  }
 }
 
 std::string EcoManager::Validate() const {

@@ -4,6 +4,8 @@
 // purchase-zone remainder labels.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/component.h"
@@ -77,7 +79,23 @@ class EcoManager : public engine::Component {
                          show2sprite),
                FL_OPS())
 
+ public:
+  // One slot per label in the order Update writes them: the money, 13 zone remainders, 5 limited
+  // prices, 3 prices, 7 levels.
+  using Slot = size_t;
+  static constexpr Slot kZoneSlots = 1, kLimitedPriceSlots = 14, kPriceSlots = 19, kLevelSlots = 22,
+                        kSlotCount = 29;
+
  private:
+  // What a label was last given: its Text, the values it was made from and the text itself.
+  struct Shown {
+    const engine::Text* label = nullptr;
+    uint64_t key = 0;
+    std::string text;
+  };
+  template <class Format>
+  void Write(Slot slot, const engine::Ref<engine::Text>& label, uint64_t key, Format&& format);
+
   void ShowStockedPlatforms();
   void UpdateButtons();
   void ResetNegativeMoney();
@@ -86,6 +104,8 @@ class EcoManager : public engine::Component {
   void UpdateLimitedPrices();
   void UpdatePrices();
   void UpdateLevels();
+
+  std::array<Shown, kSlotCount> shown_{};  // not reflected: a copy formats every label afresh
 };
 
 }  // namespace game

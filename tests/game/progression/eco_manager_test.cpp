@@ -88,6 +88,24 @@ TEST_F(DisplayTest, TheMoneyLabelIsThePlainFloatText) {
   EXPECT_EQ(Label("/UI/Money"), "17.5");
 }
 
+// Labels are formatted only when their values change; a label that something else wrote meanwhile
+// is written again at the next frame although its value stayed.
+TEST_F(DisplayTest, ALabelOverwrittenElsewhereIsRestoredAndFollowsItsValue) {
+  Load([](engine::PrefStore& p) { keys::Set(p, keys::kTotalMoney, 40); });
+  for (const std::string& path : {std::string("/UI/Money"), Button("Set1/Battery") + "/Price",
+                                  Button("Set1/Capacity") + "/Level"}) {
+    const std::string shown = Label(path);
+    ComponentOf<engine::Text>(path).text = "scribbled";
+    Frames(1);
+    EXPECT_EQ(Label(path), shown) << path;
+  }
+  keys::Set(e_.prefs(), keys::kSet1.batteryLvl, 2);
+  keys::Set(e_.prefs(), keys::kPlayerCapacityLvl, 3);
+  Frames(1);
+  EXPECT_EQ(Price("Set1/Battery"), "MAX");
+  EXPECT_EQ(Level("Set1/Capacity"), "LVL 3");
+}
+
 // Prices that doubled many times still read in the short format.
 struct PriceCase {
   float price;
