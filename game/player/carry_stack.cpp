@@ -3,6 +3,7 @@
 
 #include "engine/core/math.h"
 #include "engine/tween/transform_tweens.h"
+#include "game/foundation/block_layout.h"
 #include "game/player/carry_tweens.h"
 
 namespace game {
@@ -17,6 +18,7 @@ constexpr float kLandingSeconds = 0.5f;
 
 constexpr float kPileJumpSeconds = 0.3f;
 constexpr engine::Vec3 kPileEuler{90, 0, 0};  // items lie flat on the pile
+constexpr engine::Vec3 kPileStep{0, 0, 1};    // one unit further along the pile per item
 
 }  // namespace
 
@@ -49,8 +51,8 @@ void CarryStack::PutTopOnPile() {
     SettleCarryTweens(t);
     t.SetParent(triggerParent_.get(), true);
     const int n = triggerParent_ ? triggerParent_->childCount() : 0;
-    engine::tween::JumpLocal(t, {0, 0, static_cast<float>(n)}, pace_.pileJumpPower, 1,
-                             kPileJumpSeconds);
+    engine::tween::JumpLocal(t, PlaceOnHeap(triggerParent_.get(), n, kPileStep),
+                             pace_.pileJumpPower, 1, kPileJumpSeconds);
     t.SetLocalEulerAngles(kPileEuler);
   }
   stackList_.pop_back();

@@ -52,8 +52,8 @@ class CarryStack {
   void Land(engine::GameObject& item, engine::Transform* back, int place);
 
   // The top item (StackList must not be empty) jumps onto the pile at TriggerParent, one unit
-  // further along the pile's local Z per item already there, and lies flat; it leaves StackList
-  // and StackCount and counts in UnStackCount.
+  // further along the pile's local Z per item already there (or to its place in the pile's
+  // BlockLayout), and lies flat; it leaves StackList and StackCount and counts in UnStackCount.
   void PutTopOnPile();
 
  private:

@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/wait_for_completion.h"
+#include "game/foundation/block_layout.h"
 #include "game/production/arm_steps.h"
 #include "game/production/basket.h"
 #include "game/production/charge_rules.h"
@@ -181,7 +182,8 @@ void ArmController::ArriveInBasket(engine::Transform& piece) {
   if (!basket) return;
   piece.SetParent(&basket->transform(), true);
   const int n = basket->transform().childCount();
-  engine::tween::JumpLocal(piece, {0, static_cast<float>(n) * kPieceStep, 0}, kPieceJumpPower, 1, kPieceJumpSeconds);
+  engine::tween::JumpLocal(piece, PlaceOnHeap(&basket->transform(), n, {0, kPieceStep, 0}),
+                           kPieceJumpPower, 1, kPieceJumpSeconds);
   engine::Vec3 raised = piece.localPosition();
   raised.y += kPieceLift;
   piece.SetLocalPosition(raised);
