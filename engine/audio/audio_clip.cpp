@@ -54,6 +54,7 @@ std::string AudioClip::Render() {
   if (!(frequency >= 20 && frequency <= 20000)) return Str("frequency ", frequency, " Hz must be within 20..20000");
   if (!(duration >= 0.001f && duration <= 10)) return Str("duration ", duration, " s must be within 0.001..10");
   if (!(amplitude >= 0 && amplitude <= 1)) return Str("amplitude ", amplitude, " must be within 0..1");
+  if (synth == AudioSynth::Blip) return RenderBlip();
   const int n = static_cast<int>(std::lround(duration * kAudioSampleRate));
   const double w = 2 * std::numbers::pi * frequency / kAudioSampleRate;
   const int fade = std::min(n / 2, kAudioSampleRate / 200);  // 5 ms
@@ -66,6 +67,26 @@ std::string AudioClip::Render() {
       envelope = std::min({1.0, static_cast<double>(i) / fade, static_cast<double>(n - 1 - i) / fade});
     }
     samples_[i] = ToPcm(static_cast<float>(amplitude * envelope * std::sin(w * i)));
+  }
+  return {};
+}
+
+std::string AudioClip::RenderBlip() {
+  const float end = endFrequency > 0 ? endFrequency : frequency;
+  if (!(end >= 20 && end <= 20000)) return Str("endFrequency ", endFrequency, " Hz must be 0 or within 20..20000");
+  if (!(noise >= 0 && noise <= 1)) return Str("noise ", noise, " must be within 0..1");
+  const int n = static_cast<int>(std::lround(duration * kAudioSampleRate));
+  const int attack = std::max(1, std::min(n / 4, kAudioSampleRate * 3 / 1000));
+  samples_.resize(n);
+  double phase = 0;
+  uint32_t seed = 0x2545F491u;  // the same clip every run
+  for (int i = 0; i < n; ++i) {
+    const double t = static_cast<double>(i) / n;
+    phase += 2 * std::numbers::pi * frequency * std::pow(end / frequency, t) / kAudioSampleRate;
+    seed = seed * 1664525u + 1013904223u;
+    const double white = static_cast<double>(seed >> 8) / (1u << 23) - 1;
+    const double envelope = std::min(1.0, static_cast<double>(i) / attack) * std::exp(-5.0 * t) * (1 - t);
+    samples_[i] = ToPcm(static_cast<float>(amplitude * envelope * ((1 - noise) * std::sin(phase) + noise * white)));
   }
   return {};
 }

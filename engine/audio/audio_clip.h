@@ -14,9 +14,11 @@ namespace engine {
 inline constexpr int kAudioSampleRate = 44100;
 
 // Click: a sine at `frequency` decaying to silence over `duration`. Tone: a steady sine with
-// 5 ms fades at both ends. None: the clip comes from `file`.
-enum class AudioSynth { None, Click, Tone };
-FL_ENUM(AudioSynth, None, Click, Tone)
+// 5 ms fades at both ends. Blip: a short effect, a sine gliding from `frequency` to
+// `endFrequency` (exponentially) mixed with `noise` of seeded white noise, a 3 ms attack and a
+// decay to silence. None: the clip comes from `file`.
+enum class AudioSynth { None, Click, Tone, Blip };
+FL_ENUM(AudioSynth, None, Click, Tone, Blip)
 
 class AudioClip final : public Asset {
  public:
@@ -24,6 +26,8 @@ class AudioClip final : public Asset {
   float frequency = 2000;  // Hz, 20..20000
   float duration = 0.05f;  // seconds, 0.001..10
   float amplitude = 0.5f;  // peak, 0..1
+  float endFrequency = 0;  // Blip: Hz at the end, 20..20000; 0: no glide
+  float noise = 0;         // Blip: share of white noise in the mix, 0..1
   std::string file;        // e.g. "sounds/click.wav" (PCM or float, any rate, mixed to mono)
 
   std::string OnLoaded() override;
@@ -34,10 +38,11 @@ class AudioClip final : public Asset {
   const std::vector<int16_t>& samples() const { return samples_; }  // mono, kAudioSampleRate
   float length() const { return static_cast<float>(samples_.size()) / kAudioSampleRate; }  // seconds
 
-  FL_ASSET(AudioClip, "clips", FL_FIELDS(synth, frequency, duration, amplitude, file))
+  FL_ASSET(AudioClip, "clips", FL_FIELDS(synth, frequency, duration, amplitude, endFrequency, noise, file))
 
  private:
   std::string Render();
+  std::string RenderBlip();
   std::string LoadFile();
 
   std::vector<int16_t> samples_;

@@ -42,6 +42,11 @@ AudioService::~AudioService() {
 
 std::string AudioService::deviceName() const { return device_ ? device_->name() : std::string(); }
 
+int AudioService::audibleStarts(const std::string& clip) const {
+  auto it = audibleStarts_.find(clip);
+  return it == audibleStarts_.end() ? 0 : it->second;
+}
+
 void AudioService::Register(AudioSource& source) { voices_.push_back(Voice{Ref<AudioSource>(&source)}); }
 
 void AudioService::Release(Voice& v) {
@@ -67,6 +72,7 @@ void AudioService::Sync(Voice& v, const AudioSource& s) {
   if (wanted && v.playedSerial != s.playSerial()) {
     device_->Start(v.id, s.clip.shared());
     v.sounding = true;
+    if (gain > 0) ++audibleStarts_[s.clip->name];
   } else if (!wanted && v.sounding) {
     device_->Stop(v.id);
     v.sounding = false;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/handle.h"
@@ -36,6 +37,9 @@ class AudioService final : public Service {
 
   void Register(AudioSource& source);
   void CountPlay() { ++plays_; }
+  // Clips the device started with a gain above 0 (muted sources start silently), by clip name:
+  // what a listener heard begin, for tests and the debug overlay.
+  int audibleStarts(const std::string& clip) const;
 
   void EndOfFrame() override;
   void SceneUnloading() override;
@@ -61,6 +65,7 @@ class AudioService final : public Service {
   std::unique_ptr<AudioDevice> device_;
   std::vector<Voice> voices_;
   int plays_ = 0;
+  std::unordered_map<std::string, int> audibleStarts_;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/tween/transform_tweens.h"
 #include "game/foundation/progress_keys.h"
 #include "game/sites/site_tags.h"
+#include "game/ui/sound_cue.h"
 
 namespace game {
 namespace {
@@ -21,6 +22,7 @@ void Money::OnTriggerEnter(engine::Collider& other) {
   auto* box = GetComponent<engine::BoxCollider>();
   if (box && !box->enabled()) return;
   engine().Get<engine::Haptics>().Light();
+  SoundCue::Play(FeedbackSound::Pickup);
   if (box) box->SetEnabled(false);
   engine::PrefStore& prefs = engine().prefs();
   keys::Set(prefs, keys::kTotalMoney,

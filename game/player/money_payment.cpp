@@ -10,6 +10,7 @@
 #include "game/foundation/progress_keys.h"
 #include "game/player/sprite_controller.h"
 #include "game/player/zone_payment.h"
+#include "game/ui/sound_cue.h"
 
 namespace game {
 namespace {
@@ -57,6 +58,7 @@ void PlayerTriggerController::MoneyStackStart() {
   SpriteController* zone = SpriteController::ZoneAt(*TriggerParent);
   if (!zone) return;
   SendNote(WoodObjPooler.get(), pocket.get(), *TriggerParent);
+  SoundCue::Play(FeedbackSound::Payment);
   keys::Set(prefs, keys::kTotalMoney, total - zones::kPayment);
   if (zone->TakePayment()) MoneyStackStop();
 }

@@ -10,6 +10,7 @@
 #include "game/player/player_trigger_controller.h"
 #include "game/player/zone_payment.h"
 #include "game/sites/site_tags.h"
+#include "game/ui/sound_cue.h"
 
 namespace game {
 namespace {
@@ -64,6 +65,7 @@ bool SpriteController::TakePayment() {
   keys::Set(prefs, zone->pay, pay);
   const bool complete = pay >= keys::Get(prefs, zone->price);
   if (complete) {
+    SoundCue::Play(FeedbackSound::Unlock);
     if (rule->pop) Pop();
     Unlock();
   }

@@ -10,6 +10,7 @@
 #include "game/production/basket.h"
 #include "game/production/charge_rules.h"
 #include "game/production/item_kinds.h"
+#include "game/ui/sound_cue.h"
 
 namespace game {
 namespace {
@@ -135,6 +136,7 @@ engine::Sequence ArmController::MovingToCutting() {
   armHeadAnimator->SetTrigger("Cut");
   co_await engine::WaitSeconds(kHeadSeconds);
   kesmeparticle->Play();
+  SoundCue::Play(FeedbackSound::Cut);
   co_await engine::WaitSeconds(kCutSeconds);
   kesmeparticle2->Play();
   kesmeparticle->Stop();

@@ -7,6 +7,7 @@
 #include "engine/physics/collider.h"
 #include "game/production/charge_rules.h"
 #include "game/sites/site_tags.h"
+#include "game/ui/sound_cue.h"
 
 namespace game {
 namespace {
@@ -68,6 +69,7 @@ void Generator::Tap() {
   PlayUnlessCurrent(playerAnimator.get(), kPlayerTapState);
   PlayUnlessCurrent(genarotorAnimator.get(), kGeneratorTapState);
   engine().Get<engine::Haptics>().Medium();
+  SoundCue::Play(FeedbackSound::ChargeTap);
   bateryScript->bateryCharge += charge::kTap;
 }
 

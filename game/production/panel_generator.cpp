@@ -8,6 +8,7 @@
 #include "engine/physics/collider.h"
 #include "game/production/charge_rules.h"
 #include "game/sites/site_tags.h"
+#include "game/ui/sound_cue.h"
 
 namespace game {
 namespace {
@@ -46,6 +47,7 @@ void PanelGenerator::Charge() {
   panelPcScript->panelCharge += charge::kTrickle;
   if (engine().Get<engine::Input>().GetMouseButtonDown(0)) {
     engine().Get<engine::Haptics>().Medium();
+    SoundCue::Play(FeedbackSound::ChargeTap);
     panelPcScript->panelCharge += charge::kTap;
   }
   if (panelPcScript->maxCharge == 1) charge::SetHintActive(taptapimage.get(), true);

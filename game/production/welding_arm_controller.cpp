@@ -16,6 +16,7 @@
 #include "game/sales/dummy.h"
 #include "game/sales/dummy_hierarchy.h"
 #include "game/sales/element_worth.h"
+#include "game/ui/sound_cue.h"
 
 namespace game {
 namespace {
@@ -201,6 +202,7 @@ void WeldingArmController::Weld(engine::Transform& piece) {
   const engine::AssetRef<engine::Material>* material = MaterialFor(tag);
   const std::optional<ElementWorth> worth = ElementWorthFor(tag);
   if (!material || !worth) return;
+  SoundCue::Play(FeedbackSound::Weld);
   engine::Transform* bodyPart = dummytemp ? dummytemp->parent() : nullptr;
   if (auto* renderer =
           bodyPart ? bodyPart->gameObject().GetComponent<engine::SkinnedMeshRenderer>() : nullptr)

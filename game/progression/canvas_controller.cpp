@@ -10,6 +10,7 @@
 #include "game/production/batery.h"
 #include "game/production/panel_pc.h"
 #include "game/progression/upgrade_limits.h"
+#include "game/ui/sound_cue.h"
 
 namespace game {
 namespace {
@@ -127,6 +128,7 @@ void CanvasController::ShowHelpers(int hired) {
 
 void CanvasController::Pulse() {
   engine().Get<engine::Haptics>().Medium();
+  SoundCue::Play(FeedbackSound::Upgrade);
 }
 
 std::string CanvasController::Validate() const {

@@ -32,6 +32,51 @@ TEST(AudioClipTest, ClickIsADecayingSineOfTheGivenLength) {
   EXPECT_NEAR(crossings, 40, 2);
 }
 
+// A blip glides from its frequency to its end frequency, never peaks above its amplitude (noise
+// included), fades to silence, and renders the same samples every time.
+TEST(AudioClipTest, BlipGlidesStaysUnderItsPeakAndRepeatsExactly) {
+  struct Case {
+    float from, to, noise;
+    const char* reason;  // empty: valid
+  } cases[] = {
+      {400, 1600, 0, ""}, {1800, 500, 0.7f, ""}, {3000, 0, 1, ""},
+      {400, 5, 0, "endFrequency"}, {400, 800, 1.5f, "noise"}, {400, 800, NAN, "noise"},
+  };
+  for (const Case& c : cases) {
+    auto make = [&] {
+      auto clip = std::make_shared<AudioClip>();
+      clip->synth = AudioSynth::Blip;
+      clip->frequency = c.from;
+      clip->endFrequency = c.to;
+      clip->noise = c.noise;
+      clip->duration = 0.2f;
+      clip->amplitude = 0.25f;
+      return std::make_pair(clip, clip->OnLoaded());
+    };
+    auto [clip, error] = make();
+    SCOPED_TRACE(c.from);
+    if (*c.reason) {
+      EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+      continue;
+    }
+    ASSERT_EQ(error, "");
+    const auto& s = clip->samples();
+    ASSERT_EQ(s.size(), 8820u);
+    EXPECT_LE(Peak(s, 0, s.size()), 0.25f * 32767 + 1);
+    EXPECT_GT(Peak(s, 0, 2000), 0.1f * 32767);
+    EXPECT_LT(Peak(s, 8700, s.size()), 100) << "fades out";
+    EXPECT_EQ(make().first->samples(), s);
+    if (c.noise == 0) {
+      auto crossings = [&](size_t from) {
+        int n = 0;
+        for (size_t i = from + 1; i < from + 441; ++i) n += (s[i - 1] < 0) != (s[i] < 0);
+        return n;
+      };
+      EXPECT_EQ(crossings(0) < crossings(8000), c.to > c.from) << "the pitch glides the right way";
+    }
+  }
+}
+
 TEST(AudioClipTest, BadSettingsAreRefused) {
   struct Case {
     AudioSynth synth;

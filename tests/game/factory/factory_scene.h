@@ -79,7 +79,7 @@ class FactoryRun {
         case engine::OpArg::Kind::Int: arg.i = std::stoi(argument); break;
         case engine::OpArg::Kind::Float: arg.f = std::stof(argument); break;
         case engine::OpArg::Kind::String: arg.s = argument; break;
-        case engine::OpArg::Kind::Object: arg.object = engine_.FindObject(argument); break;
+        case engine::OpArg::Kind::Object: arg.object = ObjectArgument(*op, argument); break;
       }
       op->invoke(*c, arg);
       return;
@@ -87,6 +87,15 @@ class FactoryRun {
     throw std::runtime_error(path + " has no " + component + " component");
   }
 
+  // The object at `path`, or its component of the type the operation takes (as the runner's
+  // `call` resolves it): handing an object where a component is expected corrupts memory.
+  engine::Object* ObjectArgument(const engine::OpInfo& op, const std::string& path) {
+    engine::GameObject& o = Object(path);
+    if (!op.argType) return &o;
+    for (engine::Component* c : o.components())
+      if (c->type().IsA(op.argType())) return c;
+    throw std::runtime_error(path + " has no component of the type the operation takes");
+  }
   engine::GameObject& Object(const std::string& path) {
     return ObjectAt(engine_, path, "the factory");
   }
