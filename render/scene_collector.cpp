@@ -33,6 +33,9 @@ constexpr float kShadowFadeHeight = 1.5f; // an item this high above the ground 
 
 Vec3 Translation(const Mat4& m) { return Vec3(m[3]); }
 
+// sRGB-encoded colour to linear light (gamma 2.2, as the mesh shader decodes).
+Vec3 Linear(const engine::Color& c) { return glm::pow(Vec3(c.r, c.g, c.b), Vec3(2.2f)); }
+
 Mat4 LocalMatrix(const engine::Transform& t) {
   return glm::translate(Mat4(1), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
          glm::scale(Mat4(1), t.localScale());
@@ -145,6 +148,10 @@ void SceneCollector::CollectCameraAndLight(Vec2 viewport, DrawList& out) {
     out.lighting.lightColor = Vec3(light->color.r, light->color.g, light->color.b) * std::max(light->intensity, 0.0f);
     out.lighting.shadows = light->shadows;
     out.lighting.shadowMap = shadowMapping_ && light->shadows && out.hasCamera;
+    if (!ambientFixed_) {
+      out.lighting.ambientSky = Linear(light->ambientSky);
+      out.lighting.ambientGround = Linear(light->ambientGround);
+    }
   }
 }
 

@@ -41,9 +41,11 @@ class SceneCollector {
   // layout is brought up to date first (EventSystem::UpdateLayout, idempotent), so moves made
   // late in the frame show in this frame.
   void Collect(engine::Engine& engine, engine::Vec2 viewport, const FrameEffects& effects, DrawList& out);
+  // Replaces the light's own ambient (linear light) from now on.
   void SetAmbient(engine::Vec3 sky, engine::Vec3 ground) {
     ambientSky_ = sky;
     ambientGround_ = ground;
+    ambientFixed_ = true;
   }
   // With a shadow map (the renderer has one), lights with `shadows` cast through it and the
   // blobs go; without, every frame gets the blobs.
@@ -85,6 +87,7 @@ class SceneCollector {
   std::vector<engine::Mat4> nodeWorld_;
   engine::Vec3 ambientSky_ = Lighting{}.ambientSky;
   engine::Vec3 ambientGround_ = Lighting{}.ambientGround;
+  bool ambientFixed_ = false;
   PoseOverrides overrides_;
   std::vector<WorldItem> worldItems_;
   std::vector<MeshInstance> armParts_;

@@ -42,8 +42,8 @@ class SceneRenderer {
   // One frame for a `width` x `height` pixel viewport at (0, 0) of the bound framebuffer.
   void Render(engine::Engine& engine, int width, int height, const FrameEffects& effects = {});
 
-  // The fixed ambient term in linear light, blended from ground to sky by how much a surface
-  // faces up.
+  // A fixed ambient term in linear light, blended from ground to sky by how much a surface faces
+  // up, instead of the light's own (tests use it for exact colours).
   void SetAmbient(engine::Vec3 sky, engine::Vec3 ground) { collector_->SetAmbient(sky, ground); }
 
   const FrameStats& stats() const { return stats_; }

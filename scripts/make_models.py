@@ -624,6 +624,142 @@ def money_stack():
                   (0.8, 0.3, 0.5))
 
 
+# ----------------------------------------------------------------------------------------------
+# The dummy: a mannequin in five slots (the welding arms fill each with a piece's material: its
+# "Paint"), joints in a fixed dark grey. Each part keeps its object's scale, as the items do.
+
+DUMMY_MATERIALS = [Material("Paint", srgb("#d9d4cc"), smoothness=0.35), Material("Joint", srgb("#46505f"), smoothness=0.5)]
+
+
+def mannequin_torso():
+    return fitted(Node("Torso", parts=[
+        ("Paint", [frustum(0.19, 0.245, 0.34, 8, (0, 0.1, 0), phase=0.5, squash=0.62),
+                   frustum(0.15, 0.19, 0.24, 8, (0, -0.19, 0), phase=0.5, squash=0.66)]),
+        ("Joint", [sphere(0.075, (-0.25, 0.22, 0)), sphere(0.075, (0.25, 0.22, 0)),
+                   cylinder(0.055, 0.2, 8, (0, 0.36, 0)), cylinder(0.13, 0.05, 8, (0, -0.31, 0), squash=0.7)])]),
+        (0.5, 0.33, 0.3))
+
+
+def mannequin_head():
+    return fitted(Node("Head", parts=[("Paint", [sphere(0.17, (0, 0.01, 0), rings=6, segments=10, sy=1.16)])]),
+                  (0.34, 0.34, 0.34))
+
+
+def mannequin_arm():
+    return fitted(Node("Arm", parts=[
+        ("Paint", [cylinder(0.058, 0.26, 8, (0, 0.15, 0)), cylinder(0.05, 0.24, 8, (0, -0.13, 0))]),
+        ("Joint", [sphere(0.062, (0, 0.0, 0)), sphere(0.06, (0, -0.29, 0), sy=1.2)])]), (0.14, 0.3, 0.14))
+
+
+def mannequin_legs():
+    paint, joint = [frustum(0.17, 0.19, 0.1, 8, (0, 0.4, 0), phase=0.5, squash=0.68)], []
+    for x in (-0.1, 0.1):
+        paint += [cylinder(0.078, 0.4, 8, (x, 0.19, 0)), cylinder(0.066, 0.36, 8, (x, -0.22, 0))]
+        joint += [sphere(0.07, (x, -0.01, 0)), box((0.12, 0.06, 0.2), (x, -0.42, 0.03))]
+    return fitted(Node("Legs", parts=[("Paint", paint), ("Joint", joint)]), (0.4, 0.9, 0.25))
+
+
+# ----------------------------------------------------------------------------------------------
+# A visitor's face, on the -Z side of a head sphere of diameter 1 (the visitors look at the
+# show platform, towards the camera).
+
+FACE_MATERIALS = [Material("Eye", srgb("#1d1f26"), smoothness=0.6), Material("Cheek", srgb("#f08a8a"), smoothness=0.1),
+                  Material("Mouth", srgb("#8c2a2a"), smoothness=0.2)]
+
+
+def on_head(x, y, lift=0.01):
+    return (x, y, -math.sqrt(max(0.0, 0.25 - x * x - y * y)) - lift)
+
+
+def face():
+    eyes = [sphere(0.055, on_head(x, 0.07, -0.01), rings=4, segments=8, sy=1.35) for x in (-0.15, 0.15)]
+    cheeks = [cylinder(0.06, 0.01, 8, on_head(x, -0.06, 0.0), turn=[("x", 90)]) for x in (-0.25, 0.25)]
+    mouth = []
+    for i in range(7):
+        t = (i - 3) / 3
+        x, y = 0.13 * t, -0.14 + 0.045 * t * t
+        mouth.append(box((0.05, 0.028, 0.03), on_head(x, y, 0.0), turn=[("z", 25 * t)]))
+    return Node("Face", parts=[("Eye", eyes), ("Cheek", cheeks), ("Mouth", mouth)])
+
+
+# ----------------------------------------------------------------------------------------------
+# Machines: the arms' pedestals, the conveyor belts and the baskets, fitted to their objects.
+
+MACHINE_MATERIALS = [Material("Paint", srgb("#3b4250"), smoothness=0.4), Material("Hazard", srgb("#ffc61a"), smoothness=0.3),
+                     Material("Dark", srgb("#23272f"), smoothness=0.3), Material("Steel", srgb("#aab4c0"), smoothness=0.7),
+                     Material("Belt", srgb("#2b2e33"), smoothness=0.1), Material("Crate", srgb("#c98b47"), smoothness=0.15)]
+
+
+def pedestal():
+    stripes = [frustum(0.41, 0.41, 0.06, 12, (0, y, 0)) for y in (-0.3, -0.14)]
+    return fitted(Node("Pedestal", parts=[
+        ("Paint", [cylinder(0.34, 1.0, 12, (0, 0.05, 0))]),
+        ("Dark", [cylinder(0.45, 0.1, 12, (0, -0.55, 0)), cylinder(0.38, 0.08, 12, (0, 0.56, 0))]),
+        ("Hazard", stripes)]), (0.8, 1.2, 0.8))
+
+
+def conveyor():
+    rollers = [cylinder(0.05, 0.74, 8, (0, -0.02, z), turn=[("z", 90)]) for z in (-1.45, 1.45)]
+    legs = [box((0.08, 0.9, 0.08), (x, -0.5, z)) for x in (-0.34, 0.34) for z in (-1.3, 0.0, 1.3)]
+    return fitted(Node("Conveyor", parts=[
+        ("Belt", [box((0.6, 0.06, 2.9), (0, 0.0, 0))]),
+        ("Steel", rollers + [box((0.06, 0.12, 3.0), (x, 0.01, 0)) for x in (-0.34, 0.34)]),
+        ("Paint", legs),
+        ("Hazard", [box((0.07, 0.02, 0.4), (x, 0.075, z)) for x in (-0.34, 0.34) for z in (-1.0, 0.0, 1.0)])]),
+        (0.7, 0.1, 3.0))
+
+
+def basket():
+    slats = []
+    for y in (0.1, 0.24):
+        slats += [box((0.9, 0.1, 0.05), (0, y, z)) for z in (-0.43, 0.43)]
+        slats += [box((0.05, 0.1, 0.9), (x, y, 0)) for x in (-0.43, 0.43)]
+    posts = [box((0.08, 0.34, 0.08), (x, 0.15, z)) for x in (-0.42, 0.42) for z in (-0.42, 0.42)]
+    return fitted(Node("Basket", parts=[("Crate", slats + [box((0.9, 0.06, 0.9), (0, 0.0, 0))]), ("Dark", posts)]),
+                  (0.9, 0.1, 0.9))
+
+
+def arm_icon():
+    """What an arm zone unlocks: a pedestal and a two-part arm with a claw, about 1.6 m tall."""
+    return Node("ArmIcon", parts=[("Paint", [
+        cylinder(0.28, 0.7, 10, (0, 0.35, 0)), sphere(0.16, (0, 0.74, 0)),
+        box((0.14, 0.7, 0.14), (0, 0.95, 0.25), turn=[("x", 40)]),
+        box((0.12, 0.6, 0.12), (0, 1.3, 0.65), turn=[("x", 115)]),
+        box((0.3, 0.08, 0.1), (0, 1.15, 0.95)), box((0.06, 0.22, 0.06), (-0.12, 1.03, 0.95)),
+        box((0.06, 0.22, 0.06), (0.12, 1.03, 0.95))])])
+
+
+def dummy_icon():
+    """What a show platform zone unlocks: a mannequin on a round stage."""
+    return Node("DummyIcon", parts=[("Paint", [
+        cylinder(0.6, 0.16, 12, (0, 0.08, 0)), box((0.36, 0.62, 0.22), (0, 0.5, 0)),
+        frustum(0.2, 0.26, 0.5, 8, (0, 1.05, 0), phase=0.5, squash=0.6), sphere(0.17, (0, 1.5, 0), sy=1.15),
+        cylinder(0.05, 0.48, 6, (-0.33, 1.0, 0), turn=[("z", -12)]), cylinder(0.05, 0.48, 6, (0.33, 1.0, 0), turn=[("z", 12)])])])
+
+
+def factory_icon():
+    """What the second production set's zone unlocks: a small factory hall with a chimney."""
+    return Node("FactoryIcon", parts=[("Paint", [
+        box((1.4, 0.6, 0.8), (0, 0.3, 0)), slab((1.4, 0.8), (1.4, 0.1), 0.3, (0, 0.75, 0)),
+        cylinder(0.1, 0.7, 8, (0.5, 0.95, 0.2)), box((0.25, 0.3, 0.02), (-0.35, 0.2, -0.41)),
+        box((0.25, 0.3, 0.02), (0.05, 0.2, -0.41))])])
+
+
+def ingot_icon():
+    """What the iron site's zone unlocks: two ingots, one across the other."""
+    return Node("IngotIcon", parts=[("Paint", [slab((0.78, 0.38), (0.6, 0.24), 0.15, (0, 0.075, 0)),
+                                               transformed(slab((0.78, 0.38), (0.6, 0.24), 0.15), (0.05, 0.23, 0.02),
+                                                           [("y", 70)])])])
+
+
+def gem_icon():
+    """What the diamond site's zone unlocks: one big gem, table up."""
+    return Node("GemIcon", parts=[("Paint", [gem(0.4, 0.52, 8, (0, 0.36, 0))])])
+
+
+GHOST_MATERIALS = [Material("Paint", srgb("#ffffff"), smoothness=0.3)]
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     written = [
@@ -636,6 +772,19 @@ def main():
         write_model("shards.gltf", shards(), GEM_MATERIALS),
         write_model("money_note.gltf", money_note(), NOTE_MATERIALS),
         write_model("money_stack.gltf", money_stack(), NOTE_MATERIALS),
+        write_model("mannequin_torso.gltf", mannequin_torso(), DUMMY_MATERIALS),
+        write_model("mannequin_head.gltf", mannequin_head(), DUMMY_MATERIALS),
+        write_model("mannequin_arm.gltf", mannequin_arm(), DUMMY_MATERIALS),
+        write_model("mannequin_legs.gltf", mannequin_legs(), DUMMY_MATERIALS),
+        write_model("face.gltf", face(), FACE_MATERIALS),
+        write_model("pedestal.gltf", pedestal(), MACHINE_MATERIALS),
+        write_model("conveyor.gltf", conveyor(), MACHINE_MATERIALS),
+        write_model("basket.gltf", basket(), MACHINE_MATERIALS),
+        write_model("arm_icon.gltf", arm_icon(), GHOST_MATERIALS),
+        write_model("dummy_icon.gltf", dummy_icon(), GHOST_MATERIALS),
+        write_model("factory_icon.gltf", factory_icon(), GHOST_MATERIALS),
+        write_model("ingot_icon.gltf", ingot_icon(), GHOST_MATERIALS),
+        write_model("gem_icon.gltf", gem_icon(), GHOST_MATERIALS),
     ]
     for path in written:
         print("wrote", os.path.relpath(path))

@@ -1,11 +1,21 @@
 // Camera registration and scene checks.
 #include "engine/media/camera.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
+#include "engine/core/transform.h"
 
 namespace engine {
 
 FL_REGISTER_COMPONENT(Camera)
+
+Vec3 Camera::ViewPosition() const {
+  Vec3 p = transform().position();
+  for (int axis = 0; axis < 3; ++axis)
+    if (boundsMin[axis] <= boundsMax[axis]) p[axis] = std::clamp(p[axis], boundsMin[axis], boundsMax[axis]);
+  return p;
+}
 
 std::string Camera::Validate() const {
   if (!(fieldOfView > 0 && fieldOfView < 180)) return Str("fieldOfView ", fieldOfView, " must be within (0, 180) degrees");

@@ -14,12 +14,20 @@ class Camera final : public Component {
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
   bool orthographic = false;
   float orthographicSize = 5;   // half the view's height in metres (orthographic only)
+  // The box the drawn camera stays in: the renderer clamps the view's position into it (the
+  // transform itself is never changed), so a camera that follows the player stops where more
+  // would show past the level's edges. An axis whose min is above its max is not limited.
+  Vec3 boundsMin{1, 1, 1};
+  Vec3 boundsMax{-1, -1, -1};
+
+  // The position the view is drawn from: the transform's, clamped into the bounds.
+  Vec3 ViewPosition() const;
 
   std::string Validate() const override;
 
   FL_COMPONENT(Camera, Component,
                FL_FIELDS(fieldOfView, nearClip, farClip, backgroundColor, orthographic,
-                         orthographicSize),
+                         orthographicSize, boundsMin, boundsMax),
                FL_OPS())
 };
 
