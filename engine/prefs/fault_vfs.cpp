@@ -5,6 +5,8 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <filesystem>
+#include <mutex>
 
 namespace engine {
 namespace {
@@ -25,6 +27,26 @@ bool FaultActive() {
     if (gWritesLeft.compare_exchange_weak(left, left - 1)) return false;
   }
   return true;
+}
+
+// The space limit of LimitSpace(); a folder and a size, guarded as tests set it between frames.
+std::mutex gSpaceMutex;
+std::string gSpaceFolder;
+int64_t gSpaceBytes = 0;
+
+int64_t FolderBytes(const std::string& folder) {
+  int64_t total = 0;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+    if (e.is_regular_file(ec)) total += static_cast<int64_t>(e.file_size(ec));
+  return total;
+}
+
+// True when growing a file by `growth` bytes would overfill the limited medium.
+bool OutOfSpace(int64_t growth) {
+  if (growth <= 0) return false;
+  std::lock_guard lock(gSpaceMutex);
+  return !gSpaceFolder.empty() && FolderBytes(gSpaceFolder) + growth > gSpaceBytes;
 }
 
 int Refuse(int ioerrCode) {
@@ -61,6 +83,11 @@ int Read(sqlite3_file* f, void* buf, int n, sqlite3_int64 off) {
 }
 int Write(sqlite3_file* f, const void* buf, int n, sqlite3_int64 off) {
   if (FaultActive()) return Refuse(SQLITE_IOERR_WRITE);
+  sqlite3_int64 size = 0;
+  if (M(f)->xFileSize(Real(f), &size) == SQLITE_OK && OutOfSpace(off + n - size)) {
+    ++gRefused;
+    return SQLITE_FULL;
+  }
   return M(f)->xWrite(Real(f), buf, n, off);
 }
 int Truncate(sqlite3_file* f, sqlite3_int64 size) {
@@ -233,6 +260,13 @@ void FaultVfs::Inject(MediumFault fault, int afterWrites) {
   gWritesLeft = afterWrites;
   gRefused = 0;
   gFault = fault;
+}
+
+void FaultVfs::LimitSpace(const std::string& folder, int64_t bytes) {
+  std::lock_guard lock(gSpaceMutex);
+  gSpaceFolder = folder;
+  gSpaceBytes = bytes;
+  gRefused = 0;
 }
 
 int64_t FaultVfs::refused() {

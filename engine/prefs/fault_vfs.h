@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace engine {
 
@@ -22,7 +23,10 @@ class FaultVfs {
   // break a commit half-way. Process-wide; a forked child inherits the setting.
   static void Inject(MediumFault fault, int afterWrites = 0);
   static void Clear() { Inject(MediumFault::None); }
-  // Operations refused since the last Inject().
+  // A medium of `bytes` in all: a write that would make the regular files in `folder` larger
+  // than that fails with SQLITE_FULL. An empty folder lifts the limit. Independent of Inject().
+  static void LimitSpace(const std::string& folder, int64_t bytes);
+  // Operations refused since the last Inject() or LimitSpace().
   static int64_t refused();
 };
 

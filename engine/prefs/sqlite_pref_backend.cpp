@@ -26,6 +26,10 @@ namespace {
 
 constexpr const char* kSidecars[] = {"-wal", "-shm", "-journal"};
 
+// WAL bounds (see Configure): 32 pages of 4 KiB, 128 KiB.
+constexpr int kCheckpointPages = 32;
+constexpr int kWalSizeLimitBytes = kCheckpointPages * 4096;
+
 // What is at the path before SQLite gets to see it.
 struct FileCheck {
   bool exists = false;
@@ -52,8 +56,7 @@ FileCheck InspectPath(const std::string& path) {
     return f;
   }
   // SQLite deletes a WAL found beside a zero-length database: keep such a pair instead.
-  struct stat wal;
-  if (st.st_size == 0 && ::stat((path + "-wal").c_str(), &wal) == 0 && wal.st_size > 0) {
+  if (sqlite_store::EmptyFileBesideWal(path)) {
     f.check = {Verdict::NotAStore, "an empty file beside a non-empty WAL"};
     return f;
   }
@@ -142,6 +145,7 @@ struct SqlitePrefBackend::Impl {
   // FileCheck tells whether a file was there and whether it may be moved.
   Check Connect(PrefMap& values, FileCheck& file);
   Check Probe(PrefMap& values);
+  void RollBackHotJournal();
   Check Configure();
   Check Prepare();
   void Disconnect();
@@ -149,8 +153,9 @@ struct SqlitePrefBackend::Impl {
   void Detach(const std::string& message, const std::string& reason);
   bool Reconnect();
   bool Write(const PrefMap& changes);
+  int WriteOnce(const PrefMap& changes);
+  bool CheckpointToReuseWal();
   int Step(sqlite3_stmt* stmt);
-  bool Fail(sqlite3_stmt* failed);
 };
 
 // Judges the file on read-only connections: a read-write one would already change a file that is
@@ -162,16 +167,29 @@ Check SqlitePrefBackend::Impl::Probe(PrefMap& values) {
     int rc = sqlite_store::OpenReadOnly(probe, path, vfs, mode);
     if (rc != SQLITE_OK) return {sqlite_store::VerdictForError(rc), probe.Error()};
     sqlite3_busy_timeout(probe.get(), options.busyTimeoutMs);
-    Check c = sqlite_store::CheckFile(probe.get());
-    if (c.verdict == Verdict::Store) c = sqlite_store::LoadValues(probe.get(), values);
-    return c;
+    return sqlite_store::ReadStore(probe.get(), values);
   };
   Check c = look(sqlite_store::ReadMode::Locking);
+  if (sqlite_store::NeedsRollback(c)) {
+    RollBackHotJournal();
+    c = look(sqlite_store::ReadMode::Locking);
+  }
   if (c.verdict != Verdict::Unavailable || sqlite_store::HasLiveSidecar(path)) return c;
   // No -wal could be made for locking (a read-only medium), and none exists, so nobody writes:
   // the file alone is the store. Only a clean read counts; anything else stays Unavailable.
   Check still = look(sqlite_store::ReadMode::Immutable);
   return still.verdict == Verdict::Store || still.verdict == Verdict::Empty ? still : c;
+}
+
+// Rolling a hot journal back is SQLite's own crash recovery: it puts back the pages of a
+// transaction that never committed, so nothing that was ever saved changes. Any connection that
+// may write does it on its first read; this one only reads, and the probe then judges the result.
+void SqlitePrefBackend::Impl::RollBackHotJournal() {
+  const char* vfs = options.vfs.empty() ? nullptr : options.vfs.c_str();
+  sqlite_store::Connection writer;
+  if (writer.Open(path, SQLITE_OPEN_READWRITE, vfs) != SQLITE_OK) return;
+  sqlite3_busy_timeout(writer.get(), options.busyTimeoutMs);
+  sqlite3_exec(writer.get(), "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
 }
 
 Check SqlitePrefBackend::Impl::Connect(PrefMap& values, FileCheck& file) {
@@ -208,10 +226,20 @@ Check SqlitePrefBackend::Impl::Connect(PrefMap& values, FileCheck& file) {
   return c;
 }
 
-// Per-connection settings, every open: synchronous does not persist in the file. A medium that
-// refuses WAL (read-only) still lets the values load; the commits then fail and reconnect.
+// Per-connection settings, every open: synchronous, the checkpoint interval and the size limit do
+// not persist in the file. A medium that refuses WAL (read-only) still lets the values load; the
+// commits then fail and reconnect.
+//
+// The WAL is bounded so that a nearly full medium holds it: a checkpoint every
+// kCheckpointPages pages (a frame's commit writes one to three) lets the next commit start the
+// WAL over, and journal_size_limit cuts the file back to that size when it does. Unbounded, the
+// WAL would grow to SQLite's default 1000 pages (4 MiB), fail on a small medium, shrink when
+// the failed connection closed, and fail again: a warning and a recovery every few seconds.
 Check SqlitePrefBackend::Impl::Configure() {
   sqlite3_exec(db.get(), "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+  sqlite3_wal_autocheckpoint(db.get(), kCheckpointPages);
+  const std::string limit = Str("PRAGMA journal_size_limit=", kWalSizeLimitBytes);
+  sqlite3_exec(db.get(), limit.c_str(), nullptr, nullptr, nullptr);
   int rc = sqlite3_exec(db.get(), "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return {sqlite_store::VerdictForError(rc), db.Error()};
   return {Verdict::Store, ""};
@@ -222,9 +250,7 @@ Check SqlitePrefBackend::Impl::Prepare() {
       {&begin, "BEGIN IMMEDIATE"},
       {&commit, "COMMIT"},
       {&rollback, "ROLLBACK"},
-      {&upsert,
-       "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
-       "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value"},
+      {&upsert, sqlite_store::kUpsertSql},
   };
   for (auto [statement, sql] : statements) {
     int rc = statement->Prepare(db.get(), sql);
@@ -321,26 +347,45 @@ int SqlitePrefBackend::Impl::Step(sqlite3_stmt* stmt) {
   return rc;
 }
 
-bool SqlitePrefBackend::Impl::Fail(sqlite3_stmt* failed) {
-  if (failed) sqlite3_clear_bindings(failed);
-  if (!sqlite3_get_autocommit(db.get())) Step(rollback.get());
-  Disconnect();
-  ++stats.failedCommits;
-  return false;
-}
-
-bool SqlitePrefBackend::Impl::Write(const PrefMap& changes) {
-  if (Step(begin.get()) != SQLITE_DONE) return Fail(nullptr);
+// One transaction; on failure it is rolled back and the connection stays open.
+int SqlitePrefBackend::Impl::WriteOnce(const PrefMap& changes) {
+  int rc = Step(begin.get());
+  if (rc != SQLITE_DONE) return rc;
   sqlite3_stmt* up = upsert.get();
   for (const auto& [key, value] : changes) {
     // SQLITE_STATIC: the key outlives the step; the bindings are replaced before the next one.
     sqlite3_bind_text(up, 1, key.data(), int(key.size()), SQLITE_STATIC);
     sqlite3_bind_int(up, 2, int(value.type));
     sqlite_store::BindValue(up, 3, value);
-    if (Step(up) != SQLITE_DONE) return Fail(up);
+    rc = Step(up);
+    if (rc != SQLITE_DONE) break;
   }
   sqlite3_clear_bindings(up);
-  if (Step(commit.get()) != SQLITE_DONE) return Fail(nullptr);
+  if (rc == SQLITE_DONE) rc = Step(commit.get());
+  if (rc == SQLITE_DONE) return SQLITE_OK;
+  if (!sqlite3_get_autocommit(db.get())) Step(rollback.get());
+  return rc;
+}
+
+// After SQLITE_FULL: copy every WAL frame into the store so that the next transaction starts the
+// WAL over, inside the space it already takes. True when the whole WAL was copied.
+bool SqlitePrefBackend::Impl::CheckpointToReuseWal() {
+  int logFrames = 0, copiedFrames = 0;
+  int rc = sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames,
+                                     &copiedFrames);
+  return rc == SQLITE_OK && logFrames > 0 && logFrames == copiedFrames;
+}
+
+bool SqlitePrefBackend::Impl::Write(const PrefMap& changes) {
+  int rc = WriteOnce(changes);
+  // A full medium: the WAL may have grown only because no checkpoint came yet. Closing would
+  // delete it and free that space, so the next frame would save and the one after fail again.
+  if ((rc & 0xff) == SQLITE_FULL && CheckpointToReuseWal()) rc = WriteOnce(changes);
+  if (rc != SQLITE_OK) {
+    Disconnect();
+    ++stats.failedCommits;
+    return false;
+  }
   ++stats.commits;
   lastError.clear();
   return true;

@@ -18,7 +18,7 @@ namespace engine::sqlite_store {
 namespace {
 
 Check Fail(sqlite3* db, int rc) {
-  return {VerdictForError(rc), sqlite3_errmsg(db)};
+  return {VerdictForError(rc), sqlite3_errmsg(db), sqlite3_extended_errcode(db)};
 }
 
 // A one-row, one-column query; rc is SQLITE_ROW when the value is there.
@@ -168,6 +168,24 @@ Check CheckFile(sqlite3* db) {
   if (rc != SQLITE_ROW) return Fail(db, rc);
   if (applicationId != kApplicationId) return {Verdict::NotAStore, "another program's database"};
   return CheckSchemaVersion(db);
+}
+
+Check ReadStore(sqlite3* db, PrefMap& out) {
+  Check c = CheckFile(db);
+  if (c.verdict != Verdict::Store) return c;
+  Statement upsert;
+  int rc = upsert.Prepare(db, kUpsertSql);
+  // SQLITE_ERROR: the tables do not have the layout this version writes.
+  if (rc == SQLITE_ERROR)
+    return {Verdict::NotAStore, "unexpected tables (" + std::string(sqlite3_errmsg(db)) + ")"};
+  if (rc != SQLITE_OK) return Fail(db, rc);
+  return LoadValues(db, out);
+}
+
+bool EmptyFileBesideWal(const std::string& path) {
+  struct stat st, wal;
+  return ::stat(path.c_str(), &st) == 0 && st.st_size == 0 &&
+         ::stat((path + "-wal").c_str(), &wal) == 0 && wal.st_size > 0;
 }
 
 Check LoadValues(sqlite3* db, PrefMap& out) {

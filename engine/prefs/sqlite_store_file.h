@@ -71,12 +71,27 @@ enum class Verdict {
 struct Check {
   Verdict verdict = Verdict::Unavailable;
   std::string reason;  // for messages: "file is not a database", "schema version 2, ..."
+  int code = 0;        // SQLite's extended result code when a call failed
 };
+
+// The commit's one data statement; a file whose tables cannot take it is not a store of ours.
+inline constexpr const char* kUpsertSql =
+    "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
 
 // NOTADB and CORRUPT say the bytes are bad; every other failure may pass.
 Verdict VerdictForError(int rc);
 // PRAGMA quick_check, then the header id and the schema version. Reads only.
 Check CheckFile(sqlite3* db);
+// CheckFile, then that the tables take the commit's statement (prepared, never run), then every
+// value: what the game and the listing both call a store. Reads only.
+Check ReadStore(sqlite3* db, PrefMap& out);
+// A crash during a rollback-journal transaction (the first open's switch to WAL is one) left a
+// hot journal that a read-only connection may not roll back.
+inline bool NeedsRollback(const Check& c) { return c.code == SQLITE_READONLY_ROLLBACK; }
+// A zero-length file beside a non-empty -wal: SQLite would delete that WAL on open, so the pair
+// is kept aside (by the game) or refused (by the listing) instead.
+bool EmptyFileBesideWal(const std::string& path);
 // Every row of prefs; a row of an unknown type or with a value that does not fit its type makes
 // the file NotAStore, as a store this code wrote cannot contain one.
 Check LoadValues(sqlite3* db, PrefMap& out);

@@ -28,9 +28,11 @@ constexpr const char* kLevelPrefix = "LVL ";
 bool NoLimit(const engine::PrefStore&) {
   return false;
 }
-template <const keys::IntKey& Key>
+// The set and its level key apart: a reference to a member of a constant as a template argument
+// is more than every compiler accepts.
+template <const keys::SetKeys& Set, keys::IntKey keys::SetKeys::*Level>
 bool SetLevelAtTop(const engine::PrefStore& p) {
-  return upgrades::SetLevelAtTop(keys::Get(p, Key));
+  return upgrades::SetLevelAtTop(keys::Get(p, Set.*Level));
 }
 bool HelpersAtTop(const engine::PrefStore& p) {
   return upgrades::HelpersAtTop(keys::Get(p, keys::kHelperPiece));
@@ -47,10 +49,10 @@ struct ButtonRow {
 };
 
 constexpr std::array<ButtonRow, 8> kButtons{{
-    {&EcoManager::set1BatteryDe, keys::kSet1.batteryPrice, SetLevelAtTop<keys::kSet1.batteryLvl>},
-    {&EcoManager::set2Battery2De, keys::kSet2.batteryPrice, SetLevelAtTop<keys::kSet2.batteryLvl>},
-    {&EcoManager::set1PcDe, keys::kSet1.pcPrice, SetLevelAtTop<keys::kSet1.panelLvl>},
-    {&EcoManager::set2PcDe, keys::kSet2.pcPrice, SetLevelAtTop<keys::kSet2.panelLvl>},
+    {&EcoManager::set1BatteryDe, keys::kSet1.batteryPrice, SetLevelAtTop<keys::kSet1, &keys::SetKeys::batteryLvl>},
+    {&EcoManager::set2Battery2De, keys::kSet2.batteryPrice, SetLevelAtTop<keys::kSet2, &keys::SetKeys::batteryLvl>},
+    {&EcoManager::set1PcDe, keys::kSet1.pcPrice, SetLevelAtTop<keys::kSet1, &keys::SetKeys::panelLvl>},
+    {&EcoManager::set2PcDe, keys::kSet2.pcPrice, SetLevelAtTop<keys::kSet2, &keys::SetKeys::panelLvl>},
     {&EcoManager::playercapacityDe, keys::kPlayerCapacityPrice, NoLimit},
     {&EcoManager::playerspeedDe, keys::kPlayerSpeedPrice, NoLimit},
     {&EcoManager::helpercapacityDe, keys::kHelperCapacityPrice, NoHelperHired},
@@ -86,11 +88,11 @@ struct LimitedPriceRow {
 
 constexpr std::array<LimitedPriceRow, 5> kLimitedPrices{{
     {&EcoManager::set1BatteryPrice, keys::kSet1.batteryPrice,
-     SetLevelAtTop<keys::kSet1.batteryLvl>},
-    {&EcoManager::set1PcPrice, keys::kSet1.pcPrice, SetLevelAtTop<keys::kSet1.panelLvl>},
+     SetLevelAtTop<keys::kSet1, &keys::SetKeys::batteryLvl>},
+    {&EcoManager::set1PcPrice, keys::kSet1.pcPrice, SetLevelAtTop<keys::kSet1, &keys::SetKeys::panelLvl>},
     {&EcoManager::set2BatteryPrice, keys::kSet2.batteryPrice,
-     SetLevelAtTop<keys::kSet2.batteryLvl>},
-    {&EcoManager::set2PcPrice, keys::kSet2.pcPrice, SetLevelAtTop<keys::kSet2.panelLvl>},
+     SetLevelAtTop<keys::kSet2, &keys::SetKeys::batteryLvl>},
+    {&EcoManager::set2PcPrice, keys::kSet2.pcPrice, SetLevelAtTop<keys::kSet2, &keys::SetKeys::panelLvl>},
     {&EcoManager::helperpiecePrice, keys::kHelperPiecePrice, HelpersAtTop},
 }};
 

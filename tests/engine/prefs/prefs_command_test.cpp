@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <functional>
 #include <limits>
+#include <map>
 #include <sstream>
 
 #include "engine/prefs/sqlite_pref_backend.h"
@@ -16,16 +20,18 @@ using prefs_test::FileNames;
 using prefs_test::ReadBytes;
 using prefs_test::WriteBytes;
 
+void MakeSmallStoreAt(const std::string& path) {
+  PrefStore store(std::make_unique<SqlitePrefBackend>(path));
+  store.SetInt("TotalMoney", 1500);
+  store.SetInt("Zone.2.level", -3);
+  store.SetFloat("Volume", 0.1f);
+  store.SetFloat("Infinite", std::numeric_limits<float>::infinity());
+  store.SetInt("quote\"key", 1);
+}
+
 class PrefsCommandTest : public prefs_test::PrefsTest {
  protected:
-  void MakeSmallStore() {
-    PrefStore store(std::make_unique<SqlitePrefBackend>(path));
-    store.SetInt("TotalMoney", 1500);
-    store.SetInt("Zone.2.level", -3);
-    store.SetFloat("Volume", 0.1f);
-    store.SetFloat("Infinite", std::numeric_limits<float>::infinity());
-    store.SetInt("quote\"key", 1);
-  }
+  void MakeSmallStore() { MakeSmallStoreAt(path); }
   int Run(bool json) {
     out.str("");
     err.str("");
@@ -91,6 +97,68 @@ TEST_F(PrefsCommandTest, NonStoresGiveOneErrorLineAndStayAsTheyAre) {
     }
     EXPECT_EQ(ReadBytes(path), bytes);
     EXPECT_EQ(FileNames(dir), std::vector<std::string>{"progress.sqlite"});
+  }
+}
+
+void Sql(const std::string& path, const char* sql) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close_v2(db);
+}
+
+// Every file in `folder` with its bytes.
+std::map<std::string, std::string> Snapshot(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const std::string& name : FileNames(folder)) files[name] = ReadBytes(folder / name);
+  return files;
+}
+
+struct JudgeCase {
+  const char* name;
+  std::function<void(const std::filesystem::path& dir, const std::string& path)> make;
+};
+
+TEST_F(PrefsCommandTest, JudgesEachFileAsTheGameDoesAndChangesNothing) {
+  const std::filesystem::path fixtures = std::string(FORGELINE_SOURCE_DIR) + "/tests/engine/prefs/fixtures";
+  const JudgeCase cases[] = {
+      {"store", [](auto&, const std::string& path) { MakeSmallStoreAt(path); }},
+      {"empty file beside a WAL",
+       [](auto&, const std::string& path) {
+         WriteBytes(path, "");
+         WriteBytes(path + "-wal", prefs_test::RandomBytes(4128, 9));
+       }},
+      {"schema text edited: keys no longer unique",
+       [](auto&, const std::string& path) {
+         MakeSmallStoreAt(path);
+         // Consistent enough for quick_check; the game's commit cannot be prepared on it.
+         Sql(path,
+             "PRAGMA writable_schema = ON;"
+             "UPDATE sqlite_schema SET sql = 'CREATE TABLE prefs(key TEXT, type INT NOT NULL, value)'"
+             " WHERE name = 'prefs';"
+             "UPDATE sqlite_schema SET name = 'prefs_key', sql = 'CREATE INDEX prefs_key ON prefs(key)'"
+             " WHERE name = 'sqlite_autoindex_prefs_1';");
+       }},
+      {"first start killed",
+       [&](const std::filesystem::path& dir, const std::string&) {
+         for (const char* name : {"progress.sqlite", "progress.sqlite-journal"})
+           std::filesystem::copy_file(fixtures / "first_start_kill" / name, dir / name);
+       }},
+  };
+  for (const JudgeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    c.make(dir, path);
+    const auto before = Snapshot(dir);
+    const int listed = Run(false);
+    EXPECT_EQ(Snapshot(dir), before) << "the listing changed a file";
+
+    SqlitePrefBackend game(path);
+    const bool gameTakesIt = game.state() == SqlitePrefBackend::State::Open && game.keptPath().empty();
+    const bool fresh = game.Load().empty();
+    // The listing lists what the game would load; an empty or fresh file is "no store" to it.
+    EXPECT_EQ(listed == 0, gameTakesIt && !fresh) << err.str();
   }
 }
 

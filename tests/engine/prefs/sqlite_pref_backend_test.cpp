@@ -277,6 +277,25 @@ TEST_F(SqliteBackendTest, AZeroLengthFileBecomesTheStore) {
   EXPECT_TRUE(o.store->Commit());
 }
 
+// Captured from a first session killed while its new file switched to WAL: the file and a hot
+// rollback journal, which a read-only look cannot get past.
+TEST_F(SqliteBackendTest, AKillDuringTheFirstOpenLeavesAFileThatOpensAndSaves) {
+  const std::filesystem::path fixture =
+      std::string(FORGELINE_SOURCE_DIR) + "/tests/engine/prefs/fixtures/first_start_kill";
+  for (const char* name : {"progress.sqlite", "progress.sqlite-journal"})
+    std::filesystem::copy_file(fixture / name, dir / name);
+  {
+    Opened o = Open(path);
+    EXPECT_EQ(o.backend->state(), State::Open) << o.backend->LastError();
+    EXPECT_TRUE(o.backend->keptPath().empty());
+    o.store->SetInt("TotalMoney", 25);
+    EXPECT_TRUE(o.store->Commit());
+  }
+  EXPECT_EQ(CountLog(LogLevel::Warning), 0);
+  EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
+  EXPECT_EQ(Open(path).store->GetInt("TotalMoney"), 0 + 25);
+}
+
 TEST_F(SqliteBackendTest, AFolderAtThePathIsLeftAloneAndNothingIsSaved) {
   std::filesystem::create_directories(path);
   WriteBytes(std::filesystem::path(path) / "inside", "x");
@@ -372,6 +391,53 @@ const FaultCase kFaultCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Media, FailingMediumTest, ::testing::ValuesIn(kFaultCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A 256 KiB medium: the bounded WAL fits beside the store, so thousands of frames save without a
+// single failure, even once the medium is full; a frame too large for what is left costs one
+// warning, however many frames follow, and no value.
+TEST_F(SqliteBackendTest, ASmallMediumHoldsTheWalAndAFullOneCostsOneWarning) {
+  struct Unlimit {
+    ~Unlimit() { FaultVfs::LimitSpace("", 0); }
+  } unlimit;
+  constexpr int64_t kMedium = 256 * 1024;
+  FaultVfs::LimitSpace(dir.string(), kMedium);
+  Opened o = Open(path, WithFaults());
+  ASSERT_EQ(o.backend->state(), State::Open);
+  auto frame = [&](int n) {
+    // Money moving between keys, as a payment does; a spread of keys touches several pages.
+    o.store->SetInt("TotalMoney", 1'000'000 - n);
+    o.store->SetInt(Str("Zone.", n % 40, ".paid"), n);
+    return o.store->Commit();
+  };
+  int failed = 0;
+  for (int n = 1; n <= 3000; ++n) failed += !frame(n);
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(CountLog(LogLevel::Warning), 0);
+
+  // Someone else fills the medium: the WAL is reused where it lies.
+  int64_t used = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) used += e.file_size();
+  FaultVfs::LimitSpace(dir.string(), used);
+  for (int n = 3001; n <= 3600; ++n) failed += !frame(n);
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(CountLog(LogLevel::Warning), 0);
+
+  // A frame larger than the WAL can hold, then small ones: one warning for all of them.
+  for (int i = 0; i < 6000; ++i) o.store->SetInt(Str("Bulk.", i), i);
+  EXPECT_FALSE(o.store->Commit());
+  for (int n = 3601; n <= 3700; ++n) failed += !frame(n);
+  EXPECT_EQ(failed, 100);
+  EXPECT_EQ(CountLog(LogLevel::Warning), 1);
+
+  FaultVfs::LimitSpace(dir.string(), 4 * kMedium);
+  EXPECT_TRUE(frame(3701));
+  o.store.reset();
+  Opened again = Open(path);
+  EXPECT_EQ(again.store->GetInt("TotalMoney"), 1'000'000 - 3701);
+  EXPECT_EQ(again.store->GetInt("Bulk.5999"), 5999);
+  for (int zone = 0; zone < 40; ++zone)
+    EXPECT_EQ(again.store->GetInt(Str("Zone.", zone, ".paid")), 3701 - (3701 - zone) % 40) << zone;
+}
 
 TEST_F(SqliteBackendTest, AMediumThatCannotCreateTheFileAtStartGetsItLater) {
   FaultVfs::Inject(MediumFault::ReadOnly);
