@@ -10,6 +10,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/log.h"
+
 namespace engine {
 namespace {
 
@@ -19,6 +21,9 @@ static_assert(std::is_same_v<dtPolyRef, uint32_t>, "Detour must be built with 32
 // every flag 0: walkable polygons get this one.
 constexpr unsigned short kWalkable = 1;
 constexpr int kMaxGridCells = 4096;  // per side
+// Recast writes out of bounds on a grid without a whole cell each way; with fewer than three the
+// walkable area could not keep any agent radius anyway.
+constexpr int kMinGridCells = 3;  // per side
 
 template <class T, void (*Free)(T*)>
 struct Freer {
@@ -121,6 +126,11 @@ std::unique_ptr<NavMesh> NavMesh::Bake(const NavGeometry& g, std::string& error)
   const rcConfig cfg = ConfigOf(g);
   if (cfg.width > kMaxGridCells || cfg.height > kMaxGridCells) {
     error = "the floor is too large for the cell size (more than 4096 cells a side)";
+    return nullptr;
+  }
+  if (cfg.width < kMinGridCells || cfg.height < kMinGridCells) {
+    error = Str("the floor is too small for the cell size (", cfg.width, " x ", cfg.height,
+                " cells of ", cfg.cs, " m; at least ", kMinGridCells, " a side)");
     return nullptr;
   }
   PolyMesh pmesh(rcAllocPolyMesh());

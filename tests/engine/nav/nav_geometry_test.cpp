@@ -1,6 +1,8 @@
 // The bake input: floors and obstacles as triangles wound the way Recast reads them.
 #include "engine/nav/nav_geometry.h"
 
+#include "engine/nav/nav_mesh.h"
+
 #include <gtest/gtest.h>
 
 #include "tests/engine/nav/nav_scenarios.h"
@@ -42,6 +44,35 @@ TEST(NavGeometryTest, FloorTrianglesFaceUpHoweverTheFloorIsTurnedOrScaled) {
       area += glm::length(Normal(g, t)) * 0.5f;
     }
     EXPECT_NEAR(area, c.area, 1e-3f);
+  }
+}
+
+// A floor narrower than a few cells (a thin strip, a coarse cell, a floor scaled down) is
+// refused with a message; at the smallest size taken, the bake runs through Recast whole.
+TEST(NavGeometryTest, TheBakeRefusesFloorsOfTooFewCells) {
+  struct Case {
+    Vec2 size;
+    float cellSize, scale;
+    bool refused;
+  };
+  const Case cases[] = {{{10, 0.01f}, 0.2f, 1, true}, {{10, 10}, 200, 1, true},
+                        {{10, 10}, 0.2f, 0.001f, true}, {{10, 0.4f}, 0.2f, 1, true},
+                        {{10, 0.6f}, 0.2f, 1, false},  {{10, 10}, 0.2f, 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.size.x << " x " << c.size.y << " m, cell " << c.cellSize
+                                    << ", scale " << c.scale);
+    Engine e;
+    NavMeshSurface& floor = AddFloor(e, c.size);
+    floor.cellSize = c.cellSize;
+    floor.transform().SetLocalScale(Vec3(c.scale));
+    std::string error;
+    std::unique_ptr<NavMesh> mesh = NavMesh::Bake(CollectNavGeometry(e), error);
+    if (c.refused) {
+      EXPECT_EQ(mesh, nullptr);
+      EXPECT_NE(error.find("too small for the cell size"), std::string::npos) << error;
+    } else {
+      EXPECT_EQ(error.find("too small"), std::string::npos) << error;
+    }
   }
 }
 

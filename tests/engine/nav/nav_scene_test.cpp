@@ -69,6 +69,10 @@ const BadValue kBadValues[] = {
     {"box_size", R"({"type":"BoxCollider","size":[1,-1,1]})", "BoxCollider.size"},
     {"rigidbody_mass", R"({"type":"Rigidbody","mass":0})", "Rigidbody.mass"},
     {"surface_size", R"({"type":"NavMeshSurface","size":[0,10]})", "NavMeshSurface.size"},
+    {"surface_thinner_than_a_cell", R"({"type":"NavMeshSurface","size":[10,0.01]})",
+     "NavMeshSurface.size must be at least 3 cells"},
+    {"cell_larger_than_the_floor", R"({"type":"NavMeshSurface","cellSize":200})",
+     "NavMeshSurface.size must be at least 3 cells"},
     {"agent_radius", R"({"type":"NavMeshAgent","radius":0})", "NavMeshAgent.radius"},
 };
 
