@@ -17,6 +17,10 @@ class NavMeshAgent final : public Component {
   float height = 2;            // m
   // Holds the agent where it is (braking at its acceleration) while keeping its destination.
   bool isStopped = false;
+  // False: the crowd never moves this agent. It stands in the crowd wherever its object is
+  // (moved by code or physics, say a character the player steers), with the velocity it moves
+  // at, so that the other agents steer around it; it takes no destination.
+  bool crowdMoves = true;
   // Written by the navigation after each crowd update; reading them is what code does.
   Vec3 destination{0, 0, 0};
   float remainingDistance = 0;  // m along the path; 0 without a destination
@@ -34,7 +38,7 @@ class NavMeshAgent final : public Component {
 
   FL_COMPONENT(NavMeshAgent, Component,
                FL_FIELDS(speed, angularSpeed, acceleration, stoppingDistance, radius, height,
-                         isStopped, destination, remainingDistance, velocity),
+                         isStopped, crowdMoves, destination, remainingDistance, velocity),
                FL_OPS(ResetPath))
 
  private:

@@ -52,6 +52,14 @@ dtCrowdAgentParams ParamsOf(const NavMeshAgent& a) {
   return p;
 }
 
+// An agent that the crowd does not move neither steers nor avoids; the others avoid it.
+dtCrowdAgentParams FollowerParams(const NavMeshAgent& a) {
+  dtCrowdAgentParams p = ParamsOf(a);
+  p.maxSpeed = 0;
+  p.updateFlags = 0;
+  return p;
+}
+
 bool SameParams(const dtCrowdAgentParams& a, const dtCrowdAgentParams& b) {
   return a.radius == b.radius && a.height == b.height && a.maxAcceleration == b.maxAcceleration &&
          a.maxSpeed == b.maxSpeed;
@@ -194,6 +202,42 @@ struct Navigation::Impl {
     if (a.requestPending_) Request(e);
   }
 
+  // Puts an agent that the crowd does not move where its object is, moving as its object moved
+  // since the last frame; off the navmesh it leaves the crowd until it is back.
+  void Follow(AgentEntry& e, float dt) {
+    NavMeshAgent& a = *e.agent;
+    const Vec3 pos = a.transform().position();
+    Vec3 nav;
+    uint32_t poly = 0;
+    if (!mesh->Nearest(pos, kPlaceExtents, nav, poly)) {
+      Unplace(e);
+      return;
+    }
+    const dtCrowdAgentParams params = FollowerParams(a);
+    if (e.index < 0) {
+      e.index = crowd->addAgent(&nav.x, &params);
+      if (e.index < 0) {
+        Warn(e, "found no room in the crowd");
+        return;
+      }
+      e.params = params;
+      e.written = pos;
+    } else if (!SameParams(params, e.params)) {
+      crowd->updateAgentParameters(e.index, &params);
+      e.params = params;
+    }
+    const Vec3 moved = dt > 0 ? (pos - e.written) / dt : Vec3(0);
+    const Vec3 velocity(moved.x, 0, moved.z);
+    dtCrowdAgent& ag = *crowd->getEditableAgent(e.index);
+    ag.corridor.reset(poly, &nav.x);
+    for (int i = 0; i < 3; ++i) {
+      ag.npos[i] = nav[i];
+      ag.vel[i] = ag.nvel[i] = ag.dvel[i] = velocity[i];
+    }
+    e.written = pos;
+    a.velocity = velocity;
+  }
+
   void Apply(AgentEntry& e, float dt) {
     NavMeshAgent& a = *e.agent;
     const dtCrowdAgent& ag = *crowd->getAgent(e.index);
@@ -245,10 +289,15 @@ void Navigation::AfterUpdate(float dt) {
     Bake();
   }
   if (!m.mesh || !m.EnsureCrowd()) return;
-  for (auto& e : m.agents) m.Place(*e);
+  for (auto& e : m.agents) {
+    if (e->agent->crowdMoves)
+      m.Place(*e);
+    else
+      m.Follow(*e, dt);
+  }
   m.crowd->update(dt, nullptr);
   for (auto& e : m.agents)
-    if (e->index >= 0) m.Apply(*e, dt);
+    if (e->index >= 0 && e->agent->crowdMoves) m.Apply(*e, dt);
 }
 
 void Navigation::ReportStats(std::vector<std::pair<std::string, double>>& out) const {

@@ -89,6 +89,34 @@ TEST(NavMeshAgentTest, ThreeCrossingAgentsDoNotPassThroughEachOther) {
   EXPECT_GE(closest, 0.9f);  // two radii are 1.0: the crowd lets them brush, never pass through
 }
 
+// An agent that the crowd does not move stays exactly where code puts it, standing or walking
+// across the others' way, and the others steer around it instead of through it.
+TEST(NavMeshAgentTest, OthersSteerAroundAnAgentThatTheCrowdDoesNotMove) {
+  for (const bool walking : {false, true}) {
+    SCOPED_TRACE(walking ? "walking across" : "standing");
+    Engine e;
+    AddFloor(e, {30, 30});
+    NavMeshAgent& worker = AddAgent(e, "Worker", {0, 0, walking ? -4.0f : 0.0f});
+    worker.crowdMoves = false;
+    NavMeshAgent& helper = AddAgent(e, "Helper", {-6, 0, 0});
+    helper.SetDestination({6, 0, 0});
+    float closest = 100;
+    Vec3 expected = worker.transform().position();
+    const bool arrived = RunUntil(e, 20, [&] {
+      EXPECT_EQ(worker.transform().position(), expected);
+      if (walking && expected.z < 4) {
+        expected.z += 0.05f;  // 3 m/s across the helper's straight way
+        worker.transform().SetPosition(expected);
+      }
+      closest =
+          std::min(closest, Flat(worker.transform().position(), helper.transform().position()));
+      return helper.remainingDistance < 0.05f;
+    });
+    EXPECT_TRUE(arrived);
+    EXPECT_GE(closest, 0.85f);  // two radii are 1.0
+  }
+}
+
 TEST(NavMeshAgentTest, FacesWhereItWalksAndKeepsRotationGivenWhileStanding) {
   Engine e;
   AddFloor(e, {30, 30});

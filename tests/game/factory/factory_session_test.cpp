@@ -4,6 +4,7 @@
 // hash after N frames, another script or seed another hash.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -133,8 +134,9 @@ INSTANTIATE_TEST_SUITE_P(Areas, FactoryHelperTest,
                          [](const testing::TestParamInfo<HelperCase>& info) { return std::string(info.param.name); });
 
 // The player stands in the wood area, where all three hired helpers head too: they are served in
-// turn, and within a minute every one of them has carried wood.
-TEST_F(FactorySessionTest, ThePlayerAndThreeHelpersInOneAreaAreAllServedWithinAMinute) {
+// turn, and within a minute every one of them has carried wood; they walk around the worker
+// and never shove him.
+TEST_F(FactorySessionTest, ThePlayerAndThreeHelpersInOneAreaAreAllServedAndHeIsNotShoved) {
   FactoryRun run(1, [](engine::PrefStore& s) {
     s.SetInt("HelperPiece", 3);
     s.SetInt("HelperCapacity", 2);
@@ -146,8 +148,13 @@ TEST_F(FactorySessionTest, ThePlayerAndThreeHelpersInOneAreaAreAllServedWithinAM
   std::vector<bool> served(helpers.size(), false);
   const PlayerTriggerController& player = *PlayerTriggerController::Instance();
   bool playerServed = false;
+  run.RunUntil(3.5);  // the walk has ended, the worker stands
+  const engine::Transform& worker = run.Object("/Player").transform();
+  const engine::Vec3 stood = worker.position();
+  float shoved = 0;
   while (run.Now() < 62) {
     run.Step();
+    shoved = std::max(shoved, glm::length(worker.position() - stood));
     playerServed = playerServed || !player.StackList.empty();
     for (size_t i = 0; i < helpers.size(); ++i) served[i] = served[i] || !helpers[i]->StackList.empty();
   }
@@ -156,8 +163,64 @@ TEST_F(FactorySessionTest, ThePlayerAndThreeHelpersInOneAreaAreAllServedWithinAM
       << "the player stood in the wood area";
   EXPECT_TRUE(playerServed);
   for (size_t i = 0; i < helpers.size(); ++i) EXPECT_TRUE(served[i]) << "helper " << i;
+  EXPECT_LT(shoved, 0.05f) << "the helpers steer around the standing worker";
   EXPECT_EQ(engine::Log::ErrorCount(), 0) << LoggedErrors();
 }
+
+// The worker stands in the middle of a purchase zone until it is bought: whatever the purchase
+// switches on (a show platform with its stages, a station with its machine) leaves him where he
+// stands.
+struct ZoneCase {
+  const char* name;
+  const char* zone;
+  float price;
+  bool set2;  // set 2 bought first
+  friend void PrintTo(const ZoneCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class FactoryPurchaseTest : public FactoryScene, public testing::WithParamInterface<ZoneCase> {};
+
+TEST_P(FactoryPurchaseTest, WhatAPurchaseSwitchesOnLeavesTheWorkerWhereHeStands) {
+  const ZoneCase& c = GetParam();
+  FactoryRun run(1, [&](engine::PrefStore& s) {
+    s.SetFloat("TotalMoney", c.price);
+    if (c.set2) s.SetFloat("cnvsset2pay", 5000);
+  });
+  run.Frames(2);
+  engine::GameObject& zone = run.Object(c.zone);
+  ASSERT_TRUE(zone.activeInHierarchy());
+  engine::Transform& worker = run.Object("/Player").transform();
+  worker.SetPosition(zone.transform().position());
+  run.Frames(10);
+  const engine::Vec3 stood = worker.position();
+  float moved = 0;
+  while (zone.activeSelf() && run.Now() < 10) {
+    run.Step();
+    moved = std::max(moved, glm::length(worker.position() - stood));
+  }
+  ASSERT_FALSE(zone.activeSelf()) << "the zone was not bought";
+  for (int i = 0; i < 60; ++i) {
+    run.Step();
+    moved = std::max(moved, glm::length(worker.position() - stood));
+  }
+  EXPECT_LT(moved, 0.05f);
+  EXPECT_EQ(engine::Log::ErrorCount(), 0) << LoggedErrors();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Zones, FactoryPurchaseTest,
+    testing::Values(ZoneCase{"Arm1", "/Set1/Arm1Zone", 1000, false},
+                    ZoneCase{"Arm2", "/Set1/Arm2Zone", 2000, false},
+                    ZoneCase{"Arm3", "/Set1/Line/Arm3Zone", 1000, false},
+                    ZoneCase{"Arm4", "/Set1/Line/Arm4Zone", 2000, false},
+                    ZoneCase{"Iron", "/IronZone", 2000, false},
+                    ZoneCase{"Diamond", "/DiamondZone", 3000, false},
+                    ZoneCase{"Set2", "/Set2Zone", 5000, false},
+                    ZoneCase{"Arm5", "/Set2/Arm1Zone", 1000, true},
+                    ZoneCase{"Arm7", "/Set2/Line/Arm3Zone", 1000, true},
+                    ZoneCase{"Show1", "/ShowRow/Show1Zone", 3000, false},
+                    ZoneCase{"Show2", "/ShowRow/Show2Zone", 3000, false}),
+    [](const testing::TestParamInfo<ZoneCase>& info) { return std::string(info.param.name); });
 
 // The win and lose screens hand over to the exit overlay, whose level event reloads the factory;
 // the store keeps what the first run wrote.
