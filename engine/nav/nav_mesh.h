@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/nav/nav_geometry.h"
@@ -33,6 +34,10 @@ class NavMesh {
   // The nearest point of the mesh (navmesh space) to the world point `p`, searching a box of
   // `halfExtents` around it; false when the box holds no walkable polygon.
   bool Nearest(Vec3 p, Vec3 halfExtents, Vec3& nav, uint32_t& poly) const;
+  // The corners of the shortest walkable path between two world points (world space, the end
+  // point last), each end moved onto the mesh within `halfExtents`; false when either end is off
+  // the mesh. When the goal cannot be reached the path ends at the reachable point nearest it.
+  bool StraightPath(Vec3 from, Vec3 to, Vec3 halfExtents, std::vector<Vec3>& corners) const;
 
   dtNavMesh& detour() { return *mesh_; }
   const dtQueryFilter& filter() const { return *filter_; }

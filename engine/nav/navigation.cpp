@@ -338,6 +338,12 @@ bool Navigation::SamplePosition(Vec3 p, float maxDistance, Vec3& out) const {
   return true;
 }
 
+bool Navigation::FindPath(Vec3 from, Vec3 to, float maxDistance, std::vector<Vec3>& corners) const {
+  corners.clear();
+  if (!impl_->mesh) return false;
+  return impl_->mesh->StraightPath(from, to, Vec3(maxDistance, 2 * maxDistance, maxDistance), corners);
+}
+
 void Navigation::Add(NavMeshAgent& agent) {
   auto it = impl_->Find(agent.creationIndex());
   if (it != impl_->agents.end() && (*it)->id == agent.creationIndex()) return;

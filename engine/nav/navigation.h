@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/core/service.h"
@@ -33,6 +34,10 @@ class Navigation final : public Service {
   // The nearest navmesh point to `p` within `maxDistance` (horizontally, and twice that
   // vertically); false when there is none.
   bool SamplePosition(Vec3 p, float maxDistance, Vec3& out) const;
+  // The corners of the shortest walkable path from `from` to `to` (both within `maxDistance` of
+  // the mesh, as SamplePosition), the end last; false without a mesh or when an end is off it.
+  // An unreachable goal gives the path to the reachable point nearest it.
+  bool FindPath(Vec3 from, Vec3 to, float maxDistance, std::vector<Vec3>& corners) const;
 
   // Called by NavMeshAgent.
   void Add(NavMeshAgent& agent);

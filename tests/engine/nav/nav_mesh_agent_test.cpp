@@ -245,3 +245,27 @@ TEST(NavMeshAgentTest, WithoutUsableNavMeshAgentsStayAndOneErrorIsLogged) {
 }
 
 }  // namespace
+
+// The path query that a player's planner walks by: round the wall, every corner clear of it,
+// the goal last; an end off the mesh gives no path.
+TEST(NavigationPathTest, PathGoesRoundTheObstacleAndEndsAtTheGoal) {
+  Engine e;
+  AddFloor(e, {40, 40});
+  AddObstacle(e, "Wall", {0, 0}, {2, 3, 16});  // x -1..1, z -8..8
+  auto& nav = e.Get<Navigation>();
+  ASSERT_TRUE(nav.Bake());
+  std::vector<Vec3> corners;
+  ASSERT_TRUE(nav.FindPath({-10, 0, 0}, {10, 0, 0}, 1, corners));
+  ASSERT_GE(corners.size(), 3u);
+  EXPECT_LT(Flat(corners.back(), {10, 0, 0}), 0.05f);
+  EXPECT_TRUE(std::any_of(corners.begin(), corners.end(), [](Vec3 c) { return std::abs(c.z) > 8; }));
+  for (size_t i = 1; i < corners.size(); ++i) {
+    // No leg crosses the wall: sample along it.
+    for (float t = 0; t <= 1; t += 0.05f) {
+      const Vec3 p = corners[i - 1] + (corners[i] - corners[i - 1]) * t;
+      EXPECT_FALSE(std::abs(p.x) < 1 && std::abs(p.z) < 8) << "leg " << i << " crosses the wall";
+    }
+  }
+  EXPECT_FALSE(nav.FindPath({-10, 0, 0}, {100, 0, 0}, 1, corners));
+  EXPECT_TRUE(corners.empty());
+}
