@@ -87,11 +87,18 @@ std::vector<ScriptEvent> ParseInputScript(const std::string& text, const std::st
       e.operation = w[5];
       if (w.size() == 7) e.argument = w[6];
       if (e.objectPath.empty() || e.objectPath[0] != '/') Fail(file, line, "the object path starts at the scene root: /Name/...");
+    } else if (cmd == "screen") {
+      ExpectWords(w, 5, 5, file, line, "at T screen WIDTH HEIGHT   (pixels, each 1 to 16384)");
+      e.kind = ScriptEvent::Kind::Screen;
+      e.point = point(3);
+      for (float side : {e.point.x, e.point.y})
+        if (side < 1 || side > 16384 || side != std::floor(side))
+          Fail(file, line, "a screen side is a whole number of pixels from 1 to 16384");
     } else if (cmd == "reload") {
       ExpectWords(w, 3, 3, file, line, "at T reload");
       e.kind = ScriptEvent::Kind::Reload;
     } else {
-      Fail(file, line, "unknown command \"" + cmd + "\" (joystick, press, move, release, tap, call, reload)");
+      Fail(file, line, "unknown command \"" + cmd + "\" (joystick, press, move, release, tap, call, reload, screen)");
     }
     events.push_back(std::move(e));
   }
@@ -124,6 +131,7 @@ void ScriptPlayer::PlayUntil(double time) {
         break;
       case ScriptEvent::Kind::Call: if (handlers_.call) handlers_.call(e); break;
       case ScriptEvent::Kind::Reload: if (handlers_.reload) handlers_.reload(); break;
+      case ScriptEvent::Kind::Screen: if (handlers_.screen) handlers_.screen(e.point); break;
     }
   }
 }

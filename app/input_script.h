@@ -4,6 +4,7 @@
 //   at 0.5 joystick 0 1        # hold the joystick straight up from 0.5 s
 //   at 3   tap 540 300         # press and release at a screen point (pixels, origin bottom-left)
 //   at 6   call /Canvas UIAnimationManager LevelWinLoseScreenOpen true
+//   at 0   screen 540 960      # the points that follow are pixels of a 540 x 960 screen
 #pragma once
 
 #include <cstddef>
@@ -17,10 +18,10 @@
 namespace app {
 
 struct ScriptEvent {
-  enum class Kind { Joystick, Press, Move, Release, Tap, Call, Reload };
+  enum class Kind { Joystick, Press, Move, Release, Tap, Call, Reload, Screen };
   double time = 0;
   Kind kind = Kind::Joystick;
-  engine::Vec2 point{0, 0};  // joystick deflection or screen point
+  engine::Vec2 point{0, 0};  // joystick deflection, screen point, or screen size (Screen)
   int finger = 0;
   std::string objectPath, component, operation, argument;  // Call
   int line = 0;
@@ -49,6 +50,7 @@ class ScriptPlayer {
     std::function<void(int finger, engine::Vec2 point)> move;
     std::function<void(const ScriptEvent&)> call;
     std::function<void()> reload;
+    std::function<void(engine::Vec2 size)> screen;
   };
   ScriptPlayer(std::vector<ScriptEvent> events, Handlers handlers);
   // Plays every event due at or before `time` (seconds of the frame about to run).

@@ -1,5 +1,6 @@
 // forgeline: the game's command line. `sim` runs headless, `play` opens the window, `shot`
-// renders a frame to PNG without a display, `prefs` lists a progress store.
+// renders a frame to PNG without a display, `prefs` lists a progress store, `autoplay` lets the
+// bot play.
 #include <CLI/CLI.hpp>
 #include <cmath>
 #include <iostream>
@@ -9,6 +10,9 @@
 #include "app/session_options.h"
 #include "app/sim_command.h"
 #include "engine/scene/scene_error.h"
+#if FORGELINE_HAS_AUTOPLAY
+#include "app/autoplay/autoplay_command.h"
+#endif
 #if FORGELINE_HAS_RENDER
 #include "app/play_command.h"
 #include "app/shot_command.h"
@@ -45,6 +49,12 @@ int main(int argc, char** argv) {
   prefsCmd->add_option("path", storePath, "store file")->required()->check(app::NonEmptyPath());
   prefsCmd->add_flag("--json", storeJson, "print JSON");
 
+#if FORGELINE_HAS_AUTOPLAY
+  autoplay::AutoplayOptions bot;
+  std::string botPrefs;
+  CLI::App* botCmd = cli.add_subcommand("autoplay", "let the bot play headless and write the balance report");
+  autoplay::AddAutoplayOptions(*botCmd, bot, botPrefs);
+#endif
 #if FORGELINE_HAS_RENDER
   app::PlayOptions play;
   std::string playPrefs;
@@ -69,6 +79,12 @@ int main(int argc, char** argv) {
       return app::RunSim(sim);
     }
     if (*prefsCmd) return RunPrefsCommand(storePath, storeJson, std::cout, std::cerr);
+#if FORGELINE_HAS_AUTOPLAY
+    if (*botCmd) {
+      if (!botPrefs.empty()) bot.session.prefs = botPrefs;
+      return autoplay::RunAutoplay(bot);
+    }
+#endif
 #if FORGELINE_HAS_RENDER
     if (*playCmd) {
       if (playCmd->count("--prefs")) play.session.prefs = playPrefs;

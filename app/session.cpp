@@ -36,6 +36,8 @@ Session::Session(const SessionOptions& options) {
   h.move = [this](int f, engine::Vec2 p) { ApplyPointer(f, p, true); };
   h.call = [this](const ScriptEvent& e) { ApplyCall(e); };
   h.reload = [this] { engine_->RequestSceneReload(); };
+  h.screen = [this](engine::Vec2 size) { ApplyScreen(size); };
+  headless_ = options.headless;
   script_ = std::make_unique<ScriptPlayer>(std::move(events), std::move(h));
 }
 

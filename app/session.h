@@ -19,6 +19,10 @@ struct SessionOptions {
   uint64_t seed = 1;
   std::string script;                 // input script path, or empty
   bool verbose = false;               // the game's debug lines on stderr too
+  // Headless runs take a script's `screen W H` as the screen size itself, so that a recorded
+  // window session replays on the very pixels it was played on; a window or shot keeps its own
+  // size and scales the script's points to it.
+  bool headless = false;
 };
 
 // The scene that runs when none is named: the factory, or the demo until the factory exists.
@@ -43,6 +47,7 @@ class Session {
 
  private:
   void ApplyJoystick(engine::Vec2 deflection);
+  void ApplyScreen(engine::Vec2 size);
   void ApplyPointer(int finger, engine::Vec2 point, bool down);
   void ApplyCall(const ScriptEvent& e);
   engine::Object* ResolveArgument(const engine::OpInfo& op, const std::string& path, const std::string& where);
@@ -52,6 +57,8 @@ class Session {
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<ScriptPlayer> script_;
   engine::Vec2 lastPoint_[10] = {};
+  engine::Vec2 scriptScreen_{kScriptScreenWidth, kScriptScreenHeight};  // what the points are pixels of
+  bool headless_ = false;
 };
 
 }  // namespace app

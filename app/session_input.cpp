@@ -9,12 +9,18 @@ void Session::ApplyJoystick(engine::Vec2 deflection) {
   engine_->Get<engine::Input>().SetKeyboardAxes(deflection.x, deflection.y);
 }
 
-// Script points are written for the 1080 x 1920 reference screen; a shot or window of another
-// size gets them scaled, so the same script taps the same buttons at any size.
+void Session::ApplyScreen(engine::Vec2 size) {
+  scriptScreen_ = size;
+  if (headless_) engine_->Get<engine::Input>().SetScreenSize(static_cast<int>(size.x), static_cast<int>(size.y));
+}
+
+// Script points are written for the 1080 x 1920 reference screen (or the one a `screen` line
+// names); a shot or window of another size gets them scaled, so the same script taps the same
+// buttons at any size.
 void Session::ApplyPointer(int finger, engine::Vec2 point, bool down) {
   lastPoint_[finger] = point;
   auto& input = engine_->Get<engine::Input>();
-  engine::Vec2 scale = input.screenSize() / engine::Vec2(kScriptScreenWidth, kScriptScreenHeight);
+  engine::Vec2 scale = input.screenSize() / scriptScreen_;
   input.QueuePointer(finger, point * scale, down);
 }
 

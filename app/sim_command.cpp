@@ -58,7 +58,9 @@ class DumpWriter {
 int RunSim(const SimOptions& options) {
   engine::Log::SetQuiet(options.quiet);
   engine::AudioService::SetOutput(engine::AudioOutput::Off);  // headless: nobody listens
-  Session session(options.session);
+  SessionOptions sessionOptions = options.session;
+  sessionOptions.headless = true;
+  Session session(sessionOptions);
   engine::Engine& e = session.engine();
   engine::InstallCommitOnSignal(e.prefs());
   DumpWriter dump(options.dump);

@@ -16,6 +16,7 @@ pkg_check_modules(STB_PC REQUIRED IMPORTED_TARGET stb)
 find_package(TinyGLTF REQUIRED)
 pkg_check_modules(EGL_PC REQUIRED IMPORTED_TARGET egl)
 pkg_check_modules(GL_PC REQUIRED IMPORTED_TARGET opengl)
+pkg_check_modules(CAIRO_PC REQUIRED IMPORTED_TARGET cairo)  # the bot's economy plot
 
 # Recast/Detour ship neither a .pc file nor a CMake config.
 find_path(RECAST_INCLUDE_DIR recastnavigation/Recast.h REQUIRED)

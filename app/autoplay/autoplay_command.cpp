@@ -1,0 +1,185 @@
+// `forgeline autoplay`: the loop (read the scene, let the planner move the finger, run the
+// frame, check the invariants, note the timeline), the progress line and the report.
+#include "app/autoplay/autoplay_command.h"
+
+#include <CLI/CLI.hpp>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+
+#include "app/autoplay/economy_plot.h"
+#include "app/autoplay/invariants.h"
+#include "app/autoplay/planner.h"
+#include "app/autoplay/report.h"
+#include "app/autoplay/strategies.h"
+#include "app/autoplay/timeline.h"
+#include "app/autoplay/touch_driver.h"
+#include "app/autoplay/world_view.h"
+#include "app/input_recorder.h"
+#include "app/session_options.h"
+#include "engine/audio/audio_service.h"
+#include "engine/core/engine.h"
+#include "engine/prefs/signal_commit.h"
+
+namespace autoplay {
+namespace {
+
+constexpr int kInvariantBroken = 3;
+constexpr double kAfterEverything = 10;  // seconds played on once everything is bought
+
+using WallClock = std::chrono::steady_clock;
+
+std::string Money(double v) {
+  char buf[32];
+  if (std::abs(v) >= 1000) std::snprintf(buf, sizeof buf, "%.1fk", v / 1000);
+  else std::snprintf(buf, sizeof buf, "%.0f", v);
+  return buf;
+}
+
+// On a terminal the line is redrawn in place; in a log it is written once a simulated minute.
+class ProgressLine {
+ public:
+  explicit ProgressLine(bool enabled) : enabled_(enabled), tty_(isatty(STDERR_FILENO) != 0) {}
+  void Show(const WorldView& v, const Timeline& t, const Planner& planner, double speed) {
+    if (!enabled_) return;
+    const auto now = WallClock::now();
+    if (tty_ ? now - lastShown_ < std::chrono::milliseconds(250) : v.time < nextLogged_) return;
+    lastShown_ = now;
+    nextLogged_ = std::floor(v.time / 60 + 1) * 60;
+    char line[256];
+    std::snprintf(line, sizeof line, "autoplay %s  money %-7s zones %2d/%d  upgrades %2d  x%-4.0f %-28s",
+                  Clock(v.time).c_str(), Money(v.money).c_str(), t.zonesBought(), kZoneCount, t.upgradesBought(),
+                  speed, planner.goal().Describe().c_str());
+    std::cerr << (tty_ ? "\r" : "") << line << (tty_ ? "" : "\n") << std::flush;
+    shown_ = true;
+  }
+  void End() {
+    if (enabled_ && tty_ && shown_) std::cerr << "\n";
+  }
+
+ private:
+  bool enabled_, tty_;
+  bool shown_ = false;
+  WallClock::time_point lastShown_{};
+  double nextLogged_ = 0;
+};
+
+CLI::Validator Minutes() {
+  return CLI::Validator(
+      [](std::string& v) -> std::string {
+        try {
+          size_t used = 0;
+          const double d = std::stod(v, &used);
+          if (used == v.size() && std::isfinite(d) && d > 0 && d <= 24 * 60) return {};
+        } catch (const std::exception&) {
+        }
+        return "expected simulated minutes above 0 and at most 1440, got " + v;
+      },
+      "MINUTES");
+}
+
+}  // namespace
+
+void AddAutoplayOptions(CLI::App& cmd, AutoplayOptions& o, std::string& prefsPath) {
+  app::AddSessionOptions(cmd, o.session, prefsPath);
+  cmd.add_option("--minutes", o.minutes, "simulated minutes at most (default 60)")->check(Minutes());
+  cmd.add_option("--report", o.report, "folder for timeline.json, economy.png/.svg and the input script");
+  cmd.add_option("--strategy", o.strategy, "spending order: default or cheapest")
+      ->check(CLI::IsMember(StrategyNames()));
+  cmd.add_flag("--keep-playing,!--stop-when-done", o.untilDone,
+               "--keep-playing: play all the minutes even once everything is bought")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  cmd.add_flag("!--no-progress", o.progress, "no progress line on the terminal");
+  cmd.add_flag("--trace", o.trace, "log every goal the bot picks, with the frame and where the player stands");
+}
+
+int RunAutoplay(const AutoplayOptions& options) {
+  engine::AudioService::SetOutput(engine::AudioOutput::Off);
+  std::unique_ptr<Strategy> strategy = MakeStrategy(options.strategy);
+  namespace fs = std::filesystem;
+  if (!options.report.empty()) {
+    std::error_code ec;
+    fs::create_directories(options.report, ec);
+    if (!fs::is_directory(options.report)) throw std::runtime_error("cannot make the report folder " + options.report);
+  }
+  app::SessionOptions sessionOptions = options.session;
+  sessionOptions.headless = true;
+  app::Session session(sessionOptions);
+  engine::Engine& e = session.engine();
+  engine::InstallCommitOnSignal(e.prefs());
+
+  std::unique_ptr<app::InputRecorder> recorder;
+  if (!options.report.empty())
+    recorder = std::make_unique<app::InputRecorder>((fs::path(options.report) / "input.txt").string(),
+                                                    "the touches of `forgeline autoplay --strategy " + options.strategy +
+                                                        " --seed " + std::to_string(options.session.seed) + "`");
+  TouchDriver finger(e, recorder.get());
+  Planner planner(*strategy, finger);
+  // The first frame writes the store's defaults; the books open after it.
+  session.Step();
+  WorldView view = WorldView::Read(e);
+  Invariants invariants(e);
+  Timeline timeline(view);
+  ProgressLine progress(options.progress);
+
+  const auto wallStart = WallClock::now();
+  const uint64_t frames = static_cast<uint64_t>(std::llround(options.minutes * 60 * e.time().targetFrameRate));
+  double stopAt = -1;
+  std::string traced;
+  bool everything = false;
+  for (uint64_t i = 0; i < frames; ++i) {
+    if (engine::StopRequested()) {
+      engine::Log::Warning("stopped by a signal at frame " + std::to_string(e.time().frameCount));
+      break;
+    }
+    finger.BeforeFrame();
+    planner.Act(e, view);
+    if (options.trace && planner.goal().Describe() != traced) {
+      traced = planner.goal().Describe();
+      std::cerr << Clock(view.time) << " frame " << view.frame << " at (" << view.player.x << ", " << view.player.z
+                << ") money " << view.money << " carried " << view.carried << ": " << traced << "\n";
+    }
+    session.Step();
+    view = WorldView::Read(e);
+    invariants.Check(e, view, finger.steering());
+    timeline.Observe(e, view, invariants.ledger());
+    if (!everything && EverythingBought(view, timeline.zonesBought())) {
+      everything = true;
+      timeline.MarkEverything(view.time, view.money);
+      stopAt = view.time + kAfterEverything;
+    }
+    const double wall = std::chrono::duration<double>(WallClock::now() - wallStart).count();
+    progress.Show(view, timeline, planner, wall > 0 ? view.time / wall : 0);
+    if (options.untilDone && stopAt >= 0 && view.time >= stopAt) break;
+  }
+  progress.End();
+
+  RunInfo run;
+  run.seed = options.session.seed;
+  run.strategy = options.strategy;
+  run.minutesAsked = options.minutes;
+  run.simulatedSeconds = e.time().frameTime;
+  run.frames = e.time().frameCount;
+  run.wallSeconds = std::chrono::duration<double>(WallClock::now() - wallStart).count();
+  run.goalsDropped = planner.goalsDropped();
+  run.detours = planner.detours();
+  run.everything = everything;
+  PrintSummary(std::cout, run, timeline, invariants);
+  if (!options.report.empty()) {
+    const fs::path dir(options.report);
+    WriteTimelineJson((dir / "timeline.json").string(), run, timeline, invariants);
+    WriteEconomyPlot(timeline, "Forgeline economy: strategy " + options.strategy + ", seed " + std::to_string(run.seed),
+                     (dir / "economy.png").string(), (dir / "economy.svg").string());
+    if (recorder && !recorder->Finish()) return 1;
+    std::cout << "  report: " << (dir / "timeline.json").string() << ", " << (dir / "economy.png").string() << ", "
+              << (dir / "economy.svg").string() << ", " << (dir / "input.txt").string() << "\n";
+  }
+  if (!e.prefs().Commit()) return 1;
+  return invariants.violations().empty() ? 0 : kInvariantBroken;
+}
+
+}  // namespace autoplay

@@ -1,0 +1,83 @@
+// Invariants: what must hold in every frame of a game, checked by the bot as it plays.
+//   items     every pooled item is in exactly one place: in its pool (inactive), or active
+//             under a resource area, a back (player or helper), a pile, an arm's hand, a
+//             conveyor, a basket, or a dummy; and no item is on two backs at once
+//   money     the total moves only by pickups collected, notes paid into zones and upgrade
+//             prices paid (and the display's reset of a negative total to 0, kept apart)
+//   numbers   no money, charge or position is NaN or infinite
+//   baskets   no basket stays locked for longer than kLockSeconds without a welding arm busy
+//             with it
+//   stuck     the player never pushes for longer than kStuckSeconds without getting anywhere
+// A broken invariant is reported with its frame, once per episode.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/autoplay/world_view.h"
+#include "engine/core/handle.h"
+
+namespace engine {
+class Engine;
+class GameObject;
+}  // namespace engine
+namespace game {
+class Money;
+}
+
+namespace autoplay {
+
+struct Violation {
+  std::string rule;
+  double time;
+  uint64_t frame;
+  std::string detail;
+};
+
+struct MoneyLedger {
+  double collected = 0;     // pickups the player walked over
+  double paidZones = 0;     // notes paid into purchase zones
+  double paidUpgrades = 0;  // upgrade prices
+  double resetToZero = 0;   // what the display's reset of a negative total added
+};
+
+class Invariants {
+ public:
+  static constexpr double kLockSeconds = 5;
+  static constexpr double kStuckSeconds = 4;
+  static constexpr int kItemCheckEvery = 10;  // frames between the (costlier) item and NaN sweeps
+
+  explicit Invariants(engine::Engine& engine);
+  // After every frame. `pushing` says the bot's finger steers the joystick.
+  void Check(engine::Engine& engine, const WorldView& view, bool pushing);
+
+  const std::vector<Violation>& violations() const { return violations_; }
+  const MoneyLedger& ledger() const { return ledger_; }
+  int itemsTracked() const { return itemsTracked_; }
+
+ private:
+  void Report(const std::string& rule, const engine::Engine& engine, std::string detail);
+  void CheckMoney(engine::Engine& engine, const WorldView& view);
+  void CheckItems(engine::Engine& engine);
+  void CheckNumbers(engine::Engine& engine, const WorldView& view);
+  void CheckBaskets(engine::Engine& engine);
+  void CheckStuck(engine::Engine& engine, const WorldView& view, bool pushing);
+  void RememberPickups(const WorldView& view);
+  double ZonePaid(const engine::Engine& engine) const;
+  double UpgradePrices(const engine::Engine& engine) const;
+
+  std::vector<Violation> violations_;
+  std::map<std::string, int> reported_;  // per rule and subject: reported in this episode
+  MoneyLedger ledger_;
+  double money_ = 0;
+  double zonePaid_ = 0;
+  double upgradePrices_ = 0;
+  std::vector<std::pair<engine::Ref<game::Money>, int>> pickups_;  // uncollected last frame
+  std::map<const engine::GameObject*, double> lockedSince_;
+  engine::Vec3 pushFrom_{0, 0, 0};
+  double pushSince_ = -1;
+  int itemsTracked_ = 0;
+};
+
+}  // namespace autoplay

@@ -1,0 +1,68 @@
+// Timeline: the milestones of a game as the bot plays it (tutorial done, first money, each
+// zone and upgrade bought, helpers hired, set 2 opened, everything bought) and samples of the
+// economy over time (money, income per minute, items carried out of the resource areas per
+// kind).
+#pragma once
+
+#include <array>
+#include <deque>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/autoplay/invariants.h"
+#include "app/autoplay/world_view.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace autoplay {
+
+struct Milestone {
+  double time;
+  std::string kind;  // "tutorial", "first-money", "zone", "upgrade", "helper", "set2", "everything"
+  std::string what;
+  double money;      // the total just after it
+};
+
+struct Sample {
+  double time;
+  double money;
+  double incomePerMinute;  // pickups collected over the last minute
+  std::array<int, kItemKinds> produced;
+};
+
+class Timeline {
+ public:
+  static constexpr double kSampleSeconds = 5;
+
+  explicit Timeline(const WorldView& start);
+  void Observe(engine::Engine& engine, const WorldView& view, const MoneyLedger& ledger);
+  void MarkEverything(double time, double money);
+
+  const std::vector<Milestone>& milestones() const { return milestones_; }
+  const std::vector<Sample>& samples() const { return samples_; }
+  int zonesBought() const { return zonesBought_; }
+  int upgradesBought() const { return upgradesBought_; }
+  const std::array<int, kItemKinds>& produced() const { return produced_; }
+  bool has(const std::string& kind) const;
+
+ private:
+  void Add(double time, std::string kind, std::string what, double money);
+  void CountCarried(engine::Engine& engine);
+
+  std::vector<Milestone> milestones_;
+  std::vector<Sample> samples_;
+  std::map<std::string, int> levels_;
+  std::set<std::string> zonesLeft_;
+  int zonesBought_ = 0;
+  int upgradesBought_ = 0;
+  std::array<int, kItemKinds> produced_{};
+  std::map<const void*, std::set<const void*>> backs_;  // carrier -> items on it last frame
+  std::deque<std::pair<double, double>> collectedAt_;  // (time, collected so far)
+  double nextSample_ = 0;
+};
+
+}  // namespace autoplay
