@@ -62,6 +62,8 @@ void AddPlayOptions(CLI::App& cmd, PlayOptions& o, std::string& prefsPath) {
   AddSize(cmd, o.size);
   cmd.add_option("--samples", o.samples, "multisampling, 0 for none (default 4)")->check(CLI::Range(0, 16));
   cmd.add_option("--exit-after", o.exitAfter, "close the window after this many seconds")->check(Seconds(1e6));
+  cmd.add_option("--record", o.record, "write the session's input to FILE as an input script (sim --script replays it)")
+      ->excludes(cmd.get_option("--script"));
 }
 
 void AddShotOptions(CLI::App& cmd, ShotOptions& o, std::string& prefsPath) {

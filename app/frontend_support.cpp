@@ -24,18 +24,23 @@ std::string DataRoot() {
   return FORGELINE_DATA_DIR;
 }
 
-bool OpenWinLoseScreen(engine::Engine& engine, bool win) {
+engine::Component* WinLoseScreenComponent(engine::Engine& engine) {
   for (engine::Component* c : engine.allComponents()) {
     if (!c || c->destroyPending() || !c->gameObject().activeInHierarchy()) continue;
     const engine::OpInfo* op = c->type().FindOp("LevelWinLoseScreenOpen");
-    if (!op || op->argKind != engine::OpArg::Kind::Bool) continue;
-    engine::OpArg arg;
-    arg.kind = engine::OpArg::Kind::Bool;
-    arg.b = win;
-    op->invoke(*c, arg);
-    return true;
+    if (op && op->argKind == engine::OpArg::Kind::Bool) return c;
   }
-  return false;
+  return nullptr;
+}
+
+bool OpenWinLoseScreen(engine::Engine& engine, bool win) {
+  engine::Component* c = WinLoseScreenComponent(engine);
+  if (!c) return false;
+  engine::OpArg arg;
+  arg.kind = engine::OpArg::Kind::Bool;
+  arg.b = win;
+  c->type().FindOp("LevelWinLoseScreenOpen")->invoke(*c, arg);
+  return true;
 }
 
 render::FrameEffects EffectsOf(const engine::Engine& engine) {

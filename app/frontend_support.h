@@ -9,8 +9,9 @@
 #include "render/scene_collector.h"
 
 namespace engine {
+class Component;
 class Engine;
-}
+}  // namespace engine
 
 namespace app {
 
@@ -31,6 +32,8 @@ std::string DataRoot();
 // on the first component that offers it; false when none does.
 using WinLoseHook = std::function<bool(engine::Engine&, bool win)>;
 bool OpenWinLoseScreen(engine::Engine& engine, bool win);
+// The component that OpenWinLoseScreen calls; null when none offers it.
+engine::Component* WinLoseScreenComponent(engine::Engine& engine);
 
 // The screen effects of this frame: the edge glow while a haptic pulse's cue lasts.
 render::FrameEffects EffectsOf(const engine::Engine& engine);

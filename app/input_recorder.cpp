@@ -53,6 +53,12 @@ void InputRecorder::Joystick(double time, engine::Vec2 deflection) {
   Line(time) << "joystick " << Float(deflection.x) << " " << Float(deflection.y) << "\n";
 }
 
+void InputRecorder::Call(double time, const std::string& objectPath, const std::string& component,
+                         const std::string& operation, const std::string& argument) {
+  Line(time) << "call " << objectPath << " " << component << " " << operation << (argument.empty() ? "" : " ")
+             << argument << "\n";
+}
+
 bool InputRecorder::Finish() {
   out_.flush();
   if (out_) return true;

@@ -24,6 +24,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Frames a recording session may run in one pass to catch up with the wall clock.
+constexpr int kMaxCatchUpFrames = 4;
+
 double Ms(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double, std::milli>(to - from).count();
 }
@@ -61,6 +64,12 @@ int RunPlay(const PlayOptions& options) {
   engine::InstallCommitOnSignal(e.prefs());
   e.Get<engine::Input>().SetScreenSize(window->framebufferWidth(), window->framebufferHeight());
   PlayInput input(e, options.openWinLose);
+  std::unique_ptr<InputRecorder> recorder;
+  if (!options.record.empty()) {
+    recorder = std::make_unique<InputRecorder>(options.record, "input of a `forgeline play` session, seed " +
+                                                                   std::to_string(options.session.seed));
+    input.Record(recorder.get());
+  }
   render::DebugInfo info;
   const double frameSeconds = 1.0 / std::max(e.time().targetFrameRate, 1);
   const double start = window->Seconds();
@@ -77,8 +86,13 @@ int RunPlay(const PlayOptions& options) {
 
     const double now = window->Seconds() - start;
     if (options.exitAfter > 0 && now >= options.exitAfter) window->RequestClose();
-    session.PlayScript(now);
-    e.StepTo(now);
+    if (recorder) {
+      // The headless clock's frames: the recorded lines name them, and the replay runs them.
+      for (int n = 0; n < kMaxCatchUpFrames && (e.time().frameCount + 1) * frameSeconds <= now; ++n) session.Step();
+    } else {
+      session.PlayScript(now);
+      e.StepTo(now);
+    }
     const auto t2 = Clock::now();
 
     window->BindDefaultFramebuffer();
@@ -106,6 +120,7 @@ int RunPlay(const PlayOptions& options) {
     const double spent = window->Seconds() - frameStart;
     if (spent < frameSeconds) std::this_thread::sleep_for(std::chrono::duration<double>(frameSeconds - spent));
   }
+  if (recorder && !recorder->Finish()) return 1;
   return engine::CommitAfterStop();
 }
 

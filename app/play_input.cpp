@@ -6,6 +6,29 @@
 
 namespace app {
 
+void PlayInput::Record(InputRecorder* recorder) {
+  recorder_ = recorder;
+  if (!recorder_) return;
+  const engine::Vec2 size = engine_.Get<engine::Input>().screenSize();
+  recorder_->Screen(NextFrameTime(), static_cast<int>(size.x), static_cast<int>(size.y));
+}
+
+double PlayInput::NextFrameTime() const {
+  const engine::Time& t = engine_.time();
+  return static_cast<double>(t.frameCount + 1) / t.targetFrameRate;
+}
+
+// A press or move of a finger that is down, or a release; the recorder gets the same.
+void PlayInput::QueuePointer(int finger, engine::Vec2 position, bool down) {
+  engine_.Get<engine::Input>().QueuePointer(finger, position, down);
+  if (!recorder_) return;
+  const double t = NextFrameTime();
+  if (!down) recorder_->Release(t, finger);
+  else if (wasDown_[finger]) recorder_->Move(t, finger, position);
+  else recorder_->Press(t, finger, position);
+  wasDown_[finger] = down;
+}
+
 bool PlayInput::Handle(const render::WindowEvent& e, bool overlayWantsMouse) {
   using Kind = render::WindowEvent::Kind;
   engine::Input& input = engine_.Get<engine::Input>();
@@ -16,7 +39,7 @@ bool PlayInput::Handle(const render::WindowEvent& e, bool overlayWantsMouse) {
       if (finger < 0 || down_[finger]) break;
       down_[finger] = true;
       buttonOf_[finger] = e.button;
-      input.QueuePointer(finger, e.position, true);
+      QueuePointer(finger, e.position, true);
       break;
     }
     case Kind::MouseMove:
@@ -28,7 +51,7 @@ bool PlayInput::Handle(const render::WindowEvent& e, bool overlayWantsMouse) {
       for (int finger : {0, 1}) {
         if (down_[finger] && buttonOf_[finger] == e.button) {
           down_[finger] = false;
-          input.QueuePointer(finger, e.position, false);
+          QueuePointer(finger, e.position, false);
           break;
         }
       }
@@ -43,10 +66,20 @@ bool PlayInput::Handle(const render::WindowEvent& e, bool overlayWantsMouse) {
       keys_[Index(e.key)] = false;
       break;
     case Kind::Resize:
-      if (e.width > 0 && e.height > 0) input.SetScreenSize(e.width, e.height);
+      if (e.width > 0 && e.height > 0) {
+        input.SetScreenSize(e.width, e.height);
+        if (recorder_) recorder_->Screen(NextFrameTime(), e.width, e.height);
+      }
       break;
     case Kind::FocusLost:
       input.QueueCancelAll();
+      // A script has no cancel: the nearest it can write is a release (a button pressed at that
+      // moment would click on replay).
+      for (int finger : {0, 1})
+        if (recorder_ && down_[finger]) {
+          recorder_->Release(NextFrameTime(), finger);
+          wasDown_[finger] = false;
+        }
       down_[0] = down_[1] = false;
       for (bool& k : keys_) k = false;
       break;
@@ -60,7 +93,7 @@ void PlayInput::Flush() {
     bool any = false;
     for (int finger : {0, 1}) {
       if (down_[finger]) {
-        input.QueuePointer(finger, lastPosition_, true);
+        QueuePointer(finger, lastPosition_, true);
         any = true;
       }
     }
@@ -72,6 +105,7 @@ void PlayInput::Flush() {
   const float x = (Held(Key::D, Key::Right) ? 1.0f : 0.0f) - (Held(Key::A, Key::Left) ? 1.0f : 0.0f);
   const float y = (Held(Key::W, Key::Up) ? 1.0f : 0.0f) - (Held(Key::S, Key::Down) ? 1.0f : 0.0f);
   input.SetKeyboardAxes(x, y);
+  if (recorder_) recorder_->Joystick(NextFrameTime(), {x, y});
 }
 
 int PlayInput::FingerOf(const render::WindowEvent& e) {
@@ -81,6 +115,10 @@ int PlayInput::FingerOf(const render::WindowEvent& e) {
 }
 
 void PlayInput::OpenScreen(bool win) {
+  if (recorder_ && !openWinLose_)
+    if (engine::Component* c = WinLoseScreenComponent(engine_))
+      recorder_->Call(NextFrameTime(), c->gameObject().path(), c->type().name, "LevelWinLoseScreenOpen",
+                      win ? "true" : "false");
   const bool opened = openWinLose_ ? openWinLose_(engine_, win) : OpenWinLoseScreen(engine_, win);
   if (!opened) engine::Log::Warning("this scene has no win/lose screen to open");
 }

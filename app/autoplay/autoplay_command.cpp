@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 
 #include "app/autoplay/economy_plot.h"
@@ -24,6 +25,7 @@
 #include "engine/audio/audio_service.h"
 #include "engine/core/engine.h"
 #include "engine/prefs/signal_commit.h"
+#include "engine/scene/state_dump.h"
 
 namespace autoplay {
 namespace {
@@ -94,11 +96,14 @@ void AddAutoplayOptions(CLI::App& cmd, AutoplayOptions& o, std::string& prefsPat
                "--keep-playing: play all the minutes even once everything is bought")
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   cmd.add_flag("!--no-progress", o.progress, "no progress line on the terminal");
+  cmd.add_option("--dump", o.dump, "write the state dump at the end to FILE (as sim --dump)");
   cmd.add_flag("--trace", o.trace, "log every goal the bot picks, with the frame and where the player stands");
 }
 
 int RunAutoplay(const AutoplayOptions& options) {
   engine::AudioService::SetOutput(engine::AudioOutput::Off);
+  // The game's own debug lines would drown the progress line; warnings and errors still show.
+  engine::Log::SetQuiet(true);
   std::unique_ptr<Strategy> strategy = MakeStrategy(options.strategy);
   namespace fs = std::filesystem;
   if (!options.report.empty()) {
@@ -177,6 +182,12 @@ int RunAutoplay(const AutoplayOptions& options) {
     if (recorder && !recorder->Finish()) return 1;
     std::cout << "  report: " << (dir / "timeline.json").string() << ", " << (dir / "economy.png").string() << ", "
               << (dir / "economy.svg").string() << ", " << (dir / "input.txt").string() << "\n";
+  }
+  if (!options.dump.empty()) {
+    std::ofstream out(options.dump, std::ios::trunc);
+    out << engine::DumpState(e).dump(2) << "\n";
+    out.flush();
+    if (!out) throw std::runtime_error("cannot write the dump to " + options.dump);
   }
   if (!e.prefs().Commit()) return 1;
   return invariants.violations().empty() ? 0 : kInvariantBroken;

@@ -21,6 +21,7 @@ struct AutoplayOptions {
   bool untilDone = true;   // stop once everything is bought
   bool progress = true;    // the progress line on stderr
   bool trace = false;      // each goal change on stderr
+  std::string dump;        // the state dump at the end to this file, as `sim --dump` writes it
 };
 
 void AddAutoplayOptions(CLI::App& cmd, AutoplayOptions& options, std::string& prefsPath);

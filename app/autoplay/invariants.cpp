@@ -42,11 +42,17 @@ bool HasAny(const engine::GameObject& o) {
   return ((o.GetComponent<T>() != nullptr) || ...);
 }
 
-// The place an item is in: the nearest ancestor that is one of the places items may be.
-const char* PlaceOf(const engine::GameObject& item) {
+// The place an item is in: the nearest ancestor that is one of the places items may be. A piece
+// pool hangs at its conveyor's outlet: an active piece in it lies on the conveyor. An arm lets go
+// of its item (to the scene's root) while it cuts or welds it: that item is still in its hand.
+const char* PlaceOf(const engine::GameObject& item, const std::set<const engine::Transform*>& inHand) {
+  if (inHand.count(&item.transform())) return "hand";
   for (const engine::Transform* t = item.transform().parent(); t; t = t->parent()) {
     const engine::GameObject& o = t->gameObject();
-    if (o.GetComponent<game::ObjectPooler>()) return "pool";
+    if (o.GetComponent<game::ObjectPooler>()) {
+      const bool onConveyor = o.GetComponentInParent<game::BantControll>() != nullptr;
+      return onConveyor && item.activeSelf() ? "conveyor" : "pool";
+    }
     if (o.GetComponent<game::WoodArea>()) return "area";
     if (HasAny<game::PlayerTriggerController, game::Helper>(o)) return "back";
     if (o.GetComponent<game::Unloading>()) return "pile";
@@ -139,14 +145,24 @@ void Invariants::CheckItems(engine::Engine& engine) {
   std::vector<const engine::GameObject*> items, all;
   for (const engine::GameObject* root : engine.roots()) Walk(*root, items, all);
   itemsTracked_ = static_cast<int>(items.size());
+  std::set<const engine::Transform*> inHand;
+  for (game::ArmController* arm : engine.FindObjectsOfType<game::ArmController>()) inHand.insert(arm->currentObj.get());
+  for (game::WeldingArmController* arm : engine.FindObjectsOfType<game::WeldingArmController>())
+    inHand.insert(arm->currentObj.get());
+  // A pool hands out its inactive copies wherever they were left: inactive and on a pool's list
+  // is in the pool.
+  std::set<const engine::GameObject*> listed;
+  for (game::ObjectPooler* pool : engine.FindObjectsOfType<game::ObjectPooler>())
+    for (const auto& row : pool->pooledObjectsList)
+      for (const auto& ref : row) listed.insert(ref.get());
   for (const engine::GameObject* item : items) {
-    const char* place = PlaceOf(*item);
+    const char* place = !item->activeSelf() && listed.count(item) ? "pool" : PlaceOf(*item, inHand);
     const bool pooled = place && std::string(place) == "pool";
     const std::string key = "items " + std::to_string(reinterpret_cast<uintptr_t>(item));
     std::string problem;
     if (!place) problem = "lies outside every place (under " +
                           (item->transform().parent() ? item->transform().parent()->gameObject().path() : "the scene root") + ")";
-    else if (!item->activeSelf() && !pooled) problem = std::string("is inactive in a ") + place + " instead of its pool";
+    else if (!item->activeSelf() && !pooled) problem = std::string("is inactive in a ") + place + " and on no pool's list";
     else if (item->activeSelf() && pooled && !item->isTemplate()) problem = "is active in its pool";
     if (problem.empty()) {
       reported_.erase(key);
@@ -207,7 +223,7 @@ void Invariants::CheckBaskets(engine::Engine& engine) {
     }
     locked.insert(key);
     auto [it, fresh] = lockedSince_.emplace(key, now);
-    const std::string id = "basket " + b->gameObject().path();
+    const std::string id = "basket " + std::to_string(reinterpret_cast<uintptr_t>(key));
     if (!fresh && now - it->second > kLockSeconds && reported_[id]++ == 0)
       Report("baskets", engine, b->gameObject().path() + " has been locked since " + std::to_string(it->second) +
                                     " s with no welding arm busy with it");
@@ -216,7 +232,7 @@ void Invariants::CheckBaskets(engine::Engine& engine) {
     if (locked.count(it->first)) {
       ++it;
     } else {
-      reported_.erase("basket " + it->first->path());
+      reported_.erase("basket " + std::to_string(reinterpret_cast<uintptr_t>(it->first)));
       it = lockedSince_.erase(it);
     }
   }

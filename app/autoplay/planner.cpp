@@ -185,7 +185,8 @@ void Planner::Pursue(engine::Engine& engine, const WorldView& v) {
 
 void Planner::Act(engine::Engine& engine, const WorldView& v) {
   saving_ = {};
-  if (const Purchase* next = strategy_.Next(OpenPurchases(v))) saving_ = *next;
+  const std::vector<Purchase> open = OpenPurchases(v);
+  if (const Purchase* next = strategy_.Next(open)) saving_ = *next;
 
   if (goal_.kind != Goal::Kind::None && !Done(v)) {
     const float p = Progress(v);

@@ -1,0 +1,89 @@
+// The invariants catch the faults they name: each case breaks one rule behind the game's back
+// in the factory and expects that rule reported with the frame, and a clean run reports nothing.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "app/autoplay/invariants.h"
+#include "app/session.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "game/foundation/progress_keys.h"
+#include "game/production/basket.h"
+#include "game/production/batery.h"
+
+namespace autoplay {
+namespace {
+
+app::SessionOptions Factory() {
+  app::SessionOptions o;
+  o.scene = FORGELINE_SOURCE_DIR "/scenes/factory.json";
+  o.fresh = true;
+  o.headless = true;
+  return o;
+}
+
+engine::GameObject* FirstPooledWood(engine::Engine& e) {
+  engine::GameObject* pool = e.FindObject("/CarryPool");
+  for (engine::Transform* c : pool->transform().children())
+    if (c->gameObject().CompareTag("Wood")) return &c->gameObject();
+  return nullptr;
+}
+
+TEST(InvariantsTest, EachBrokenRuleIsReportedWithItsFrame) {
+  struct Case {
+    const char* rule;  // empty: nothing may be reported
+    double seconds;
+    bool pushing;
+    std::function<void(engine::Engine&)> breakIt;  // once, after the books open
+  } cases[] = {
+      {"", 6, false, [](engine::Engine&) {}},
+      {"money", 1, false,
+       [](engine::Engine& e) {
+         namespace keys = game::keys;
+         keys::Set(e.prefs(), keys::kTotalMoney, keys::Get(e.prefs(), keys::kTotalMoney) + 100);
+       }},
+      {"items", 1, false,
+       [](engine::Engine& e) {
+         engine::GameObject* wood = FirstPooledWood(e);
+         wood->transform().SetParent(nullptr);
+         wood->SetActive(true);
+       }},
+      {"numbers", 1, false,
+       [](engine::Engine& e) { e.FindObjectOfType<game::Batery>()->bateryCharge = std::nanf(""); }},
+      {"baskets", 7, false,
+       [](engine::Engine& e) { e.FindObjectOfType<game::Basket>()->inTheProcess = true; }},
+      // Before the start screen's tap the player cannot walk: a push gets him nowhere.
+      {"stuck", 6, true, [](engine::Engine&) {}},
+  };
+  // A NaN charge makes the game log a line every frame; the report is what is tested here.
+  engine::Log::SetEcho(false);
+  for (const Case& c : cases) {
+    app::Session session(Factory());
+    engine::Engine& e = session.engine();
+    session.Step();
+    Invariants invariants(e);
+    c.breakIt(e);
+    const uint64_t brokenAt = e.time().frameCount + 1;
+    const auto frames = static_cast<int>(c.seconds * e.time().targetFrameRate);
+    for (int i = 0; i < frames; ++i) {
+      session.Step();
+      invariants.Check(e, WorldView::Read(e), c.pushing);
+    }
+    const std::string rule = c.rule;
+    if (rule.empty()) {
+      for (const Violation& v : invariants.violations()) ADD_FAILURE() << v.rule << ": " << v.detail;
+      continue;
+    }
+    ASSERT_FALSE(invariants.violations().empty()) << rule;
+    const Violation& v = invariants.violations().front();
+    EXPECT_EQ(v.rule, rule) << v.detail;
+    EXPECT_GE(v.frame, brokenAt) << rule;
+    EXPECT_EQ(invariants.violations().size(), 1u) << rule << ": reported once per episode";
+  }
+  engine::Log::SetEcho(true);
+}
+
+}  // namespace
+}  // namespace autoplay
