@@ -7,10 +7,12 @@
 #include <fstream>
 #include <limits>
 #include <map>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
+#include "engine/core/log.h"
 #include "engine/scene/asset_library.h"
 #include "engine/scene/source_file.h"
 
@@ -56,6 +58,54 @@ struct Origin {
   std::string file;
   std::string jsonPath;
 };
+
+// The whole number in `v` when it fits an int (JSON integers may be signed or unsigned 64-bit).
+std::optional<int> IntOf(const Json& v) {
+  if (v.is_number_unsigned()) {
+    const auto n = v.get<uint64_t>();
+    if (n > static_cast<uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
+    return static_cast<int>(n);
+  }
+  if (!v.is_number_integer()) return std::nullopt;
+  const auto n = v.get<int64_t>();
+  if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) return std::nullopt;
+  return static_cast<int>(n);
+}
+
+// The deepest nesting of arrays and objects in JSON text, found before parsing: nothing deeper
+// than `limit` reaches the parser, whose values and the loader's walk over them recurse. Returns
+// the line where the nesting first passes the limit, or 0.
+int LineBeyondDepth(const std::string& text, int limit) {
+  int depth = 0, line = 1;
+  bool inString = false, escaped = false;
+  for (char c : text) {
+    if (c == '\n') ++line;
+    if (inString) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return line;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return 0;
+}
+
+// An object whose keys are those of `v` but the named ones, copied one level deep only (copying
+// `children` or `components` as well would copy the whole subtree).
+Json Without(const Json& v, std::initializer_list<const char*> dropped) {
+  Json out = Json::object();
+  for (auto it = v.begin(); it != v.end(); ++it) {
+    bool drop = false;
+    for (const char* d : dropped) drop = drop || it.key() == d;
+    if (!drop) out[it.key()] = it.value();
+  }
+  return out;
+}
 
 class Loader {
  public:
@@ -108,6 +158,9 @@ class Loader {
     if (it != files_.end()) return it->second;
     SourceFile source = ReadSourceFile(path, kMaxSceneFileBytes);
     if (!source.ok) throw SceneError(path, "", "cannot use the file: " + source.error);
+    if (int line = LineBeyondDepth(source.text, kMaxJsonDepth))
+      throw SceneError(path, "", Str("arrays and objects nested deeper than ", kMaxJsonDepth,
+                                     " levels (line ", line, ")"));
     try {
       return files_.emplace(path, Json::parse(source.text)).first->second;
     } catch (const Json::exception& e) {
@@ -185,10 +238,11 @@ class Loader {
     CheckKeys(s, ctx, "/settings", {"targetFrameRate", "fixedDeltaTime"});
     Time& t = engine_.time();
     if (s.contains("targetFrameRate")) {
-      const Json& v = s["targetFrameRate"];
-      if (!v.is_number_integer() || v.get<int>() < 1 || v.get<int>() > 1000)
-        Fail(ctx, "/settings/targetFrameRate", "expected a whole number of frames per second (1..1000)");
-      t.targetFrameRate = v.get<int>();
+      const std::optional<int> rate = IntOf(s["targetFrameRate"]);
+      if (!rate || *rate < 1 || *rate > 1000)
+        Fail(ctx, "/settings/targetFrameRate",
+             "expected a whole number of frames per second (1..1000), got " + Describe(s["targetFrameRate"]));
+      t.targetFrameRate = *rate;
     }
     if (s.contains("fixedDeltaTime")) {
       const Json& v = s["fixedDeltaTime"];
@@ -202,7 +256,19 @@ class Loader {
   GameObject& BuildObject(const Json& v, Transform* parent, Context ctx, const std::string& path,
                           bool isFileRoot, bool asTemplate) {
     RequireObject(v, ctx, path, "an object");
+    // Objects, prefab instances and prefab roots on the way here, so that no file can run the
+    // loader (or the engine's walks over the tree) out of stack.
+    struct Nesting {
+      int& depth;
+      explicit Nesting(int& d) : depth(++d) {}
+      ~Nesting() { --depth; }
+    } nesting(depth_);
+    if (depth_ > kMaxObjectDepth)
+      Fail(ctx, path, Str("objects nested deeper than ", kMaxObjectDepth, " levels (children and prefab roots)"));
     if (v.contains("prefab")) return BuildPrefabInstance(v, parent, ctx, path, asTemplate);
+    // Prefabs multiply: a prefab of ten instances of a prefab of ten ... is small on disk.
+    if (++objectCount_ > kMaxObjectsPerLoad)
+      Fail(ctx, path, Str("more than ", kMaxObjectsPerLoad, " objects in one scene load"));
     CheckKeys(v, ctx, path, {"name", "tag", "active", "position", "rotation", "scale", "components", "children"});
     std::string name = "GameObject";
     if (v.contains("name")) {
@@ -244,7 +310,8 @@ class Loader {
     if (v.contains("rotation")) t.SetLocalEulerAngles(ReadVec3(v["rotation"], ctx, Pointer(path, "rotation")));
     if (v.contains("scale")) {
       const Json& s = v["scale"];
-      t.SetLocalScale(s.is_number() ? Vec3(s.get<float>()) : ReadVec3(s, ctx, Pointer(path, "scale")));
+      t.SetLocalScale(s.is_number() ? Vec3(ReadFloat(s, ctx, Pointer(path, "scale")))
+                                    : ReadVec3(s, ctx, Pointer(path, "scale")));
     }
     if (v.contains("components")) ApplyComponents(object, v["components"], ctx, Pointer(path, "components"), false);
   }
@@ -258,10 +325,16 @@ class Loader {
   void ReadFloats(const Json& v, int n, float* out, const Context& ctx, const std::string& path) {
     if (!v.is_array() || static_cast<int>(v.size()) != n)
       Fail(ctx, path, "expected an array of " + std::to_string(n) + " numbers, got " + Describe(v));
-    for (int i = 0; i < n; ++i) {
-      if (!v[i].is_number()) Fail(ctx, Pointer(path, i), "expected a number, got " + Describe(v[i]));
-      out[i] = v[i].get<float>();
-    }
+    for (int i = 0; i < n; ++i) out[i] = ReadFloat(v[i], ctx, Pointer(path, i));
+  }
+
+  // Fields are 32-bit floats: a number beyond their range would turn into an infinity.
+  float ReadFloat(const Json& v, const Context& ctx, const std::string& path) {
+    if (!v.is_number()) Fail(ctx, path, "expected a number, got " + Describe(v));
+    const double d = v.get<double>();
+    if (!(std::abs(d) <= std::numeric_limits<float>::max()))
+      Fail(ctx, path, "expected a number within +-3.4e38 (a 32-bit float), got " + v.dump());
+    return static_cast<float>(d);
   }
 
   // With `merge`, an entry sets fields of the object's first component of that type (a prefab
@@ -334,12 +407,7 @@ class Loader {
     prefabStack_.pop_back();
 
     // Overrides are written in the instance's file, so their references start there.
-    Json own = v;
-    own.erase("prefab");
-    own.erase("overrides");
-    own.erase("children");
-    own.erase("components");
-    ApplyObjectKeys(root, own, ctx, path);
+    ApplyObjectKeys(root, Without(v, {"prefab", "overrides", "children", "components"}), ctx, path);
     if (v.contains("components")) ApplyComponents(root, v["components"], ctx, Pointer(path, "components"), true);
     if (v.contains("overrides")) ApplyOverrides(root, v["overrides"], ctx, Pointer(path, "overrides"));
     if (v.contains("children")) BuildChildren(v["children"], root, ctx, Pointer(path, "children"));
@@ -354,9 +422,7 @@ class Loader {
       if (!target) Fail(ctx, entryPath, "no object \"" + it.key() + "\" inside the prefab instance " + root.name);
       RequireObject(it.value(), ctx, entryPath, "an object");
       CheckKeys(it.value(), ctx, entryPath, {"name", "tag", "active", "position", "rotation", "scale", "components"});
-      Json own = it.value();
-      own.erase("components");
-      ApplyObjectKeys(target->gameObject(), own, ctx, entryPath);
+      ApplyObjectKeys(target->gameObject(), Without(it.value(), {"components"}), ctx, entryPath);
       if (it.value().contains("components"))
         ApplyComponents(target->gameObject(), it.value()["components"], ctx, Pointer(entryPath, "components"), true);
     }
@@ -386,15 +452,13 @@ class Loader {
         break;
       case ValueKind::Int: {
         expect(v.is_number_integer(), "a whole number");
-        auto n = v.get<int64_t>();
-        if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
-          Fail(ctx, path, "expected a 32-bit whole number, got " + v.dump());
-        *static_cast<int*>(addr) = static_cast<int>(n);
+        const std::optional<int> n = IntOf(v);
+        if (!n) Fail(ctx, path, "expected a 32-bit whole number (-2147483648..2147483647), got " + v.dump());
+        *static_cast<int*>(addr) = *n;
         break;
       }
       case ValueKind::Float:
-        expect(v.is_number(), "a number");
-        *static_cast<float*>(addr) = v.get<float>();
+        *static_cast<float*>(addr) = ReadFloat(v, ctx, path);
         break;
       case ValueKind::Double:
         expect(v.is_number(), "a number");
@@ -468,8 +532,8 @@ class Loader {
       t.enumSet(addr, value);
       return;
     }
-    if (v.is_number_integer() && (!t.enumInfo || t.enumInfo->NameOf(v.get<int>()))) {
-      t.enumSet(addr, v.get<int>());
+    if (const std::optional<int> n = IntOf(v); n && (!t.enumInfo || t.enumInfo->NameOf(*n))) {
+      t.enumSet(addr, *n);
       return;
     }
     std::string names;
@@ -545,6 +609,8 @@ class Loader {
   std::vector<std::string> prefabStack_;
   std::vector<PendingRef> pending_;
   std::vector<std::pair<Component*, Origin>> componentOrigins_;
+  int depth_ = 0;
+  int objectCount_ = 0;
 };
 
 }  // namespace

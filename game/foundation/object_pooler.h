@@ -40,6 +40,8 @@ class ObjectPooler : public engine::Component {
   // Builds row `index` from its ObjectPoolItem.
   void ObjectPoolItemToPooledObject(int index);
 
+  // The most copies a scene may ask a row for (the factory asks for at most 40).
+  static constexpr int kMaxAmountToPool = 10'000;
   std::string Validate() const override;
 
   FL_COMPONENT(ObjectPooler, engine::Component,

@@ -49,6 +49,23 @@ const BadCase kBadCases[] = {
     {"bad_vector", R"({"objects":[{"name":"A","position":[1,2]}]})", "/objects/0/position", "expected an array of 3 numbers"},
     {"bad_colour", R"({"objects":[{"name":"A","components":[{"type":"Probe","tint":"red"}]}]})",
      "/objects/0/components/0/tint", "expected a colour"},
+    // Numbers are checked against the field's type, never wrapped, clamped or made infinite.
+    {"float_beyond_float", R"({"objects":[{"name":"A","components":[{"type":"Probe","speed":1e39}]}]})",
+     "/objects/0/components/0/speed", "within +-3.4e38"},
+    {"vector_beyond_float", R"({"objects":[{"name":"A","position":[0,-1e39,0]}]})", "/objects/0/position/1",
+     "within +-3.4e38"},
+    {"scale_beyond_float", R"({"objects":[{"name":"A","scale":3.5e38}]})", "/objects/0/scale", "within +-3.4e38"},
+    {"beyond_double", R"({"objects":[{"name":"A","components":[{"type":"Probe","speed":1e400}]}]})", "/",
+     "not valid JSON"},
+    {"unsigned_for_int",
+     R"({"objects":[{"name":"A","components":[{"type":"Probe","count":18446744073709551615}]}]})",
+     "/objects/0/components/0/count", "expected a 32-bit whole number"},
+    {"int_beyond_32_bits", R"({"objects":[{"name":"A","components":[{"type":"Probe","count":-2147483649}]}]})",
+     "/objects/0/components/0/count", "expected a 32-bit whole number"},
+    {"enum_beyond_int", R"({"objects":[{"name":"A","components":[{"type":"Probe","mood":4294967297}]}]})",
+     "/objects/0/components/0/mood", "expected one of"},
+    {"frame_rate_beyond_int", R"({"settings":{"targetFrameRate":4294967356},"objects":[]})",
+     "/settings/targetFrameRate", "frames per second (1..1000)"},
 };
 
 class SceneErrorTest : public testing::TestWithParam<BadCase> {};
@@ -79,3 +96,63 @@ TEST_P(SceneErrorTest, RefusesTheFileWithOneClearMessage) {
 
 INSTANTIATE_TEST_SUITE_P(BadFiles, SceneErrorTest, testing::ValuesIn(kBadCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// `levels` objects, each the only child of the one before.
+std::string NestedChildren(int levels) {
+  std::string json = R"({"objects":[)";
+  for (int i = 0; i < levels; ++i) json += R"({"name":"n","children":[)";
+  for (int i = 0; i < levels; ++i) json += "]}";
+  return json + "]}";
+}
+
+// Writes `files` (name, text) into a fresh folder and loads the first one.
+std::string LoadError(const std::vector<std::pair<std::string, std::string>>& files) {
+  const auto dir = std::filesystem::temp_directory_path() / "forgeline_scene_limits";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  for (const auto& [name, text] : files) std::ofstream(dir / name) << text;
+  Engine e;
+  e.SetSceneLoader(SceneFileLoader((dir / files.front().first).string()));
+  std::string error;
+  try {
+    e.LoadScene();
+  } catch (const SceneError& err) {
+    error = err.what();
+    EXPECT_TRUE(e.roots().empty()) << "a refused file leaves nothing";
+  }
+  std::filesystem::remove_all(dir);
+  return error;
+}
+
+}  // namespace
+
+// Nesting and prefab fan-out stop at documented limits with one error, before the stack or the
+// memory runs out; the loader's work stays linear in the file up to them.
+TEST(SceneLimitsTest, DeepOrExplosiveFilesAreRefused) {
+  // A prefab of ten instances of the next, six deep: a million objects from a few lines.
+  std::vector<std::pair<std::string, std::string>> fanOut = {
+      {"scene.json", R"({"objects":[{"prefab":"p0.json"}]})"}};
+  for (int i = 0; i < 6; ++i) {
+    std::string children;
+    for (int c = 0; c < 10; ++c) children += std::string(c ? "," : "") + R"({"prefab":"p)" + std::to_string(i + 1) + R"(.json"})";
+    fanOut.push_back({"p" + std::to_string(i) + ".json", R"({"root":{"name":"r","children":[)" + children + "]}}"});
+  }
+  fanOut.push_back({"p6.json", R"({"root":{"name":"leaf"}})"});
+
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;
+    const char* message;
+  } cases[] = {
+      {"100000 levels", {{"scene.json", NestedChildren(100'000)}}, "nested deeper than 256 levels (line 1)"},
+      {"100 object levels", {{"scene.json", NestedChildren(100)}}, "objects nested deeper than 64 levels"},
+      {"prefab fan-out", fanOut, "more than 100000 objects in one scene load"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_NE(LoadError(c.files).find(c.message), std::string::npos) << LoadError(c.files);
+  }
+  EXPECT_EQ(LoadError({{"scene.json", NestedChildren(kMaxObjectDepth)}}), "") << "the limit itself loads";
+}

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/scene/scene_loader.h"
 
 using engine::GameObject;
 using engine::Vec3;
@@ -206,3 +209,25 @@ TEST_F(ObjectPoolerTest, SharedInstanceIsThePoolCreatedLast) {
 }
 
 }  // namespace
+
+// Every copy is built when the scene starts, so a scene's count is bounded where it is loaded.
+TEST(ObjectPoolerSceneTest, ACountBeyondTheLimitIsRefusedWithItsPlace) {
+  const auto path = std::filesystem::temp_directory_path() / "forgeline_pool_amount.json";
+  for (const char* amount : {"2147483647", "10001", "-1"}) {
+    SCOPED_TRACE(amount);
+    std::ofstream(path) << R"({"objects":[{"name":"Item"},{"name":"Spawn"},{"name":"Pool","components":[)"
+                        << R"({"type":"ObjectPooler","spawnTransform":"/Spawn","itemsToPool":[)"
+                        << R"({"objectToPool":"/Item","amountToPool":)" << amount << "}]}]}]}";
+    engine::Engine e;
+    e.SetSceneLoader(engine::SceneFileLoader(path.string()));
+    try {
+      e.LoadScene();
+      ADD_FAILURE() << "loaded";
+    } catch (const engine::SceneError& err) {
+      const std::string what = err.what();
+      EXPECT_NE(what.find("forgeline_pool_amount.json: /objects/2/components/0"), std::string::npos) << what;
+      EXPECT_NE(what.find("itemsToPool[0].amountToPool must be 0..10000"), std::string::npos) << what;
+    }
+  }
+  std::filesystem::remove(path);
+}
