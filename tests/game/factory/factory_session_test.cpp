@@ -89,7 +89,7 @@ TEST_F(FactorySessionTest, TheFirstLoopRunsFromWoodToTheFirstDummyOnShowAndItsMo
 }
 
 // A hired helper walks the loop on the level's navmesh: to the highest open resource area, its
-// column filled there, to one of the open piles and back.
+// column filled there, to one of the open piles and back, twice.
 struct HelperCase {
   const char* name;
   std::vector<const char*> bought;  // pay keys written up to their price
@@ -111,13 +111,14 @@ TEST_P(FactoryHelperTest, AHiredHelperFetchesFromTheHighestOpenAreaAndUnloadsOnt
   ASSERT_TRUE(helper.gameObject().activeSelf());
   EXPECT_FALSE(run.Object("/Helpers/Helper1").activeSelf());
 
+  // Two whole trips: the second needs the first one's latch cleared on its way back.
   bool carried = false;
-  while (run.Now() < 60 && helper.UnStackCount < 2) {
+  while (run.Now() < 90 && helper.UnStackCount < 4) {
     run.Step();
     for (const auto& item : helper.StackList) carried = carried || (item && item->tag == c.kind);
   }
   EXPECT_TRUE(carried) << "never carried " << c.kind;
-  EXPECT_GE(helper.UnStackCount, 2) << "the helper did not unload within a minute";
+  EXPECT_GE(helper.UnStackCount, 4) << "the helper did not unload twice within 90 s";
   int onPiles = 0;
   for (const char* pile : {"/Set1/Unit1/Pile", "/Set1/Unit2/Pile"})
     for (int i = 0; i < run.Object(pile).transform().childCount(); ++i)

@@ -74,17 +74,24 @@ TEST_F(BateryTest, ANegativeChargeIsClampedToZeroAndSwitchesTheIndicatorOff) {
   EXPECT_EQ(Indicator(), "Off");
 }
 
-// The bar's height is charge / maximum and follows about a second behind.
+// The bar's height is charge / maximum at every level and follows about a second behind.
 TEST_F(BateryTest, TheBarFollowsChargeOverMaximumWithALag) {
-  LoadWithoutArm([](engine::PrefStore& p) { keys::Set(p, keys::kSet1.batteryLvl, 1); });
-  Battery().bateryCharge = 1;  // half of maximum 2
-  Frames(6);
-  EXPECT_GT(Bar().localScale().y, 0.02f);
-  EXPECT_LT(Bar().localScale().y, 0.4f);
-  Frames(240);
-  EXPECT_NEAR(Bar().localScale().y, 0.5f, 1e-3);
-  EXPECT_EQ(Bar().localScale().x, 1);
-  EXPECT_EQ(Bar().localScale().z, 1);
+  struct Case {
+    int level;
+    float charge, bar;
+  };
+  for (const Case c : {Case{0, 0.75f, 0.75f}, Case{1, 1, 0.5f}, Case{2, 1, 0.25f}}) {
+    SCOPED_TRACE(testing::Message() << "level " << c.level);
+    LoadWithoutArm([&](engine::PrefStore& p) { keys::Set(p, keys::kSet1.batteryLvl, c.level); });
+    Battery().bateryCharge = c.charge;
+    Frames(6);
+    EXPECT_GT(Bar().localScale().y, 0.02f);
+    EXPECT_LT(Bar().localScale().y, c.bar * 0.8f);
+    Frames(240);
+    EXPECT_NEAR(Bar().localScale().y, c.bar, 1e-3);
+    EXPECT_EQ(Bar().localScale().x, 1);
+    EXPECT_EQ(Bar().localScale().z, 1);
+  }
 }
 
 // Walking in and out after 0.8 s: the fill shows about 0.8, then 0; nothing is charged or moved.

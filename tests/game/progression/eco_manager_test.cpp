@@ -70,11 +70,24 @@ INSTANTIATE_TEST_SUITE_P(
         ButtonCase{"Set1/Helpers", 1000, {{keys::kHelperPiece, 2}}, true},
         ButtonCase{"Set1/Helpers", 1e6f, {{keys::kHelperPiece, 3}}, false}));
 
+// A free upgrade tells the order apart: judged on the negative total it is disabled for the
+// frame of the reset, and affordable at 0 from the next frame on.
 TEST_F(DisplayTest, ANegativeMoneyTotalIsResetToZeroAfterTheButtonsWereJudged) {
   Load([](engine::PrefStore& p) { keys::Set(p, keys::kTotalMoney, -50); });
   EXPECT_EQ(Money(), 0);
   EXPECT_EQ(Label("/UI/Money"), "0");
   EXPECT_FALSE(Enabled("Set1/Capacity"));
+
+  keys::Set(e_.prefs(), keys::kPlayerCapacityPrice, 0);
+  Frames(1);
+  ASSERT_TRUE(Enabled("Set1/Capacity")) << "a price of 0 is affordable with 0 money";
+  keys::Set(e_.prefs(), keys::kTotalMoney, -5);  // a payment tick's last note
+  Frames(1);
+  EXPECT_EQ(Money(), 0);
+  EXPECT_EQ(Label("/UI/Money"), "0");
+  EXPECT_FALSE(Enabled("Set1/Capacity")) << "judged on -5, before the reset";
+  Frames(1);
+  EXPECT_TRUE(Enabled("Set1/Capacity"));
 }
 
 TEST_F(DisplayTest, TheMoneyLabelIsThePlainFloatText) {

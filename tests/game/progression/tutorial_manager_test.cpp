@@ -124,6 +124,11 @@ TEST_F(TutorialTest, AFullPanelAfterTheBatteryStepEndsTheTutorial) {
   Frames(2);
   EXPECT_TRUE(Shown("Arrow4"));
   EXPECT_TRUE(Tutorial().activeSelf());
+  Battery(1).bateryCharge = 0.1f;  // an arm drew on it: below full, the battery step stays done
+  Frames(2);
+  ASSERT_FALSE(Battery(1).batteryIsFull);
+  EXPECT_FALSE(Shown("Arrow3"));
+  EXPECT_TRUE(Shown("Arrow4"));
   FillPanel();
   Frames(2);
   EXPECT_FALSE(Tutorial().activeSelf());

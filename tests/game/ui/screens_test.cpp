@@ -5,6 +5,7 @@
 
 #include "engine/tween/tween_service.h"
 #include "game/ui/ui_animation_manager.h"
+#include "tests/game/ui/event_probe.h"
 #include "tests/game/ui/screens_scene.h"
 
 namespace game::test {
@@ -286,6 +287,23 @@ TEST_P(EndScreenReload, TwoPressesRunTwoExitsAndGiveOneReloadKeepingProgress) {
   RunFor(3.0);
   EXPECT_EQ(E().sceneLoadCount(), loads + 1);
   EXPECT_FLOAT_EQ(E().prefs().GetFloat("TotalMoney"), 1234);
+}
+
+// Both level events reload the level in the scene, so only probes in their place tell them
+// apart: Next fires LevelNextMethod and Retry LevelRetryMethod, each once, and nothing else.
+TEST_P(EndScreenReload, EachButtonFiresItsOwnLevelEventOnly) {
+  const ReloadCase& c = GetParam();
+  Launch();
+  auto& next = E().CreateObject("NextProbe").AddComponent<EventProbe>();
+  auto& retry = E().CreateObject("RetryProbe").AddComponent<EventProbe>();
+  UI().LevelNextMethod.calls = {next.Call()};
+  UI().LevelRetryMethod.calls = {retry.Call()};
+  OpenEndScreen(c.win);
+  RunFor(1.5);
+  Tap(At(c.win ? kWin : kLose, c.button));
+  RunFor(4.0);
+  EXPECT_EQ(next.fired, c.win ? 1 : 0);
+  EXPECT_EQ(retry.fired, c.win ? 0 : 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EndScreenReload,
