@@ -1,7 +1,9 @@
 // The four screens on the screens fixture: every entry and exit table checked frame by frame,
 // the start button's level start, the win and lose screens' opening and their hand-over to the
-// exit overlay, and the reload that follows.
+// exit overlay, the level event that each button fires, and the reload that follows.
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 #include "engine/tween/tween_service.h"
 #include "game/ui/ui_animation_manager.h"
@@ -253,6 +255,7 @@ struct ReloadCase {
   const char* name;
   bool win;
   const char* button;
+  friend void PrintTo(const ReloadCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class EndScreenReload : public ScreensTest, public testing::WithParamInterface<ReloadCase> {};
