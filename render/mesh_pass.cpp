@@ -48,7 +48,6 @@ bool MeshPass::Init(GlslDialect dialect, std::string& error) {
   uEye_ = program_.Uniform("uEye");
   uShadowMatrix_ = program_.Uniform("uShadowMatrix");
   uShadowOn_ = program_.Uniform("uShadowOn");
-  uShadowTexel_ = program_.Uniform("uShadowTexel");
   uShadowMap_ = program_.Uniform("uShadowMap");
   uShadowNormalOffset_ = program_.Uniform("uShadowNormalOffset");
   uLightViewProjection_ = depthProgram_.Uniform("uLightViewProjection");
@@ -176,7 +175,6 @@ void MeshPass::Begin() {
   glUniform3fv(uEye_, 1, &eye_[0]);
   glUniform1i(uShadowOn_, shadowsOn_ ? 1 : 0);
   glUniformMatrix4fv(uShadowMatrix_, 1, GL_FALSE, &shadowMatrix_[0][0]);
-  glUniform1f(uShadowTexel_, shadowTexel_);
   glUniform1f(uShadowNormalOffset_, shadowsOn_ ? shadowNormalOffset_ : 0.0f);
   glUniform1i(uShadowMap_, 0);
   glActiveTexture(GL_TEXTURE0);
@@ -187,11 +185,10 @@ void MeshPass::Begin() {
   glCullFace(GL_BACK);
 }
 
-void MeshPass::UseShadows(const ShadowView* view, unsigned depthTexture, int mapSize) {
+void MeshPass::UseShadows(const ShadowView* view, unsigned depthTexture) {
   shadowsOn_ = view != nullptr && depthTexture != 0;
   if (!shadowsOn_) return;
   shadowMatrix_ = view->textureMatrix;
-  shadowTexel_ = 1.0f / static_cast<float>(std::max(mapSize, 1));
   shadowNormalOffset_ = view->texelWorld * 1.5f;
   shadowTexture_ = depthTexture;
 }

@@ -28,7 +28,7 @@ class MeshPass {
   // Depth of the opaque shadow casters into the bound shadow map, from the light's view.
   void DrawShadowCasters(const ShadowView& view, FrameStats& stats);
   // Receivers look the map up from here on; without a call (or with null) they are all lit.
-  void UseShadows(const ShadowView* view, unsigned depthTexture, int mapSize);
+  void UseShadows(const ShadowView* view, unsigned depthTexture);
   void DrawOpaque(FrameStats& stats);
   // Blended, without depth writes; after the opaque pass and the shadows.
   void DrawTransparent(FrameStats& stats);
@@ -60,7 +60,7 @@ class MeshPass {
   size_t instanceCapacity_ = 0;
   ShaderProgram program_, depthProgram_;
   int uViewProjection_ = -1, uTowardsLight_ = -1, uLightColor_ = -1, uAmbientSky_ = -1, uAmbientGround_ = -1,
-      uEye_ = -1, uShadowMatrix_ = -1, uShadowOn_ = -1, uShadowTexel_ = -1, uShadowMap_ = -1,
+      uEye_ = -1, uShadowMatrix_ = -1, uShadowOn_ = -1, uShadowMap_ = -1,
       uShadowNormalOffset_ = -1, uLightViewProjection_ = -1;
   std::vector<Instance> instances_;
   std::vector<Run> opaqueRuns_, transparentRuns_, casterRuns_;
@@ -70,7 +70,7 @@ class MeshPass {
   engine::Vec3 eye_{0, 0, 0};
   bool shadowsOn_ = false;
   engine::Mat4 shadowMatrix_{1};
-  float shadowTexel_ = 0, shadowNormalOffset_ = 0;
+  float shadowNormalOffset_ = 0;
   unsigned shadowTexture_ = 0;
 };
 

@@ -30,6 +30,7 @@ const engine::Color kDefaultMeshColor{0.7f, 0.7f, 0.7f, 1};
 constexpr float kShadowLift = 0.015f;     // metres above the ground, against z-fighting
 constexpr float kMaxItemShadow = 1.0f;    // items wider than this (floors, walls) cast none
 constexpr float kShadowFadeHeight = 1.5f; // an item this high above the ground casts none
+constexpr float kMinCasterHalfHeight = 0.05f;  // metres: flatter built-in meshes cast no map shadow
 
 Vec3 Translation(const Mat4& m) { return Vec3(m[3]); }
 
@@ -206,7 +207,9 @@ void SceneCollector::AddRenderer(const engine::Renderer& r, const Mat4& world, D
   MeshInstance m;
   m.mesh = MeshIdOf(r.mesh);
   m.model = world;
-  m.castShadow = r.castShadow && r.mesh != engine::MeshPrimitive::Plane;  // floors shade nothing below
+  // Floors, floor markings and pads shade nothing worth their cost in the shadow map.
+  m.castShadow = r.castShadow && r.mesh != engine::MeshPrimitive::Plane &&
+                 WorldHalfExtents(BoxOf(r.mesh), world).y > kMinCasterHalfHeight;
   ApplyMaterial(material, m);
   if (m.color.a <= 0) return;
   (m.color.a < 1 ? out.transparent : out.opaque).push_back(m);

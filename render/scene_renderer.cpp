@@ -54,9 +54,9 @@ void SceneRenderer::Draw(int width, int height) {
       shadowMap_->Begin();
       meshes_.DrawShadowCasters(view, stats_);
       shadowMap_->End();
-      meshes_.UseShadows(&view, shadowMap_->texture(), shadowMap_->size());
+      meshes_.UseShadows(&view, shadowMap_->texture());
     } else {
-      meshes_.UseShadows(nullptr, 0, 0);
+      meshes_.UseShadows(nullptr, 0);
     }
   }
   glViewport(0, 0, width, height);

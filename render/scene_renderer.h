@@ -31,7 +31,7 @@ struct RendererOptions {
   std::string dataRoot = ".";  // sprite pictures are read relative to this folder
   GlslDialect dialect = GlslDialect::Desktop330;
   // Texels along each side of the sun's shadow map; 0: no map, blob shadows only.
-  int shadowMapSize = 2048;
+  int shadowMapSize = 1024;
 };
 
 class SceneRenderer {

@@ -51,21 +51,15 @@ uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uEye;
 uniform int uShadowOn;
-uniform float uShadowTexel;  // one texel of the shadow map in texture units
 uniform highp sampler2DShadow uShadowMap;
 layout(location = 0) out vec4 fragColor;
 
-// 1 in light, 0 in shadow: four bilinear comparisons (each already a 2 x 2 filter) in a square
-// a texel and a half wide, so edges fade over about three texels.
+// 1 in light, 0 in shadow: one bilinear comparison, which the hardware filters over 2 x 2 texels
+// (on llvmpipe every further tap costs more than the rest of the lighting).
 float Sunlight() {
   if (uShadowOn == 0) return 1.0;
   if (vShadow.x <= 0.0 || vShadow.x >= 1.0 || vShadow.y <= 0.0 || vShadow.y >= 1.0 || vShadow.z >= 1.0) return 1.0;
-  float d = uShadowTexel * 0.75;
-  float sum = texture(uShadowMap, vec3(vShadow.xy + vec2(-d, -d), vShadow.z));
-  sum += texture(uShadowMap, vec3(vShadow.xy + vec2(d, -d), vShadow.z));
-  sum += texture(uShadowMap, vec3(vShadow.xy + vec2(-d, d), vShadow.z));
-  sum += texture(uShadowMap, vec3(vShadow.xy + vec2(d, d), vShadow.z));
-  return sum * 0.25;
+  return texture(uShadowMap, vShadow);
 }
 
 void main() {
