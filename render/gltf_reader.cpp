@@ -202,9 +202,25 @@ ModelClip ReadClip(const tinygltf::Model& m, const tinygltf::Animation& a, const
   return clip;
 }
 
+// `data` appended to `merged` with its surface in the vertices: the material's own, or the
+// instance's for "Paint" (a missing material is the default grey).
+void AppendWithSurface(MeshData data, const ModelMaterial* own, MeshData& merged) {
+  const auto base = static_cast<uint32_t>(merged.vertices.size());
+  for (MeshVertex& v : data.vertices) {
+    if (!own) {
+      v.color = {0.7f, 0.7f, 0.7f, 0};
+    } else if (!own->paint) {
+      v.color = {own->color.r, own->color.g, own->color.b, 0};
+      v.surface = {own->emission.x, own->emission.y, own->emission.z, own->smoothness};
+    }
+    merged.vertices.push_back(v);
+  }
+  for (uint32_t i : data.indices) merged.indices.push_back(base + i);
+}
+
 // The default scene's nodes, parents first; nodeOrder maps a file node index to ours (-1 outside).
-void ReadNodes(const tinygltf::Model& m, const std::vector<MeshId>& meshFirst,
-               const std::vector<std::vector<int>>& meshMaterials, ModelData& out, std::vector<int>& nodeOrder) {
+void ReadNodes(const tinygltf::Model& m, const std::vector<std::vector<ModelPart>>& meshParts, ModelData& out,
+               std::vector<int>& nodeOrder) {
   nodeOrder.assign(m.nodes.size(), -1);
   std::vector<int> roots;
   if (!m.scenes.empty()) {
@@ -227,9 +243,7 @@ void ReadNodes(const tinygltf::Model& m, const std::vector<MeshId>& meshFirst,
     node.rest = ReadNodeTransform(src);
     if (src.mesh >= 0) {
       if (static_cast<size_t>(src.mesh) >= m.meshes.size()) throw Failure{"a node names a missing mesh"};
-      const auto& materials = meshMaterials[static_cast<size_t>(src.mesh)];
-      for (size_t p = 0; p < materials.size(); ++p)
-        node.parts.push_back({meshFirst[static_cast<size_t>(src.mesh)] + static_cast<MeshId>(p), materials[p]});
+      node.parts = meshParts[static_cast<size_t>(src.mesh)];
     }
     out.nodes.push_back(std::move(node));
     for (int child : src.children) visit(child, self);
@@ -279,22 +293,33 @@ std::unique_ptr<ModelData> ReadGltf(const std::string& path, MeshRegistry& meshe
   const size_t meshesBefore = meshes.size();
   try {
     for (const tinygltf::Material& mat : m.materials) out->materials.push_back(ReadMaterial(mat));
+    for (size_t i = 0; i < out->materials.size(); ++i)
+      if (out->materials[i].paint) out->paintMaterial = static_cast<int>(i);
     // Meshes are read into a scratch list first, so a failure registers nothing.
     std::vector<MeshData> read;
-    std::vector<MeshId> meshFirst;
-    std::vector<std::vector<int>> meshMaterials;
+    std::vector<std::vector<ModelPart>> meshParts;
     for (const tinygltf::Mesh& mesh : m.meshes) {
-      meshFirst.push_back(static_cast<MeshId>(meshesBefore + read.size()));
-      std::vector<int> materials;
+      MeshData merged;
+      std::vector<ModelPart> parts;
       for (const tinygltf::Primitive& p : mesh.primitives) {
-        read.push_back(ReadPrimitive(m, p));
         if (p.material >= static_cast<int>(out->materials.size())) throw Failure{"a primitive names a missing material"};
-        materials.push_back(p.material);
+        MeshData data = ReadPrimitive(m, p);
+        const ModelMaterial* own = p.material >= 0 ? &out->materials[static_cast<size_t>(p.material)] : nullptr;
+        if (own && !own->paint && own->color.a < 1) {
+          parts.push_back({static_cast<MeshId>(meshesBefore + read.size()), p.material, false});
+          read.push_back(std::move(data));
+          continue;
+        }
+        AppendWithSurface(std::move(data), own, merged);
       }
-      meshMaterials.push_back(std::move(materials));
+      if (!merged.indices.empty()) {
+        parts.push_back({static_cast<MeshId>(meshesBefore + read.size()), -1, true});
+        read.push_back(std::move(merged));
+      }
+      meshParts.push_back(std::move(parts));
     }
     std::vector<int> nodeOrder;
-    ReadNodes(m, meshFirst, meshMaterials, *out, nodeOrder);
+    ReadNodes(m, meshParts, *out, nodeOrder);
     for (const tinygltf::Animation& a : m.animations) out->clips.push_back(ReadClip(m, a, nodeOrder));
     for (MeshData& mesh : read) meshes.Add(std::move(mesh));
   } catch (const Failure& f) {

@@ -24,9 +24,13 @@ struct ModelMaterial {
   bool paint = false;    // named kPaintMaterial
 };
 
+// A node's mesh. A merged part holds every opaque primitive of the node's mesh in one, with the
+// file's colours in its vertices and its "Paint" parts taking the instance's; a translucent
+// primitive of the file's own stays a part of its own in that material.
 struct ModelPart {
   MeshId mesh;
-  int material;  // index into materials; -1: the default grey
+  int material;  // index into materials (-1: the default grey); unused when merged
+  bool merged = false;
 };
 
 struct NodeTransform {
@@ -64,6 +68,7 @@ struct ModelData {
   std::vector<ModelNode> nodes;
   std::vector<ModelMaterial> materials;
   std::vector<ModelClip> clips;
+  int paintMaterial = -1;  // the file's own "Paint" material, for renderers without one
   engine::Vec3 boundsMin{0, 0, 0}, boundsMax{0, 0, 0};  // rest pose, model space
 
   int FindNode(std::string_view name) const;

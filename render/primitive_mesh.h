@@ -11,9 +11,14 @@
 
 namespace render {
 
+// A vertex with its own surface: colour.a 1 takes the instance's colour, emission and smoothness
+// (the built-in meshes, a model's "Paint" parts); 0 keeps colour.rgb and `surface` (emission rgb,
+// smoothness), so that a model node's parts in several materials are one mesh and one draw.
 struct MeshVertex {
   engine::Vec3 position;
   engine::Vec3 normal;
+  engine::Vec4 color{1, 1, 1, 1};
+  engine::Vec4 surface{0, 0, 0, 0};
 };
 
 struct MeshData {

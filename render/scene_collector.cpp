@@ -240,6 +240,7 @@ void SceneCollector::AddModel(const engine::Renderer& r, const ModelData& model,
       m.model = nodeWorld_[i];
       m.castShadow = r.castShadow;
       const ModelMaterial* own = part.material >= 0 ? &model.materials[static_cast<size_t>(part.material)] : nullptr;
+      if (part.merged) own = model.paintMaterial >= 0 ? &model.materials[static_cast<size_t>(model.paintMaterial)] : nullptr;
       if (own && own->paint && paint) {
         ApplyMaterial(paint, m);
       } else if (own) {

@@ -16,6 +16,8 @@ layout(location = 7) in vec3 aNormal1;
 layout(location = 8) in vec3 aNormal2;
 layout(location = 9) in vec4 aColor;
 layout(location = 10) in vec4 aEmission;
+layout(location = 11) in vec4 aVertexColor;    // a = 1: the instance's surface
+layout(location = 12) in vec4 aVertexSurface;  // emission rgb, smoothness
 uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;      // world -> shadow map texture space (0..1 in x, y and depth)
 uniform float uShadowNormalOffset;  // metres along the normal, against self-shadowing
@@ -29,8 +31,9 @@ void main() {
   vec4 world = model * vec4(aPosition, 1.0);
   vWorld = world.xyz;
   vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
-  vColor = aColor;
-  vEmission = aEmission;
+  bool own = aVertexColor.a < 0.5;
+  vColor = own ? vec4(aVertexColor.rgb, aColor.a) : aColor;
+  vEmission = own ? aVertexSurface : aEmission;
   vec3 offset = normalize(vNormal) * uShadowNormalOffset;
   vShadow = (uShadowMatrix * vec4(world.xyz + offset, 1.0)).xyz;
   gl_Position = uViewProjection * world;

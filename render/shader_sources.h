@@ -3,8 +3,9 @@
 
 namespace render::shaders {
 
-// Lit, instanced meshes. Per vertex: position, normal; per instance: model matrix (4 columns),
-// normal matrix (3 columns), colour, emission rgb + smoothness.
+// Lit, instanced meshes. Per vertex: position, normal, own colour and surface (or the instance's);
+// per instance: model matrix (4 columns), normal matrix (3 columns), colour, emission rgb +
+// smoothness.
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 

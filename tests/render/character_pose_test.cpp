@@ -166,13 +166,18 @@ TEST_F(CharacterPoseTest, ThePlantedFootKeepsPaceWithTheGroundWhileTheLegsMove) 
   scene.Settle();
   SceneCollector collector(*font_);
   DrawList list;
-  const engine::Color boots{0x4a / 255.0f, 0x34 / 255.0f, 0x26 / 255.0f, 1};
+  std::string error;
+  const ModelData* drawn = collector.models().Load(kWorkerFile, error);
+  ASSERT_TRUE(drawn) << error;
+  // The boots are part of the knee nodes' meshes: their soles 0.5 m below the knees.
+  const MeshId knees[2] = {drawn->nodes[static_cast<size_t>(drawn->FindNode("KneeL"))].parts.at(0).mesh,
+                           drawn->nodes[static_cast<size_t>(drawn->FindNode("KneeR"))].parts.at(0).mesh};
   auto soles = [&] {
     collector.Collect(scene.engine, {kWidth, kHeight}, {}, list);
     std::vector<Vec3> out;
-    for (const MeshInstance& m : list.opaque)
-      if (std::abs(m.color.r - boots.r) < 0.01f && std::abs(m.color.g - boots.g) < 0.01f)
-        out.push_back(Vec3(m.model * engine::Vec4(0, -0.5f, 0.05f, 1)));
+    for (MeshId knee : knees)
+      for (const MeshInstance& m : list.opaque)
+        if (m.mesh == knee) out.push_back(Vec3(m.model * engine::Vec4(0, -0.5f, 0.05f, 1)));
     return out;
   };
   const float step = 8.0f / 60;
