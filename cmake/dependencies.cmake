@@ -12,6 +12,8 @@ find_package(glm REQUIRED)
 pkg_check_modules(BULLET_PC REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(OPENAL_PC REQUIRED IMPORTED_TARGET openal)
 pkg_check_modules(STB_PC REQUIRED IMPORTED_TARGET stb)
+# Colour emoji (bitmap strikes) for the renderer.
+pkg_check_modules(FREETYPE_PC REQUIRED IMPORTED_TARGET freetype2)
 # glTF models: Debian builds tinygltf as a shared library (no TINYGLTF_IMPLEMENTATION here).
 find_package(TinyGLTF REQUIRED)
 pkg_check_modules(EGL_PC REQUIRED IMPORTED_TARGET egl)

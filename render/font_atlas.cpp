@@ -1,6 +1,6 @@
-// SDF baking: 48 px glyphs with a 6 px spread, shelf-packed into a power-of-two-wide atlas.
-// The baked set is printable ASCII, Latin-1, the Turkish letters of Latin Extended-A and a few
-// symbols the game's labels use; anything else falls back to '?'.
+// SDF baking: 48 px glyphs with a 6 px spread, shelf-packed into a 1024 x 1024 atlas. At load
+// the body face bakes printable ASCII, Latin-1, the Turkish letters of Latin Extended-A and a
+// few symbols the game's labels use, the display face ASCII; the rest comes on demand.
 #include "render/font_atlas.h"
 
 #include <stb_truetype.h>
@@ -10,20 +10,27 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/log.h"
+
 namespace render {
 
-struct FontAtlas::Info {
-  stbtt_fontinfo font;
+struct FontAtlas::Face {
+  int index = 0;  // FontFace of the file this face reads (a stand-in reads another's)
+  std::vector<uint8_t> file;
+  stbtt_fontinfo info;
+  float scale = 0;  // font units to atlas pixels
+  float ascent = 0, descent = 0, lineGap = 0;
 };
 
 namespace {
 
 constexpr float kBakePixels = 48;  // em size in atlas pixels
 constexpr int kPadding = 6;        // spread of the distance field, pixels
-constexpr int kAtlasWidth = 1024;
+constexpr int kAtlasSize = 1024;
 constexpr int kSolidBlock = 4;     // the solid block in the top-left corner
+constexpr float kDistScale = 128.0f / kPadding;  // onedge 128: the stored value spans the padding
 
-std::vector<uint32_t> BakedSet() {
+std::vector<uint32_t> BodySet() {
   std::vector<uint32_t> set;
   for (uint32_t c = 32; c < 127; ++c) set.push_back(c);
   for (uint32_t c = 160; c < 256; ++c) set.push_back(c);
@@ -33,124 +40,151 @@ std::vector<uint32_t> BakedSet() {
   return set;
 }
 
+uint64_t Key(int face, uint32_t cp) { return (static_cast<uint64_t>(face) << 32) | cp; }
+
+// Reads a TrueType file into `face`; the reason when it cannot.
+std::string ReadFace(const std::string& path, FontAtlas::Face& face) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "cannot open the font " + path;
+  face.file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  const unsigned char* data = face.file.data();
+  const int offset = face.file.size() < 12 ? -1 : stbtt_GetFontOffsetForIndex(data, 0);
+  if (offset < 0 || !stbtt_InitFont(&face.info, data, offset)) return "the font " + path + " is not a TrueType font";
+  face.scale = stbtt_ScaleForMappingEmToPixels(&face.info, kBakePixels);
+  int ascent = 0, descent = 0, lineGap = 0;
+  stbtt_GetFontVMetrics(&face.info, &ascent, &descent, &lineGap);
+  const float em = face.scale / kBakePixels;
+  face.ascent = ascent * em;
+  face.descent = descent * em;
+  face.lineGap = lineGap * em;
+  return {};
+}
 }  // namespace
 
+FontAtlas::FontAtlas() = default;
 FontAtlas::~FontAtlas() = default;
 
 std::unique_ptr<FontAtlas> FontAtlas::Load(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot open the font " + path + " (Debian package fonts-dejavu-core)";
-    return nullptr;
-  }
+  FontFiles files;
+  files.body = path;
+  files.display.clear();
+  files.icons.clear();
+  return Load(files, error);
+}
+
+std::unique_ptr<FontAtlas> FontAtlas::Load(const FontFiles& files, std::string& error) {
   std::unique_ptr<FontAtlas> atlas(new FontAtlas());
-  atlas->fontFile_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  atlas->info_ = std::make_unique<Info>();
-  const unsigned char* data = atlas->fontFile_.data();
-  const int offset = stbtt_GetFontOffsetForIndex(data, 0);
-  if (atlas->fontFile_.size() < 12 || offset < 0 || !stbtt_InitFont(&atlas->info_->font, data, offset)) {
-    error = "the font " + path + " is not a TrueType font";
+  const std::string* paths[] = {&files.body, &files.display, &files.icons};
+  for (int i = 0; i < 3; ++i) {
+    auto face = std::make_unique<Face>();
+    face->index = i;
+    std::string problem = paths[i]->empty() ? "none given" : ReadFace(*paths[i], *face);
+    if (!problem.empty()) {
+      if (i == 0) {
+        error = problem + (problem.rfind("cannot open", 0) == 0 ? " (Debian package fonts-dejavu-core)" : "");
+        return nullptr;
+      }
+      if (!paths[i]->empty())
+        engine::Log::Warning("renderer: " + problem + (i == 1 ? "; titles use the body font" : "; icons draw as '?'"));
+      face = nullptr;
+    }
+    atlas->faces_.push_back(std::move(face));
+  }
+  atlas->width_ = atlas->height_ = kAtlasSize;
+  atlas->pixels_.assign(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0);
+  for (int row = 0; row < kSolidBlock; ++row)
+    std::fill_n(&atlas->pixels_[static_cast<size_t>(row) * kAtlasSize], kSolidBlock, uint8_t{255});
+  atlas->solidUv_ = {(kSolidBlock * 0.5f) / kAtlasSize, (kSolidBlock * 0.5f) / kAtlasSize};
+  atlas->packX_ = kSolidBlock + 1;
+  atlas->shelf_ = kSolidBlock + 1;
+  atlas->emPerUnit_ = 255.0f / kDistScale / kBakePixels;
+  const Face& body = *atlas->faces_[0];
+  if (!atlas->Bake(body, '?')) {
+    error = "the font " + files.body + ": it has no '?' glyph";
     return nullptr;
   }
-  if (!atlas->Bake(error)) {
-    error = "the font " + path + ": " + error;
-    return nullptr;
-  }
+  for (uint32_t cp : BodySet()) atlas->Find(cp, FontFace::Body);
+  if (atlas->faces_[1])
+    for (uint32_t cp = 32; cp < 127; ++cp) atlas->Find(cp, FontFace::Display);
+  atlas->generation_ = 0;
   return atlas;
 }
 
-bool FontAtlas::Bake(std::string& error) {
-  const stbtt_fontinfo& font = info_->font;
-  const float scale = stbtt_ScaleForMappingEmToPixels(&font, kBakePixels);
-  int ascent = 0, descent = 0, lineGap = 0;
-  stbtt_GetFontVMetrics(&font, &ascent, &descent, &lineGap);
-  const float emPerFontUnit = scale / kBakePixels;
-  ascent_ = ascent * emPerFontUnit;
-  descent_ = descent * emPerFontUnit;
-  lineGap_ = lineGap * emPerFontUnit;
-  // onedge 128 and 128/kPadding per pixel: the stored value spans the padding on each side.
-  const float distScale = 128.0f / kPadding;
-  emPerUnit_ = 255.0f / distScale / kBakePixels;
-
-  struct Baked {
-    uint32_t codepoint;
-    unsigned char* bitmap;
-    int w, h, xoff, yoff;
-    float advance;
-  };
-  std::vector<Baked> baked;
-  for (uint32_t cp : BakedSet()) {
-    if (stbtt_FindGlyphIndex(&font, static_cast<int>(cp)) == 0) continue;
-    Baked b{cp, nullptr, 0, 0, 0, 0, 0};
-    int advance = 0, bearing = 0;
-    stbtt_GetCodepointHMetrics(&font, static_cast<int>(cp), &advance, &bearing);
-    b.advance = advance * emPerFontUnit;
-    b.bitmap = stbtt_GetCodepointSDF(&font, scale, static_cast<int>(cp), kPadding, 128, distScale,
-                                     &b.w, &b.h, &b.xoff, &b.yoff);
-    baked.push_back(b);
-  }
-  // Shelf packing, tallest first, after the solid block.
-  std::vector<size_t> order(baked.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return baked[a].h > baked[b].h; });
-  struct Place { int x, y; };
-  std::vector<Place> places(baked.size());
-  int x = kSolidBlock + 1, y = 0, shelf = kSolidBlock + 1;
-  for (size_t i : order) {
-    const Baked& b = baked[i];
-    if (x + b.w + 1 > kAtlasWidth) {
-      x = 0;
-      y += shelf;
-      shelf = 0;
-    }
-    places[i] = {x, y};
-    x += b.w + 1;
-    shelf = std::max(shelf, b.h + 1);
-  }
-  width_ = kAtlasWidth;
-  height_ = 1;
-  while (height_ < y + shelf) height_ *= 2;
-  pixels_.assign(static_cast<size_t>(width_) * height_, 0);
-  for (int row = 0; row < kSolidBlock; ++row)
-    std::fill_n(&pixels_[static_cast<size_t>(row) * width_], kSolidBlock, uint8_t{255});
-  solidUv_ = {(kSolidBlock * 0.5f) / width_, (kSolidBlock * 0.5f) / height_};
-
-  for (size_t i = 0; i < baked.size(); ++i) {
-    Baked& b = baked[i];
-    Glyph g;
-    g.advance = b.advance;
-    if (b.bitmap) {
-      for (int row = 0; row < b.h; ++row)
-        std::copy_n(b.bitmap + row * b.w, b.w, &pixels_[static_cast<size_t>(places[i].y + row) * width_ + places[i].x]);
-      stbtt_FreeSDF(b.bitmap, nullptr);
-      // stb's offsets are in pixels with +y down from the baseline to the bitmap's top row.
-      g.offset = {b.xoff / kBakePixels, -(b.yoff + b.h) / kBakePixels};
-      g.size = {b.w / kBakePixels, b.h / kBakePixels};
-      g.uvMin = {static_cast<float>(places[i].x) / width_, static_cast<float>(places[i].y + b.h) / height_};
-      g.uvMax = {static_cast<float>(places[i].x + b.w) / width_, static_cast<float>(places[i].y) / height_};
-    }
-    glyphs_[b.codepoint] = g;
-  }
-  if (!Has('?')) {
-    error = "it has no '?' glyph";
-    return false;
-  }
-  return true;
+const FontAtlas::Face& FontAtlas::FaceFor(uint32_t codepoint, FontFace face) const {
+  int i = IsIconCodepoint(codepoint) ? static_cast<int>(FontFace::Icons) : static_cast<int>(face);
+  if (i == static_cast<int>(FontFace::Icons) && !IsIconCodepoint(codepoint)) i = 0;
+  if (!faces_[i]) i = 0;
+  return *faces_[i];
 }
 
-const Glyph& FontAtlas::Find(uint32_t codepoint) const {
-  auto it = glyphs_.find(codepoint);
-  return it != glyphs_.end() ? it->second : glyphs_.at('?');
+// Null when the face lacks the character or the atlas has no room left.
+const Glyph* FontAtlas::Bake(const Face& face, uint32_t cp) const {
+  if (stbtt_FindGlyphIndex(&face.info, static_cast<int>(cp)) == 0) return nullptr;
+  int advance = 0, bearing = 0;
+  stbtt_GetCodepointHMetrics(&face.info, static_cast<int>(cp), &advance, &bearing);
+  int w = 0, h = 0, xoff = 0, yoff = 0;
+  unsigned char* bitmap = stbtt_GetCodepointSDF(&face.info, face.scale, static_cast<int>(cp), kPadding, 128,
+                                                kDistScale, &w, &h, &xoff, &yoff);
+  Glyph g;
+  g.advance = advance * face.scale / kBakePixels;
+  if (bitmap) {
+    if (packX_ + w + 1 > width_) {
+      packX_ = 0;
+      packY_ += shelf_;
+      shelf_ = 0;
+    }
+    if (packY_ + h > height_) {
+      stbtt_FreeSDF(bitmap, nullptr);
+      return nullptr;
+    }
+    for (int row = 0; row < h; ++row)
+      std::copy_n(bitmap + row * w, w, &pixels_[static_cast<size_t>(packY_ + row) * width_ + packX_]);
+    stbtt_FreeSDF(bitmap, nullptr);
+    // stb's offsets are in pixels with +y down from the baseline to the bitmap's top row.
+    g.offset = {xoff / kBakePixels, -(yoff + h) / kBakePixels};
+    g.size = {w / kBakePixels, h / kBakePixels};
+    g.uvMin = {static_cast<float>(packX_) / width_, static_cast<float>(packY_ + h) / height_};
+    g.uvMax = {static_cast<float>(packX_ + w) / width_, static_cast<float>(packY_) / height_};
+    packX_ += w + 1;
+    shelf_ = std::max(shelf_, h + 1);
+    ++generation_;
+  }
+  return &glyphs_.emplace(Key(face.index, cp), g).first->second;
 }
 
-float FontAtlas::Kerning(uint32_t left, uint32_t right) const {
-  const uint64_t key = (static_cast<uint64_t>(left) << 32) | right;
+const Glyph& FontAtlas::Find(uint32_t codepoint, FontFace face) const {
+  const Face& f = FaceFor(codepoint, face);
+  if (auto it = glyphs_.find(Key(f.index, codepoint)); it != glyphs_.end()) return it->second;
+  if (const Glyph* baked = Bake(f, codepoint)) return *baked;
+  // Remembered as the replacement, so a missing character is looked for once.
+  const Glyph& replacement = glyphs_.at(Key(0, '?'));
+  return glyphs_.emplace(Key(f.index, codepoint), replacement).first->second;
+}
+
+bool FontAtlas::Has(uint32_t codepoint, FontFace face) const {
+  const Face& f = FaceFor(codepoint, face);
+  return stbtt_FindGlyphIndex(&f.info, static_cast<int>(codepoint)) != 0;
+}
+
+float FontAtlas::Kerning(uint32_t left, uint32_t right, FontFace face) const {
+  const Face& f = FaceFor(left, face);
+  if (&f != &FaceFor(right, face)) return 0;
+  const uint64_t key = (static_cast<uint64_t>(f.index) << 60) ^ (static_cast<uint64_t>(left) << 30) ^ right;
   auto it = kerning_.find(key);
   if (it != kerning_.end()) return it->second;
-  const float scale = stbtt_ScaleForMappingEmToPixels(&info_->font, 1.0f);
-  const float k = stbtt_GetCodepointKernAdvance(&info_->font, static_cast<int>(left), static_cast<int>(right)) * scale;
+  const float scale = stbtt_ScaleForMappingEmToPixels(&f.info, 1.0f);
+  const float k = stbtt_GetCodepointKernAdvance(&f.info, static_cast<int>(left), static_cast<int>(right)) * scale;
   kerning_.emplace(key, k);
   return k;
+}
+
+float FontAtlas::padding() const { return kPadding / kBakePixels; }
+
+float FontAtlas::ascent(FontFace face) const { return FaceFor(0, face).ascent; }
+float FontAtlas::descent(FontFace face) const { return FaceFor(0, face).descent; }
+float FontAtlas::lineHeight(FontFace face) const {
+  const Face& f = FaceFor(0, face);
+  return f.ascent - f.descent + f.lineGap;
 }
 
 std::vector<uint32_t> DecodeUtf8(const std::string& text) {

@@ -289,6 +289,12 @@ void SceneCollector::EmitWorldItems(DrawList& out) {
         const engine::Sprite* sprite = s.sprite.get();
         if (!sprite) break;
         const Vec2 h = sprite->size * 0.5f;
+        if (!sprite->glyph.empty() &&
+            ui_.AddSpriteGlyph(sprite->glyph, item.world, engine::Rect{-h, sprite->size},
+                               {sprite->color.r * s.color.r, sprite->color.g * s.color.g,
+                                sprite->color.b * s.color.b, sprite->color.a * s.color.a},
+                               out.world))
+          break;
         auto at = [&](float x, float y) { return Vec3(item.world * engine::Vec4(x, y, 0, 1)); };
         const QuadStyle style = SpriteStyle(sprite, s.color, sprite->size);
         const bool picture = style.shape == QuadShape::Picture;

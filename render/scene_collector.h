@@ -26,6 +26,8 @@ class WalkRig;
 
 namespace render {
 
+class EmojiAtlas;
+
 class FontAtlas;
 
 // Screen effects that the front end adds on top of the scene.
@@ -35,7 +37,7 @@ struct FrameEffects {
 
 class SceneCollector {
  public:
-  explicit SceneCollector(const FontAtlas& font) : ui_(font) {}
+  explicit SceneCollector(const FontAtlas& font, const EmojiAtlas* emoji = nullptr) : ui_(font, emoji) {}
 
   // Fills `out` (cleared first) for a viewport of `viewport` pixels. Non-const engine: the UI
   // layout is brought up to date first (EventSystem::UpdateLayout, idempotent), so moves made

@@ -2,6 +2,8 @@
 // drawn after us may leave anything behind).
 #include "render/scene_renderer.h"
 
+#include "engine/core/log.h"
+
 #include <chrono>
 
 #include "engine/core/engine.h"
@@ -18,11 +20,16 @@ double MillisecondsSince(std::chrono::steady_clock::time_point start) {
 
 std::unique_ptr<SceneRenderer> SceneRenderer::Create(const RendererOptions& options, std::string& error) {
   std::unique_ptr<SceneRenderer> r(new SceneRenderer());
-  r->font_ = FontAtlas::Load(options.fontPath, error);
+  r->font_ = FontAtlas::Load(options.fonts, error);
   if (!r->font_) return nullptr;
   if (!r->meshes_.Init(options.dialect, error) || !r->quads_.Init(options.dialect, error)) return nullptr;
-  r->textures_ = std::make_unique<TextureCache>(*r->font_, options.dataRoot);
-  r->collector_ = std::make_unique<SceneCollector>(*r->font_);
+  if (!options.emojiFont.empty()) {
+    std::string problem;
+    r->emoji_ = EmojiAtlas::Load(options.emojiFont, problem);
+    if (!r->emoji_) engine::Log::Warning("renderer: " + problem + "; emoji draw as plain shapes");
+  }
+  r->textures_ = std::make_unique<TextureCache>(*r->font_, options.dataRoot, r->emoji_.get());
+  r->collector_ = std::make_unique<SceneCollector>(*r->font_, r->emoji_.get());
   if (options.shadowMapSize > 0) {
     r->shadowMap_ = std::make_unique<ShadowMap>();
     if (!r->shadowMap_->Init(options.shadowMapSize)) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "render/draw_list.h"
+#include "render/emoji_atlas.h"
 #include "render/font_atlas.h"
 #include "render/frame_stats.h"
 #include "render/mesh_pass.h"
@@ -27,7 +28,8 @@ class Engine;
 namespace render {
 
 struct RendererOptions {
-  std::string fontPath = kDefaultFontPath;
+  FontFiles fonts;
+  std::string emojiFont = kEmojiFontPath;  // empty or unreadable: emoji sprites draw their shape
   std::string dataRoot = ".";  // sprite pictures are read relative to this folder
   GlslDialect dialect = GlslDialect::Desktop330;
   // Texels along each side of the sun's shadow map; 0: no map, blob shadows only.
@@ -58,6 +60,7 @@ class SceneRenderer {
   void Draw(int width, int height);
 
   std::unique_ptr<FontAtlas> font_;
+  std::unique_ptr<EmojiAtlas> emoji_;
   std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<SceneCollector> collector_;
   MeshPass meshes_;

@@ -18,19 +18,19 @@ struct Line {
 constexpr float kFitSlack = 1e-3f;  // em: rounding never makes a text "not fit"
 constexpr int kFitSteps = 10;
 
-float RangeWidth(const FontAtlas& font, const std::vector<uint32_t>& cps, size_t begin, size_t end) {
+float RangeWidth(const FontAtlas& font, FontFace face, const std::vector<uint32_t>& cps, size_t begin, size_t end) {
   float w = 0;
   for (size_t i = begin; i < end; ++i)
-    w += font.Find(cps[i]).advance + (i + 1 < end ? font.Kerning(cps[i], cps[i + 1]) : 0);
+    w += font.Find(cps[i], face).advance + (i + 1 < end ? font.Kerning(cps[i], cps[i + 1], face) : 0);
   return w;
 }
 
-std::vector<Line> BreakLines(const FontAtlas& font, const std::vector<uint32_t>& cps, float maxWidthEm,
-                             bool wrap) {
+std::vector<Line> BreakLines(const FontAtlas& font, FontFace face, const std::vector<uint32_t>& cps,
+                             float maxWidthEm, bool wrap) {
   std::vector<Line> lines;
   auto push = [&](size_t begin, size_t end) {
     while (end > begin && cps[end - 1] == ' ') --end;
-    lines.push_back({begin, end, RangeWidth(font, cps, begin, end)});
+    lines.push_back({begin, end, RangeWidth(font, face, cps, begin, end)});
   };
   size_t start = 0;
   size_t lastSpace = SIZE_MAX;
@@ -42,7 +42,7 @@ std::vector<Line> BreakLines(const FontAtlas& font, const std::vector<uint32_t>&
     } else if (cps[i] == ' ') {
       lastSpace = i;
     } else if (wrap && lastSpace != SIZE_MAX && lastSpace > start &&
-               RangeWidth(font, cps, start, i + 1) > maxWidthEm + kFitSlack) {
+               RangeWidth(font, face, cps, start, i + 1) > maxWidthEm + kFitSlack) {
       push(start, lastSpace);
       start = lastSpace + 1;
       while (start < i && cps[start] == ' ') ++start;
@@ -53,11 +53,12 @@ std::vector<Line> BreakLines(const FontAtlas& font, const std::vector<uint32_t>&
   return lines;
 }
 
-bool Fits(const FontAtlas& font, const std::vector<Line>& lines, const engine::Rect& rect, float size,
-          float lineSpacing) {
+bool Fits(const FontAtlas& font, FontFace face, const std::vector<Line>& lines, const engine::Rect& rect,
+          float size, float lineSpacing) {
   for (const Line& line : lines)
     if (line.width * size > rect.size.x + kFitSlack * size) return false;
-  const float height = (font.ascent() - font.descent()) * size + font.lineHeight() * lineSpacing * size * (lines.size() - 1);
+  const float height =
+      (font.ascent(face) - font.descent(face)) * size + font.lineHeight(face) * lineSpacing * size * (lines.size() - 1);
   return height <= rect.size.y + kFitSlack * size;
 }
 
@@ -65,7 +66,8 @@ bool Fits(const FontAtlas& font, const std::vector<Line>& lines, const engine::R
 float BestFitSize(const FontAtlas& font, const std::vector<uint32_t>& cps, const engine::Rect& rect,
                   const TextStyle& style, float ceiling) {
   auto fitsAt = [&](float size) {
-    return Fits(font, BreakLines(font, cps, rect.size.x / size, style.wrap), rect, size, style.lineSpacing);
+    return Fits(font, style.face, BreakLines(font, style.face, cps, rect.size.x / size, style.wrap), rect, size,
+                style.lineSpacing);
   };
   if (fitsAt(ceiling)) return ceiling;
   float lo = std::clamp(style.minFontSize > 0 ? style.minFontSize : ceiling / 4, 1e-4f, ceiling);
@@ -90,14 +92,15 @@ TextLayout LayoutText(const FontAtlas& font, const std::string& utf8, const engi
   }
   const std::vector<uint32_t> cps = DecodeUtf8(utf8);
   if (style.bestFit) size = BestFitSize(font, cps, rect, style, size);
-  const std::vector<Line> lines = BreakLines(font, cps, rect.size.x / size, style.wrap);
+  const std::vector<Line> lines = BreakLines(font, style.face, cps, rect.size.x / size, style.wrap);
   out.lineCount = static_cast<int>(lines.size());
   out.fontSize = size;
-  out.fits = Fits(font, lines, rect, size, style.lineSpacing);
+  out.fits = Fits(font, style.face, lines, rect, size, style.lineSpacing);
   for (const Line& line : lines) out.lineStarts.push_back(line.begin);
 
-  const float lineStep = font.lineHeight() * style.lineSpacing * size;
-  const float blockHeight = (font.ascent() - font.descent()) * size + lineStep * (lines.size() - 1);
+  const FontFace face = style.face;
+  const float lineStep = font.lineHeight(face) * style.lineSpacing * size;
+  const float blockHeight = (font.ascent(face) - font.descent(face)) * size + lineStep * (lines.size() - 1);
   float top = rect.max().y;
   if (style.vAlign == VAlign::Middle) top = rect.center().y + blockHeight / 2;
   else if (style.vAlign == VAlign::Bottom) top = rect.min.y + blockHeight;
@@ -111,14 +114,14 @@ TextLayout LayoutText(const FontAtlas& font, const std::string& utf8, const engi
     else if (style.hAlign == HAlign::Right) x = rect.max().x - lineWidth;
     minX = std::min(minX, x);
     maxX = std::max(maxX, x + lineWidth);
-    const float baseline = top - font.ascent() * size - lineStep * li;
+    const float baseline = top - font.ascent(face) * size - lineStep * li;
     for (size_t i = line.begin; i < line.end; ++i) {
-      const Glyph& g = font.Find(cps[i]);
+      const Glyph& g = font.Find(cps[i], face);
       if (g.size.x > 0 && g.size.y > 0) {
         const engine::Vec2 min{x + g.offset.x * size, baseline + g.offset.y * size};
         out.quads.push_back({min, min + g.size * size, g.uvMin, g.uvMax});
       }
-      x += g.advance * size + (i + 1 < line.end ? font.Kerning(cps[i], cps[i + 1]) * size : 0);
+      x += g.advance * size + (i + 1 < line.end ? font.Kerning(cps[i], cps[i + 1], face) * size : 0);
     }
   }
   if (maxX < minX) minX = maxX = rect.center().x;

@@ -10,6 +10,7 @@
 
 #include "engine/core/math.h"
 #include "engine/ui/rect.h"
+#include "render/font_atlas.h"
 
 namespace render {
 
@@ -26,6 +27,7 @@ struct TextStyle {
   float lineSpacing = 1;     // multiple of the font's line height
   bool bestFit = false;      // shrink from fontSize towards minFontSize until the text fits
   float minFontSize = 0;     // best fit's floor, canvas units
+  FontFace face = FontFace::Body;
 };
 
 struct GlyphQuad {

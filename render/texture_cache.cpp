@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "render/emoji_atlas.h"
 #include "render/font_atlas.h"
 #include "render/gl.h"
 
@@ -30,18 +31,28 @@ unsigned Upload(int width, int height, GLenum format, const void* pixels) {
 
 }  // namespace
 
-TextureCache::TextureCache(const FontAtlas& font, std::string dataRoot)
-    : font_(font), dataRoot_(std::move(dataRoot)) {}
+TextureCache::TextureCache(const FontAtlas& font, std::string dataRoot, const EmojiAtlas* emoji)
+    : font_(font), dataRoot_(std::move(dataRoot)), emoji_(emoji) {}
 
 TextureCache::~TextureCache() {
   for (auto& [path, texture] : pictures_)
     if (texture != white_) glDeleteTextures(1, &texture);
   if (atlas_) glDeleteTextures(1, &atlas_);
+  if (emojiTexture_) glDeleteTextures(1, &emojiTexture_);
   if (white_) glDeleteTextures(1, &white_);
 }
 
 unsigned TextureCache::Atlas() {
-  if (!atlas_) atlas_ = Upload(font_.width(), font_.height(), GL_RED, font_.pixels().data());
+  if (!atlas_) {
+    atlas_ = Upload(font_.width(), font_.height(), GL_RED, font_.pixels().data());
+  } else if (atlasGeneration_ != font_.generation()) {
+    // Glyphs baked since the last upload (a new icon or character).
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, font_.width(), font_.height(), GL_RED, GL_UNSIGNED_BYTE,
+                    font_.pixels().data());
+  }
+  atlasGeneration_ = font_.generation();
   return atlas_;
 }
 
@@ -51,8 +62,23 @@ unsigned TextureCache::White() {
   return white_;
 }
 
+unsigned TextureCache::Emoji() {
+  if (!emoji_) return White();
+  if (!emojiTexture_) {
+    emojiTexture_ = Upload(emoji_->width(), emoji_->height(), GL_RGBA, emoji_->pixels().data());
+  } else if (emojiGeneration_ != emoji_->generation()) {
+    glBindTexture(GL_TEXTURE_2D, emojiTexture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, emoji_->width(), emoji_->height(), GL_RGBA, GL_UNSIGNED_BYTE,
+                    emoji_->pixels().data());
+  }
+  emojiGeneration_ = emoji_->generation();
+  return emojiTexture_;
+}
+
 unsigned TextureCache::Picture(const std::string& path) {
   if (path.empty()) return Atlas();
+  if (path == kEmojiTexture) return Emoji();
   if (auto it = pictures_.find(path); it != pictures_.end()) return it->second;
   const std::string file = (std::filesystem::path(dataRoot_) / path).string();
   int width = 0, height = 0, channels = 0;

@@ -12,6 +12,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "render/emoji_atlas.h"
 #include "render/font_atlas.h"
 
 namespace render {
@@ -78,6 +79,7 @@ TextStyle TextStyleOf(const engine::Text& text) {
   s.vAlign = static_cast<VAlign>(a / 3);
   s.bestFit = text.bestFit;
   s.minFontSize = text.minFontSize;
+  s.face = text.font == engine::TextFont::Display ? FontFace::Display : FontFace::Body;
   return s;
 }
 
@@ -102,6 +104,9 @@ void UiCollector::AddImage(const engine::Image& image, QuadBatch& out) {
     }
   }
   const engine::Sprite* sprite = image.sprite.get();
+  if (sprite && !sprite->glyph.empty() &&
+      AddSpriteGlyph(sprite->glyph, image.transform().localToWorldMatrix(), r, Multiply(sprite->color, tint), out))
+    return;
   QuadStyle style = SpriteStyle(sprite, tint, r.size);
   if (style.color.a <= 0) return;
   style.fill = FillOf(image.fillMethod);
@@ -114,6 +119,38 @@ void UiCollector::AddImage(const engine::Image& image, QuadBatch& out) {
   out.Add(Corners(image.transform().localToWorldMatrix(), r.min, r.max()), r.size, style,
           picture ? Vec2(0, 1) : Vec2(0, 0), picture ? Vec2(1, 0) : Vec2(1, 1),
           picture ? sprite->image : std::string());
+}
+
+bool UiCollector::AddSpriteGlyph(const std::string& glyph, const Mat4& m, const engine::Rect& rect,
+                                 engine::Color tint, QuadBatch& out) {
+  const std::vector<uint32_t> cps = DecodeUtf8(glyph);
+  if (cps.empty() || tint.a <= 0) return !cps.empty();
+  const uint32_t cp = cps[0];
+  const float side = std::min(std::abs(rect.size.x), std::abs(rect.size.y));
+  const Vec2 centre = rect.center();
+  if (IsEmojiCodepoint(cp)) {
+    const EmojiGlyph* e = emoji_ ? emoji_->Find(cp) : nullptr;
+    if (!e) return false;
+    QuadStyle style;
+    style.shape = QuadShape::Picture;
+    style.color = tint;
+    const Vec2 h(side / 2);
+    out.Add(Corners(m, centre - h, centre + h), {side, side}, style, e->uvMin, e->uvMax, kEmojiTexture);
+    return true;
+  }
+  if (!font_.Has(cp)) return false;
+  const Glyph& g = font_.Find(cp);
+  // The quad carries the distance field's padding around the ink; fit the ink, at most one em
+  // to the rect's shorter side.
+  const float pad = font_.padding();
+  const Vec2 ink = glm::max(g.size - Vec2(2 * pad), Vec2(1e-3f));
+  const float scale = std::min({side, rect.size.x / ink.x, rect.size.y / ink.y});
+  const Vec2 half = g.size * scale * 0.5f;
+  QuadStyle style;
+  style.shape = QuadShape::Glyph;
+  style.color = tint;
+  out.Add(Corners(m, centre - half, centre + half), half * 2.0f, style, g.uvMin, g.uvMax);
+  return true;
 }
 
 void UiCollector::AddText(const engine::Text& text, QuadBatch& out) {
@@ -134,7 +171,8 @@ const TextLayout& UiCollector::LayoutOf(const engine::Text& text, const engine::
   const int alignment = static_cast<int>(text.alignment);
   if (entry.layout.lineCount == 0 || entry.text != text.text || entry.fontSize != size ||
       entry.alignment != alignment || !(entry.rect == rect) || entry.bestFit != text.bestFit ||
-      entry.minFontSize != text.minFontSize) {
+      entry.minFontSize != text.minFontSize || entry.font != static_cast<int>(text.font)) {
+    entry.font = static_cast<int>(text.font);
     entry.bestFit = text.bestFit;
     entry.minFontSize = text.minFontSize;
     entry.text = text.text;

@@ -22,11 +22,12 @@ class Text;
 
 namespace render {
 
+class EmojiAtlas;
 class FontAtlas;
 
 class UiCollector {
  public:
-  explicit UiCollector(const FontAtlas& font) : font_(font) {}
+  explicit UiCollector(const FontAtlas& font, const EmojiAtlas* emoji = nullptr) : font_(font), emoji_(emoji) {}
 
   // Every graphic of `canvas`, back to front, with its object's world matrix (screen pixels
   // for overlays, metres for world-space canvases).
@@ -34,6 +35,10 @@ class UiCollector {
   // A joystick without its own visuals: a ring where it is held and a knob at the handle.
   void AddJoystick(const engine::FloatingJoystick& joystick, QuadBatch& out);
   void AddEdgeFlash(engine::Vec2 screen, float strength, QuadBatch& out);
+  // A sprite's glyph (an icon or an emoji) fitted into `rect` of the space `m` maps to the
+  // batch's; false when it cannot be drawn (no emoji font, a character no face has).
+  bool AddSpriteGlyph(const std::string& glyph, const engine::Mat4& m, const engine::Rect& rect, engine::Color tint,
+                      QuadBatch& out);
   // Drops cached layouts that were not used since the last call.
   void EndFrame();
 
@@ -46,6 +51,7 @@ class UiCollector {
     int alignment = -1;
     bool bestFit = false;
     float minFontSize = 0;
+    int font = -1;
     engine::Rect rect;
     TextLayout layout;
     bool used = false;
@@ -55,6 +61,7 @@ class UiCollector {
   const TextLayout& LayoutOf(const engine::Text& text, const engine::Rect& rect);
 
   const FontAtlas& font_;
+  const EmojiAtlas* emoji_;
   std::unordered_map<const engine::Text*, CachedText> texts_;
 };
 

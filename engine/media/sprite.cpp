@@ -31,6 +31,8 @@ std::string Sprite::OnLoaded() {
   }
   if (!(std::isfinite(size.x) && std::isfinite(size.y) && size.x > 0 && size.y > 0))
     return "size must be positive";
+  if (!glyph.empty() && hasImage()) return "give an image or a glyph, not both";
+  if (glyph.size() > 16) return "glyph: one character (an icon or an emoji), not a text";
   return {};
 }
 

@@ -17,6 +17,10 @@ class Sprite final : public Asset {
   Color color;                             // multiplied with the image (or the shape's fill)
   SpriteShape shape = SpriteShape::Rectangle;  // used when `image` is empty
   std::string image;                       // e.g. "sprites/emoji_happy.png"; empty: the shape
+  // A character drawn instead of the shape, fitted into the rect: an icon of the icon font
+  // (U+E000..U+F8FF, tinted by the colour) or a colour emoji (drawn in its own colours times
+  // the colour); the shape stands in where the renderer lacks the font.
+  std::string glyph;
   Vec2 size{1, 1};                         // world units at scale 1 (sprite renderers)
 
   bool hasImage() const { return !image.empty(); }
@@ -24,7 +28,7 @@ class Sprite final : public Asset {
   const std::string& imagePath() const { return imagePath_; }
   std::string OnLoaded() override;
 
-  FL_ASSET(Sprite, "sprites", FL_FIELDS(color, shape, image, size))
+  FL_ASSET(Sprite, "sprites", FL_FIELDS(color, shape, image, glyph, size))
 
  private:
   std::string imagePath_;

@@ -23,6 +23,10 @@ enum class TextAnchor {
 FL_ENUM(TextAnchor, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
         LowerLeft, LowerCenter, LowerRight)
 
+// Body: the plain face for sentences; Display: a bold rounded face for numbers and titles.
+enum class TextFont { Body, Display };
+FL_ENUM(TextFont, Body, Display)
+
 class Text final : public Graphic {
  public:
   std::string text;
@@ -30,10 +34,11 @@ class Text final : public Graphic {
   TextAnchor alignment = TextAnchor::MiddleCenter;
   bool bestFit = true;
   float minFontSize = 0;  // best fit's floor, canvas units; 0: a quarter of fontSize
+  TextFont font = TextFont::Body;
 
   std::string Validate() const override;
 
-  FL_COMPONENT(Text, Graphic, FL_FIELDS(text, fontSize, alignment, bestFit, minFontSize), FL_OPS())
+  FL_COMPONENT(Text, Graphic, FL_FIELDS(text, fontSize, alignment, bestFit, minFontSize, font), FL_OPS())
 };
 
 }  // namespace engine

@@ -27,6 +27,13 @@ engine::Color SwitchColour(bool on) {
   return on ? kOnColour : kOffColour;
 }
 
+// The switch's colour, and its on or off picture where the scene gives both.
+void ShowSwitch(engine::Image& icon, bool on, const engine::AssetRef<engine::Sprite>& onSprite,
+                const engine::AssetRef<engine::Sprite>& offSprite) {
+  icon.color = SwitchColour(on);
+  if (onSprite && offSprite) icon.sprite = on ? onSprite : offSprite;
+}
+
 void PlayClick() {
   if (AudioManager* audio = AudioManager::Instance()) audio->Play(AudioClipType::Click);
 }
@@ -54,11 +61,12 @@ void SettingUIScript::Start() {
 void SettingUIScript::audioVibrationStartState() {
   // Without any source the sound button stays grey and locked, whatever the stored switch says.
   if (!audioSource.empty()) {
-    if (engine::Image* icon = audioImage.get()) icon->color = SwitchColour(audioOnOff);
+    if (engine::Image* icon = audioImage.get()) ShowSwitch(*icon, audioOnOff, audioOnSprite, audioOffSprite);
     for (const engine::Ref<engine::AudioSource>& source : audioSource)
       if (source) source->mute = !audioOnOff;
   }
-  if (engine::Image* icon = vibrationImage.get()) icon->color = SwitchColour(vibrationOnOff);
+  if (engine::Image* icon = vibrationImage.get())
+    ShowSwitch(*icon, vibrationOnOff, vibrationOnSprite, vibrationOffSprite);
   engine().Get<engine::Haptics>().SetEnabled(vibrationOnOff);
 }
 
@@ -80,7 +88,7 @@ void SettingUIScript::OpenSettingToogle(engine::Image* image) {
 void SettingUIScript::audioToogle(engine::Image* image) {
   PlayClick();
   const engine::AudioSource* first = audioSource.empty() ? nullptr : audioSource[0].get();
-  if (image && first) image->color = SwitchColour(first->mute);  // about to be unmuted
+  if (image && first) ShowSwitch(*image, first->mute, audioOnSprite, audioOffSprite);  // about to be unmuted
   for (const engine::Ref<engine::AudioSource>& ref : audioSource) {
     engine::AudioSource* source = ref.get();
     if (!source) continue;
@@ -95,7 +103,7 @@ void SettingUIScript::vibrationToogle(engine::Image* image) {
   PlayClick();
   engine::Haptics& haptics = engine().Get<engine::Haptics>();
   haptics.SetEnabled(!haptics.enabled());
-  if (image) image->color = SwitchColour(haptics.enabled());
+  if (image) ShowSwitch(*image, haptics.enabled(), vibrationOnSprite, vibrationOffSprite);
   keys::Set(engine().prefs(), keys::kVibration, haptics.enabled() ? 1 : 0);
   haptics.Selection();
 }

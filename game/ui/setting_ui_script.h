@@ -20,6 +20,10 @@ class SettingUIScript : public engine::Component {
   engine::Ref<engine::Image> gearImage;       // turns as the panel opens and closes
   engine::Ref<engine::Image> audioImage;      // the sound button's icon, on the button's object
   engine::Ref<engine::Image> vibrationImage;  // the vibration button's icon
+  // Optional pictures for each state of the two switches (both of a pair, or neither); the
+  // colours say the state either way.
+  engine::AssetRef<engine::Sprite> audioOnSprite, audioOffSprite;
+  engine::AssetRef<engine::Sprite> vibrationOnSprite, vibrationOffSprite;
 
   // Writes the two keys' defaults where absent, then reads both.
   void Awake() override;
@@ -41,7 +45,8 @@ class SettingUIScript : public engine::Component {
 
   FL_COMPONENT(SettingUIScript, engine::Component,
                FL_FIELDS(settingsOnOff, audioSource, gearImage, audioImage, vibrationImage,
-                         audioOnOff, vibrationOnOff),
+                         audioOnSprite, audioOffSprite, vibrationOnSprite, vibrationOffSprite, audioOnOff,
+                         vibrationOnOff),
                FL_OPS(audioVibrationStartState, OpenSettingToogle, audioToogle, vibrationToogle,
                       privacyPanel))
 

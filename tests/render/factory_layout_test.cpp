@@ -132,7 +132,7 @@ class FactoryLayoutTest : public testing::TestWithParam<Screen> {
  protected:
   static void SetUpTestSuite() {
     std::string error;
-    font_ = FontAtlas::Load(kDefaultFontPath, error).release();
+    font_ = FontAtlas::Load(FontFiles{}, error).release();
     if (!font_) loadError_ = error;
   }
   static void TearDownTestSuite() {
@@ -198,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, FactoryLayoutTest, testing::ValuesIn(kScreens)
 // glyph above the floor (y = 0) once the label's tilt is applied.
 TEST(FactoryWorldLabels, ReadWholeAboveTheFloor) {
   std::string error;
-  std::unique_ptr<FontAtlas> font = FontAtlas::Load(kDefaultFontPath, error);
+  std::unique_ptr<FontAtlas> font = FontAtlas::Load(FontFiles{}, error);
   if (!font) GTEST_SKIP() << error;
   engine::AudioService::SetOutput(engine::AudioOutput::Off);
   game::test::QuietLog();

@@ -4,8 +4,10 @@
 
 #include <memory>
 
+#include "render/emoji_atlas.h"
 #include "render/font_atlas.h"
 #include "render/text_layout.h"
+#include "render/ui_collector.h"
 
 namespace render {
 namespace {
@@ -166,13 +168,82 @@ TEST_F(TextLayoutTest, GlyphsMapIntoTheAtlas) {
   const engine::Vec2 solid = font_->solidUv();
   const int x = static_cast<int>(solid.x * font_->width()), y = static_cast<int>(solid.y * font_->height());
   EXPECT_EQ(font_->pixels()[static_cast<size_t>(y) * font_->width() + x], 255);
-  EXPECT_EQ(&font_->Find(0x1F600), &font_->Find('?')) << "unbaked characters fall back to '?'";
+  EXPECT_EQ(font_->Find(0x4E00).uvMin, font_->Find('?').uvMin) << "characters the font lacks draw as '?'";
 }
 
 TEST(FontAtlasTest, MissingFontSaysWhichFile) {
   std::string error;
   EXPECT_EQ(FontAtlas::Load("/nonexistent/font.ttf", error), nullptr);
   EXPECT_NE(error.find("/nonexistent/font.ttf"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace render
+
+namespace render {
+namespace {
+
+// The interface's fonts: icons from the icon font, titles from the display face, characters
+// baked on demand, colour emoji from the emoji font; and a sprite's glyph fitted into its rect.
+TEST(FontSetTest, IconsTitlesAndEmojiComeFromTheirFontsAndFitTheirRects) {
+  std::string error;
+  std::unique_ptr<FontAtlas> font = FontAtlas::Load(FontFiles{}, error);
+  ASSERT_NE(font, nullptr) << error;
+  std::unique_ptr<EmojiAtlas> emoji = EmojiAtlas::Load(kEmojiFontPath, error);
+  ASSERT_NE(emoji, nullptr) << error;
+
+  const uint32_t volumeUp = 0xE050;
+  ASSERT_TRUE(font->Has(volumeUp));
+  EXPECT_NE(font->Find(volumeUp).uvMin, font->Find('?').uvMin) << "the icon is the icon font's";
+  EXPECT_NE(font->Find('A', FontFace::Display).uvMin, font->Find('A').uvMin);
+  EXPECT_NE(font->Find('A', FontFace::Display).advance, font->Find('A').advance);
+
+  const uint64_t before = font->generation();
+  font->Find(0x0416);  // a Cyrillic letter, not baked at load
+  EXPECT_GT(font->generation(), before);
+  const uint64_t baked = font->generation();
+  font->Find(0x0416);
+  EXPECT_EQ(font->generation(), baked) << "baked once";
+
+  const EmojiGlyph* smile = emoji->Find(0x1F600);
+  ASSERT_NE(smile, nullptr);
+  EXPECT_NE(emoji->Find(0x1F622), smile);
+  // The smile's cell holds opaque warm colour: a yellow face, not a blank or grey square.
+  const int x = static_cast<int>((smile->uvMin.x + smile->uvMax.x) / 2 * emoji->width());
+  const int y = static_cast<int>((smile->uvMin.y + smile->uvMax.y) / 2 * emoji->height());
+  const uint8_t* p = &emoji->pixels()[(static_cast<size_t>(y) * emoji->width() + x) * 4];
+  EXPECT_GT(p[3], 200);
+  EXPECT_GT(p[0], p[2] + 60) << "red over blue";
+
+  UiCollector ui(*font, emoji.get());
+  const engine::Rect rect{{10, 20}, {100, 60}};
+  struct Case {
+    const char* glyph;
+    QuadShape shape;
+    const char* texture;
+  };
+  for (const Case& c : {Case{"\xee\x81\x90", QuadShape::Glyph, ""}, Case{"\xf0\x9f\x98\x80", QuadShape::Picture, kEmojiTexture}}) {
+    QuadBatch batch;
+    ASSERT_TRUE(ui.AddSpriteGlyph(c.glyph, engine::Mat4(1), rect, {1, 1, 1, 1}, batch));
+    ASSERT_EQ(batch.quadCount(), 1u);
+    EXPECT_EQ(batch.runs()[0].picture, c.texture);
+    EXPECT_EQ(static_cast<int>(batch.vertices()[0].shape.x), static_cast<int>(c.shape));
+    engine::Vec2 lo(1e9f), hi(-1e9f);
+    for (const QuadVertex& v : batch.vertices()) {
+      lo = glm::min(lo, engine::Vec2(v.position));
+      hi = glm::max(hi, engine::Vec2(v.position));
+    }
+    const float pad = c.shape == QuadShape::Glyph ? font->padding() * 60 : 0;  // the field's margin
+    EXPECT_GE(lo.x, rect.min.x - pad);
+    EXPECT_GE(lo.y, rect.min.y - pad);
+    EXPECT_LE(hi.x, rect.max().x + pad);
+    EXPECT_LE(hi.y, rect.max().y + pad);
+    EXPECT_NEAR((lo.y + hi.y) / 2, rect.center().y, 1);
+    EXPECT_NEAR((lo.x + hi.x) / 2, rect.center().x, 1);
+  }
+  QuadBatch none;
+  EXPECT_FALSE(UiCollector(*font).AddSpriteGlyph("\xf0\x9f\x98\x80", engine::Mat4(1), rect, {1, 1, 1, 1}, none))
+      << "without the emoji font the sprite's shape stands in";
 }
 
 }  // namespace

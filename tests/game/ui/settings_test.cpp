@@ -25,6 +25,7 @@ constexpr engine::Color kGrey{0.5f, 0.5f, 0.5f, 1};
 class SettingsTest : public ScreensScene {
  protected:
   engine::Color Icon(const char* path) { return Component<engine::Image>(path).color; }
+  std::string Picture(const char* path) { return Component<engine::Image>(path).sprite->name; }
   int Stored(const keys::IntKey& key) { return keys::Get(E().prefs(), key); }
   engine::Haptics& Haptics() { return E().Get<engine::Haptics>(); }
   bool AllMuted(bool muted) {
@@ -55,6 +56,7 @@ TEST_F(SettingsTest, SoundSwitchedOffStaysOffAfterARestartAndComesBackOn) {
   OpenPanel();
   Tap(kSound);
   EXPECT_EQ(Icon(kSound), kGrey);
+  EXPECT_EQ(Picture(kSound), "SoundOffIcon");
   EXPECT_EQ(Stored(keys::kAudio), 0);
   EXPECT_TRUE(AllMuted(true));
 
@@ -62,10 +64,12 @@ TEST_F(SettingsTest, SoundSwitchedOffStaysOffAfterARestartAndComesBackOn) {
   EXPECT_EQ(Stored(keys::kAudio), 0);
   EXPECT_TRUE(AllMuted(true));
   EXPECT_EQ(Icon(kSound), kGrey);
+  EXPECT_EQ(Picture(kSound), "SoundOffIcon");
 
   OpenPanel();
   Tap(kSound);
   EXPECT_EQ(Icon(kSound), kWhite);
+  EXPECT_EQ(Picture(kSound), "SoundIcon");
   EXPECT_EQ(Stored(keys::kAudio), 1);
   EXPECT_TRUE(AllMuted(false));
 }
@@ -81,6 +85,7 @@ TEST_F(SettingsTest, VibrationSwitchedOffDropsThePressOwnPulseAndStaysOffAfterAR
   EXPECT_EQ(Haptics().stats().dropped, before.dropped + 1);
   EXPECT_FALSE(Haptics().enabled());
   EXPECT_EQ(Icon(kVibration), kGrey);
+  EXPECT_EQ(Picture(kVibration), "VibrationOffIcon");
   EXPECT_EQ(Stored(keys::kVibration), 0);
 
   Launch();
