@@ -146,7 +146,8 @@ int RunAutoplay(const AutoplayOptions& options) {
     if (options.trace && planner.goal().Describe() != traced) {
       traced = planner.goal().Describe();
       std::cerr << Clock(view.time) << " frame " << view.frame << " at (" << view.player.x << ", " << view.player.z
-                << ") money " << view.money << " carried " << view.carried << ": " << traced << "\n";
+                << ") money " << view.money << " carried " << view.carried << ": " << traced << " (saving for "
+                << (planner.saving() ? planner.saving()->Label() : "nothing") << ")\n";
     }
     session.Step();
     view = WorldView::Read(e);
@@ -173,6 +174,7 @@ int RunAutoplay(const AutoplayOptions& options) {
   run.goalsDropped = planner.goalsDropped();
   run.detours = planner.detours();
   run.everything = everything;
+  run.finalMoney = view.money;
   PrintSummary(std::cout, run, timeline, invariants);
   if (!options.report.empty()) {
     const fs::path dir(options.report);

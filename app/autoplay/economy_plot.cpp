@@ -91,17 +91,26 @@ void Draw(cairo_t* c, const Timeline& t, const std::string& title) {
   cairo_rectangle(c, kLeft, kTop, w, h);
   cairo_stroke(c);
 
-  // Unlocks: a dashed line each, its name written up the line.
+  // Unlocks: a dashed line each, its name written up the line; names that would overlap move
+  // right, with a short tie to their line.
   const double dash[] = {3, 3};
+  double lastLabel = -1e9;
   for (const Milestone& m : t.milestones()) {
+    const double labelX = std::min(std::max(X(m.time) - 3, lastLabel + 10), kWidth - 8);
+    lastLabel = labelX;
     Colour(c, kMark, 0.7);
     cairo_set_dash(c, dash, 2, 0);
     cairo_move_to(c, X(m.time), kTop);
     cairo_line_to(c, X(m.time), kTop + h);
     cairo_stroke(c);
     cairo_set_dash(c, nullptr, 0, 0);
+    if (labelX > X(m.time) - 2) {
+      cairo_move_to(c, X(m.time), kTop + h);
+      cairo_line_to(c, labelX + 3, kTop + h - 6);
+      cairo_stroke(c);
+    }
     cairo_save(c);
-    cairo_translate(c, X(m.time) - 3, kTop + h - 4);
+    cairo_translate(c, labelX, kTop + h - 8);
     cairo_rotate(c, -M_PI / 2);
     Colour(c, kInk, 0.75);
     Text(c, 0, 0, m.what, 9);

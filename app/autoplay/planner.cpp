@@ -72,7 +72,7 @@ Goal Planner::Choose(const WorldView& v) const {
   }
   if (low) return Make(Goal::Kind::Charge, low->name, low->generator, 0.3f);
 
-  if (const Purchase* next = saving(); next && v.money >= next->price && !Avoided(next->Label(), now)) {
+  if (const Purchase* next = saving(); next && v.money >= next->price) {
     if (next->zone) return Make(Goal::Kind::Buy, next->id, next->position, kStandReach);
     Goal g = Make(Goal::Kind::Upgrade, next->id, v.upgradeZone, kStandReach);
     g.level = next->level;
@@ -95,6 +95,17 @@ Goal Planner::Choose(const WorldView& v) const {
   if (nearest) {
     std::string key = std::to_string(reinterpret_cast<uintptr_t>(nearest->object));
     if (!Avoided(key, now)) return Make(Goal::Kind::Collect, key, nearest->position, 0.2f);
+  }
+
+  // Piles that all hold a backlog need no more items for now: top up a station instead.
+  bool backlog = !v.piles.empty();
+  for (const Pile& p : v.piles)
+    if (p.working && p.items < kPileBacklog) backlog = false;
+  if (backlog) {
+    for (const ChargeStation& c : v.chargers)
+      if (c.maxCharge > 0 && c.charge < kTopUp * c.maxCharge && !Avoided(c.name, now))
+        return Make(Goal::Kind::Charge, c.name, c.generator, 0.3f);
+    return {};
   }
 
   if (v.carried < v.capacity) {
@@ -185,7 +196,10 @@ void Planner::Pursue(engine::Engine& engine, const WorldView& v) {
 
 void Planner::Act(engine::Engine& engine, const WorldView& v) {
   saving_ = {};
-  const std::vector<Purchase> open = OpenPurchases(v);
+  // A purchase that went nowhere a moment ago is left out, so that the strategy saves for the
+  // next one meanwhile.
+  std::vector<Purchase> open = OpenPurchases(v);
+  std::erase_if(open, [&](const Purchase& p) { return Avoided(p.Label(), v.time); });
   if (const Purchase* next = strategy_.Next(open)) saving_ = *next;
 
   if (goal_.kind != Goal::Kind::None && !Done(v)) {

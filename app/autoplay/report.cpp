@@ -41,7 +41,7 @@ void WriteTimelineJson(const std::string& path, const RunInfo& run, const Timeli
   }
   const MoneyLedger& l = invariants.ledger();
   j["money"] = {{"collected", l.collected}, {"paidZones", l.paidZones}, {"paidUpgrades", l.paidUpgrades},
-                {"resetToZero", l.resetToZero}};
+                {"resetToZero", l.resetToZero}, {"final", run.finalMoney}};
   json& broken = j["violations"] = json::array();
   for (const Violation& v : invariants.violations())
     broken.push_back({{"rule", v.rule}, {"time", v.time}, {"frame", v.frame}, {"detail", v.detail}});

@@ -19,6 +19,7 @@ struct RunInfo {
   int goalsDropped = 0;
   int detours = 0;
   bool everything = false;
+  double finalMoney = 0;
 };
 
 // Writes DIR/timeline.json; throws std::runtime_error when it cannot be written.

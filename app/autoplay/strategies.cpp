@@ -53,12 +53,14 @@ class CheapestFirst final : public Strategy {
   }
 };
 
+// Welding is the bottleneck early (one arm, a piece every 12 s), and a diamond piece is worth five
+// wood ones: the second welding arm and the iron and diamond sites come first, then the third
+// welding arm, helpers to carry, the cutting arms, the battery and panel levels, set 2.
 const std::vector<std::string> kDefaultOrder{
-    "Capacity@2", "Helpers@1", "arm1", "arm3", "demir", "Helpers@2", "set1.Battery@1", "set1.Panel@1",
-    "arm2", "arm4", "Capacity@3", "diamond", "Helpers@3", "show1plat", "cnvsset2", "arm5", "arm7",
-    "set2.Battery@1", "set2.Panel@1", "arm6", "arm8", "show2plat", "Speed@2", "HelperCapacity@2",
-    "set1.Battery@2", "set1.Panel@2", "set2.Battery@2", "set2.Panel@2", "Capacity@4", "Speed@3",
-    "HelperCapacity@3"};
+    "Capacity@2", "demir", "arm3", "diamond", "arm4", "Helpers@1", "set1.Battery@1", "set1.Panel@1", "arm1",
+    "Helpers@2", "arm2", "Capacity@3", "cnvsset2", "arm7", "arm5", "set2.Battery@1", "set2.Panel@1", "arm8",
+    "arm6", "Helpers@3", "show1plat", "show2plat", "set1.Battery@2", "set1.Panel@2", "set2.Battery@2",
+    "set2.Panel@2", "Speed@2", "HelperCapacity@2", "Capacity@4", "Speed@3", "HelperCapacity@3"};
 
 }  // namespace
 
@@ -80,6 +82,9 @@ std::vector<Purchase> OpenPurchases(const WorldView& view) {
   for (const UpgradeTarget& t : FullGame()) {
     const UpgradeButton* b = view.Button(t.id);
     if (!b || b->atTop || b->level >= t.level) continue;
+    // Greyed out although the money covers it: the game wants something else first (helper
+    // capacity needs a helper).
+    if (view.money >= b->price && !b->interactable) continue;
     open.push_back({false, t.id, b->level + 1, b->price, view.upgradeZone});
   }
   return open;

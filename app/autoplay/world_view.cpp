@@ -93,7 +93,8 @@ void ReadPanel(engine::Engine& engine, WorldView& w) {
         ReadButton(prefs, game::keys::SetKeysForCanvasTag(canvas->gameObject().tag), setNumber, k.name, b);
         auto* button = t->gameObject().GetComponent<engine::Button>();
         auto* rect = t->gameObject().GetComponent<engine::RectTransform>();
-        b.interactable = button && button->interactable && t->gameObject().activeInHierarchy();
+        // The panel keeps its buttons' state while it is closed, as a player remembers it.
+        b.interactable = button && button->interactable;
         if (rect && t->gameObject().activeInHierarchy()) b.screen = rect->ScreenRect();
         w.buttons.push_back(b);
       }

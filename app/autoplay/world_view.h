@@ -52,11 +52,11 @@ struct Zone {
 
 struct UpgradeButton {
   std::string id;  // "set1.Battery", "set2.Panel", "set1.Capacity", ...
-  engine::Rect screen;
-  bool interactable;
-  float price;
-  int level;  // what the store counts for it (level, or helpers hired)
-  bool atTop; // a limited upgrade at its last level
+  engine::Rect screen;  // empty while the panel is closed
+  bool interactable = false;
+  float price = 0;
+  int level = 0;       // what the store counts for it (level, or helpers hired)
+  bool atTop = false;  // a limited upgrade at its last level
 };
 
 struct Pickup {
