@@ -22,6 +22,11 @@ class Camera final : public Component {
 
   // The position the view is drawn from: the transform's, clamped into the bounds.
   Vec3 ViewPosition() const;
+  // Where `world` shows on a `screen`-pixel view (origin bottom-left) as the renderer draws it;
+  // z is the distance in front of the camera (negative: behind it).
+  Vec3 WorldToScreenPoint(Vec3 world, Vec2 screen) const;
+  // The camera that is drawn: the first active, enabled one in creation order; null without.
+  static const Camera* Main(const Engine& engine);
 
   std::string Validate() const override;
 

@@ -7,6 +7,7 @@
 #include "engine/tween/transform_tweens.h"
 #include "game/foundation/progress_keys.h"
 #include "game/sites/site_tags.h"
+#include "game/ui/money_feedback.h"
 #include "game/ui/sound_cue.h"
 
 namespace game {
@@ -23,6 +24,7 @@ void Money::OnTriggerEnter(engine::Collider& other) {
   if (box && !box->enabled()) return;
   engine().Get<engine::Haptics>().Light();
   SoundCue::Play(FeedbackSound::Pickup);
+  MoneyFeedback::Gained(transform().position(), static_cast<float>(money));
   if (box) box->SetEnabled(false);
   engine::PrefStore& prefs = engine().prefs();
   keys::Set(prefs, keys::kTotalMoney,

@@ -2,6 +2,9 @@
 // looks along +Z; turning the camera turns the view the engine's way.
 #include <gtest/gtest.h>
 
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/media/camera.h"
 #include "render/camera_view.h"
 
 namespace render {
@@ -67,6 +70,36 @@ TEST(CameraViewTest, OrthographicSizeIsHalfTheViewHeight) {
   v.orthographicSize = 4;
   EXPECT_NEAR(v.WorldToScreen({0, 4, 10}, kViewport).y, kViewport.y, 1e-2f);
   EXPECT_NEAR(v.WorldToScreen({0, 4, 50}, kViewport).y, kViewport.y, 1e-2f) << "no perspective";
+}
+
+}  // namespace
+}  // namespace render
+
+namespace render {
+namespace {
+
+// The engine's own projection (what the interface uses to place things over the world) lands
+// where the renderer draws, for a tilted, turned camera with bounds and for an orthographic one.
+TEST(CameraViewTest, TheEnginesWorldToScreenPointMatchesTheRenderer) {
+  engine::Engine e;
+  engine::GameObject& o = e.CreateObject("Cam");
+  o.transform().SetPosition({2, 24, -20});
+  o.transform().SetEulerAngles({52, 15, 0});
+  auto& camera = o.AddComponent<engine::Camera>();
+  camera.fieldOfView = 50;
+  camera.boundsMin = {-5, 0, -30};
+  camera.boundsMax = {1, 40, 30};
+  for (bool ortho : {false, true}) {
+    camera.orthographic = ortho;
+    const CameraView v = CameraView::Of(camera, kViewport.x / kViewport.y);
+    for (Vec3 p : {Vec3(0, 0, 0), Vec3(-6, 0, -5), Vec3(3, 2, 12)}) {
+      const Vec3 a = camera.WorldToScreenPoint(p, kViewport), b = v.WorldToScreen(p, kViewport);
+      EXPECT_NEAR(a.x, b.x, 0.01f);
+      EXPECT_NEAR(a.y, b.y, 0.01f);
+      EXPECT_NEAR(a.z, b.z, 0.001f);
+    }
+  }
+  EXPECT_EQ(engine::Camera::Main(e), &camera);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // The level's rewards for the player's actions, which change nothing but what is shown: the
-// charge bar lights up after each tap and goes back to its own material after.
+// charge bar lights up after each tap and goes back to its own material after; a money pickup
+// pops "+N" and sends notes to the counter, which bumps, and all of it is gone a moment later.
 #include <gtest/gtest.h>
 
+#include "engine/ui/text.h"
+#include "game/foundation/progress_keys.h"
 #include "game/ui/charge_glow.h"
 #include "tests/game/factory/factory_scene.h"
 
@@ -27,6 +30,53 @@ TEST_F(FactoryFeedbackTest, TheChargeBarGlowsAfterEachTapAndOnlyThen) {
     EXPECT_EQ(glow.glowing(), p.glowing) << p.at << " s";
     EXPECT_EQ(bar.materials[0]->name, p.glowing ? "BatteryChargeGlow" : own) << p.at << " s";
   }
+}
+
+// What the in-game screen shows over the level besides its own badges and templates.
+struct Flying {
+  int labels = 0, notes = 0;
+  std::string label;
+};
+Flying FlyingOver(FactoryRun& run) {
+  Flying f;
+  for (engine::Transform* child : run.Object("/Canvas/InGameScreen").transform().children()) {
+    engine::GameObject& o = child->gameObject();
+    if (!o.activeSelf()) continue;  // the templates stay inactive
+    if (o.name == "GainText") {
+      ++f.labels;
+      f.label = o.GetComponent<engine::Text>()->text;
+    }
+    f.notes += o.name == "Note";
+  }
+  return f;
+}
+
+TEST_F(FactoryFeedbackTest, AMoneyPickupPopsItsAmountAndSendsNotesToTheCounter) {
+  FactoryRun run;
+  run.UseScriptFile(kFirstLoopScript);
+  run.RunUntil(66);
+  EXPECT_EQ(FlyingOver(run).labels + FlyingOver(run).notes, 0);
+  engine::Transform& coin = run.Object("/Canvas/InGameScreen/MoneyImage/Coin").transform();
+  double picked = 0;
+  while (run.engine().time().frameTime < 70 && picked == 0) {
+    run.Step();
+    if (keys::Get(run.engine().prefs(), keys::kTotalMoney) >= 500) picked = run.engine().time().frameTime;
+  }
+  ASSERT_GT(picked, 0) << "the first loop picks up the first dummy's money";
+  run.Step();
+  const Flying at = FlyingOver(run);
+  EXPECT_EQ(at.labels, 1);
+  EXPECT_EQ(at.label, "+500");
+  EXPECT_EQ(at.notes, 5);
+  float biggest = 1;
+  while (run.engine().time().frameTime < picked + 1.5) {
+    run.Step();
+    biggest = std::max(biggest, coin.localScale().x);
+  }
+  EXPECT_GT(biggest, 1.1f) << "the coin bumps as the notes land";
+  EXPECT_FLOAT_EQ(coin.localScale().x, 1);
+  EXPECT_EQ(FlyingOver(run).labels + FlyingOver(run).notes, 0) << "every copy is destroyed";
+  EXPECT_FLOAT_EQ(keys::Get(run.engine().prefs(), keys::kTotalMoney), 500) << "shown, not paid twice";
 }
 
 }  // namespace
