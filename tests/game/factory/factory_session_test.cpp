@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -152,10 +153,14 @@ TEST_F(FactorySessionTest, ThePlayerAndThreeHelpersInOneAreaAreAllServedAndHeIsN
   run.RunUntil(3.5);  // the walk has ended, the worker stands
   const engine::Transform& worker = run.Object("/Player").transform();
   const engine::Vec3 stood = worker.position();
-  float shoved = 0;
+  float shoved = 0, closest = 100;
   while (run.Now() < 62) {
     run.Step();
     shoved = std::max(shoved, glm::length(worker.position() - stood));
+    for (const Helper* h : helpers) {
+      const engine::Vec3 d = h->transform().position() - worker.position();
+      closest = std::min(closest, std::hypot(d.x, d.z));
+    }
     playerServed = playerServed || !player.StackList.empty();
     for (size_t i = 0; i < helpers.size(); ++i) served[i] = served[i] || !helpers[i]->StackList.empty();
   }
@@ -164,7 +169,8 @@ TEST_F(FactorySessionTest, ThePlayerAndThreeHelpersInOneAreaAreAllServedAndHeIsN
       << "the player stood in the wood area";
   EXPECT_TRUE(playerServed);
   for (size_t i = 0; i < helpers.size(); ++i) EXPECT_TRUE(served[i]) << "helper " << i;
-  EXPECT_LT(shoved, 0.05f) << "the helpers steer around the standing worker";
+  EXPECT_LT(shoved, 0.05f) << "the helpers never push the standing worker";
+  EXPECT_GT(closest, 0.7f) << "they steer around him: his radius and theirs are 0.5 and 0.4";
   EXPECT_EQ(engine::Log::ErrorCount(), 0) << LoggedErrors();
 }
 
