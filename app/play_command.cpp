@@ -39,6 +39,11 @@ void FillServiceStats(const engine::Engine& e, render::DebugInfo& info) {
 }  // namespace
 
 int RunPlay(const PlayOptions& options) {
+  // A script file that cannot be written is refused before the window opens.
+  std::unique_ptr<InputRecorder> recorder;
+  if (!options.record.empty())
+    recorder = std::make_unique<InputRecorder>(options.record, "input of a `forgeline play` session, seed " +
+                                                                   std::to_string(options.session.seed));
   std::string error;
   render::WindowOptions windowOptions;
   windowOptions.width = options.size.width;
@@ -64,12 +69,7 @@ int RunPlay(const PlayOptions& options) {
   engine::InstallCommitOnSignal(e.prefs());
   e.Get<engine::Input>().SetScreenSize(window->framebufferWidth(), window->framebufferHeight());
   PlayInput input(e, options.openWinLose);
-  std::unique_ptr<InputRecorder> recorder;
-  if (!options.record.empty()) {
-    recorder = std::make_unique<InputRecorder>(options.record, "input of a `forgeline play` session, seed " +
-                                                                   std::to_string(options.session.seed));
-    input.Record(recorder.get());
-  }
+  if (recorder) input.Record(recorder.get());
   render::DebugInfo info;
   const double frameSeconds = 1.0 / std::max(e.time().targetFrameRate, 1);
   const double start = window->Seconds();

@@ -92,9 +92,7 @@ void AddAutoplayOptions(CLI::App& cmd, AutoplayOptions& o, std::string& prefsPat
   cmd.add_option("--report", o.report, "folder for timeline.json, economy.png/.svg and the input script");
   cmd.add_option("--strategy", o.strategy, "spending order: default or cheapest")
       ->check(CLI::IsMember(StrategyNames()));
-  cmd.add_flag("--keep-playing,!--stop-when-done", o.untilDone,
-               "--keep-playing: play all the minutes even once everything is bought")
-      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  cmd.add_flag("!--keep-playing", o.untilDone, "play all the minutes, even once everything is bought");
   cmd.add_flag("!--no-progress", o.progress, "no progress line on the terminal");
   cmd.add_option("--dump", o.dump, "write the state dump at the end to FILE (as sim --dump)");
   cmd.add_flag("--trace", o.trace, "log every goal the bot picks, with the frame and where the player stands");
@@ -103,7 +101,7 @@ void AddAutoplayOptions(CLI::App& cmd, AutoplayOptions& o, std::string& prefsPat
 int RunAutoplay(const AutoplayOptions& options) {
   engine::AudioService::SetOutput(engine::AudioOutput::Off);
   // The game's own debug lines would drown the progress line; warnings and errors still show.
-  engine::Log::SetQuiet(true);
+  if (!options.session.verbose) engine::Log::SetQuiet(true);
   std::unique_ptr<Strategy> strategy = MakeStrategy(options.strategy);
   namespace fs = std::filesystem;
   if (!options.report.empty()) {

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,22 @@ TEST(PlayCommand, RunsAndClosesOnAWindow) {
   if (!display || !*display) GTEST_SKIP() << "no display (runs under xvfb-run)";
   const Result r = RunForgeline("play " + Showcase() + " --exit-after 1 --size 270x480");
   EXPECT_EQ(r.code, 0) << r.out;
+}
+
+// The window's own loop with --record: it names its screen, and the headless runner takes the
+// script it wrote.
+TEST(PlayCommand, RecordsAScriptThatSimPlays) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no display (runs under xvfb-run)";
+  const std::string script = (std::filesystem::temp_directory_path() / "forgeline_play_record.txt").string();
+  std::filesystem::remove(script);
+  const Result r = RunForgeline("play --fresh --exit-after 1 --size 270x480 --record " + script);
+  ASSERT_EQ(r.code, 0) << r.out;
+  std::ifstream in(script);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("screen 270 480"), std::string::npos) << text;
+  const Result replay = RunForgeline("sim --fresh --quiet --seconds 1 --script " + script);
+  EXPECT_EQ(replay.code, 0) << replay.out;
 }
 
 }  // namespace
