@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -130,24 +132,37 @@ BENCHMARK(BM_AdvanceMixedTweens)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AdvanceMoveLocalTweens)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AdvanceJumpTweens)->Unit(benchmark::kMicrosecond);
 
-// Plain float values, the same workload as tweeny's below: InOutQuad from 0 to i, 16 ms a frame,
-// over a duration long enough that nothing ends. One target object holds all the values; they
-// are set through getter/setter lambdas, or (field) written directly.
+// Plain float values, the same workload as tweeny's below: from 0 to i, 16 ms a frame, over 60 s
+// (tweeny keeps durations as 16-bit milliseconds, so 60,000 ms is about as long as it can hold),
+// and no case runs long enough for a tween to end. The owners are `owners` objects taking turns;
+// the eases are InOutQuad throughout, or (mixed) a different one for each neighbour.
+constexpr float kFloatSeconds = 60.0f;
+constexpr int kMaxFrames = 3000;  // 48 s of 16 ms frames: within the 60 s
+
+constexpr Ease kMixedEases[] = {Ease::Linear,    Ease::InQuad,    Ease::OutQuad,   Ease::InOutQuad,
+                                Ease::InCubic,   Ease::OutCubic,  Ease::InOutCubic, Ease::InSine,
+                                Ease::OutSine,   Ease::InOutSine, Ease::InExpo,    Ease::OutExpo,
+                                Ease::InCirc,    Ease::OutCirc,   Ease::InBack,    Ease::OutBack};
+constexpr int kMixedEaseCount = static_cast<int>(std::size(kMixedEases));
+
 struct FloatTweens {
   Engine engine;
   TweenService& tweens = engine.Get<TweenService>();
-  GameObject& owner = engine.CreateObject("values");
+  std::vector<GameObject*> owners;
   std::vector<float> values = std::vector<float>(kTweens, 0.0f);
 
-  explicit FloatTweens(bool field) {
+  // field: the owner's own float written directly (one owner only, as a field must be its own).
+  FloatTweens(bool field, int ownerCount = 1, bool mixed = false) {
     tweens.Reserve(kTweens);
+    for (int o = 0; o < ownerCount; ++o) owners.push_back(&engine.CreateObject("values"));
     for (int i = 0; i < kTweens; ++i) {
       float* v = &values[static_cast<size_t>(i)];
+      GameObject& owner = *owners[static_cast<size_t>(i % ownerCount)];
       const float end = static_cast<float>(i);
-      Tween t = field ? tweens.To(owner, *v, end, 1000.0f)
+      Tween t = field ? tweens.To(owner, *v, end, kFloatSeconds)
                       : tweens.To(
-                            owner, [v] { return *v; }, [v](float x) { *v = x; }, end, 1000.0f);
-      t.SetEase(Ease::InOutQuad);
+                            owner, [v] { return *v; }, [v](float x) { *v = x; }, end, kFloatSeconds);
+      t.SetEase(mixed ? kMixedEases[i % kMixedEaseCount] : Ease::InOutQuad);
     }
     tweens.AdvanceTweens(0.016f);
   }
@@ -167,25 +182,52 @@ void BM_AdvanceFloatTweens(benchmark::State& state) {
 void BM_AdvanceFloatFieldTweens(benchmark::State& state) {
   AdvanceFloats(state, true);
 }
-BENCHMARK(BM_AdvanceFloatTweens)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_AdvanceFloatFieldTweens)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AdvanceFloatTweens)->Unit(benchmark::kMicrosecond)->Iterations(kMaxFrames / 4);
+BENCHMARK(BM_AdvanceFloatFieldTweens)->Unit(benchmark::kMicrosecond)->Iterations(kMaxFrames / 4);
 
 #if FORGELINE_HAVE_TWEENY
+// tweeny's easings by the same names as ours.
+tweeny::tween<float> TweenyFloat(float end, Ease ease) {
+  auto t = tweeny::from(0.0f).to(end).during(static_cast<uint16_t>(kFloatSeconds * 1000));
+  switch (ease) {
+    case Ease::Linear: return t.via(tweeny::easing::linear);
+    case Ease::InQuad: return t.via(tweeny::easing::quadraticIn);
+    case Ease::OutQuad: return t.via(tweeny::easing::quadraticOut);
+    case Ease::InOutQuad: return t.via(tweeny::easing::quadraticInOut);
+    case Ease::InCubic: return t.via(tweeny::easing::cubicIn);
+    case Ease::OutCubic: return t.via(tweeny::easing::cubicOut);
+    case Ease::InOutCubic: return t.via(tweeny::easing::cubicInOut);
+    case Ease::InSine: return t.via(tweeny::easing::sinusoidalIn);
+    case Ease::OutSine: return t.via(tweeny::easing::sinusoidalOut);
+    case Ease::InOutSine: return t.via(tweeny::easing::sinusoidalInOut);
+    case Ease::InExpo: return t.via(tweeny::easing::exponentialIn);
+    case Ease::OutExpo: return t.via(tweeny::easing::exponentialOut);
+    case Ease::InCirc: return t.via(tweeny::easing::circularIn);
+    case Ease::OutCirc: return t.via(tweeny::easing::circularOut);
+    case Ease::InBack: return t.via(tweeny::easing::backIn);
+    case Ease::OutBack: return t.via(tweeny::easing::backOut);
+    default: std::abort();
+  }
+}
+
 struct TweenyTweens {
   std::vector<tweeny::tween<float>> tweens;
   std::vector<float> values = std::vector<float>(kTweens, 0.0f);
 
-  TweenyTweens() {
+  explicit TweenyTweens(bool mixed = false) {
     tweens.reserve(kTweens);
     for (int i = 0; i < kTweens; ++i)
-      tweens.push_back(tweeny::from(0.0f)
-                           .to(static_cast<float>(i))
-                           .during(1000000)
-                           .via(tweeny::easing::quadraticInOut));
+      tweens.push_back(TweenyFloat(static_cast<float>(i),
+                                   mixed ? kMixedEases[i % kMixedEaseCount] : Ease::InOutQuad));
   }
   void Step() {
     // step(int) is milliseconds; step(float) would be a fraction of the duration.
     for (size_t i = 0; i < tweens.size(); ++i) values[i] = tweens[i].step(int32_t{16});
+  }
+  bool anyEnded() const {
+    for (const auto& t : tweens)
+      if (t.progress() >= 1.0f) return true;
+    return false;
   }
 };
 
@@ -196,38 +238,52 @@ void BM_TweenyFloatTweens(benchmark::State& state) {
   ReportPerFrame(state, Allocations() - before);
   benchmark::DoNotOptimize(theirs.values.back());
 }
-BENCHMARK(BM_TweenyFloatTweens)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TweenyFloatTweens)->Unit(benchmark::kMicrosecond)->Iterations(kMaxFrames / 4);
 
-// All three in one loop, alternating, so that the ratios compare like with like (same machine
-// state at the same moment).
-void BM_FloatTweensVersusTweeny(benchmark::State& state) {
-  FloatTweens setters(false), fields(true);
-  TweenyTweens theirs;
+// Ours and tweeny's in one loop, alternating, so that the ratios compare like with like (same
+// machine state at the same moment). Each case checks that no tween of either side has ended.
+template <class... Ours>
+void VersusTweeny(benchmark::State& state, bool mixed, Ours&... ours) {
+  TweenyTweens theirs(mixed);
   using Clock = std::chrono::steady_clock;
-  double setterSeconds = 0, fieldSeconds = 0, theirSeconds = 0;
+  double oursSeconds[sizeof...(Ours)] = {};
+  double theirSeconds = 0;
   for (auto _ : state) {
+    size_t k = 0;
+    auto timed = [&](auto& side) {
+      auto t0 = Clock::now();
+      side.Step();
+      oursSeconds[k++] += std::chrono::duration<double>(Clock::now() - t0).count();
+    };
+    (timed(ours), ...);
     auto t0 = Clock::now();
-    setters.Step();
-    auto t1 = Clock::now();
-    fields.Step();
-    auto t2 = Clock::now();
     theirs.Step();
-    auto t3 = Clock::now();
-    setterSeconds += std::chrono::duration<double>(t1 - t0).count();
-    fieldSeconds += std::chrono::duration<double>(t2 - t1).count();
-    theirSeconds += std::chrono::duration<double>(t3 - t2).count();
+    theirSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
   }
+  if (theirs.anyEnded() || ((ours.tweens.activeCount() != kTweens) || ...))
+    state.SkipWithError("a tween ended: the durations are too short for the frames run");
   const double steps = static_cast<double>(state.iterations()) * kTweens;
-  state.counters["setter_ns"] = setterSeconds * 1e9 / steps;
-  state.counters["field_ns"] = fieldSeconds * 1e9 / steps;
   state.counters["tweeny_ns"] = theirSeconds * 1e9 / steps;
-  state.counters["setter_over_tweeny"] = setterSeconds / theirSeconds;
-  state.counters["field_over_tweeny"] = fieldSeconds / theirSeconds;
-  benchmark::DoNotOptimize(setters.values.back());
-  benchmark::DoNotOptimize(fields.values.back());
+  const char* names[] = {"setter", "field"};
+  for (size_t k = 0; k < sizeof...(Ours); ++k) {
+    state.counters[std::string(names[k]) + "_ns"] = oursSeconds[k] * 1e9 / steps;
+    state.counters[std::string(names[k]) + "_over_tweeny"] = oursSeconds[k] / theirSeconds;
+  }
   benchmark::DoNotOptimize(theirs.values.back());
 }
-BENCHMARK(BM_FloatTweensVersusTweeny)->Unit(benchmark::kMillisecond);
+
+void BM_FloatTweensVersusTweeny(benchmark::State& state) {
+  FloatTweens setters(false), fields(true);
+  VersusTweeny(state, false, setters, fields);
+}
+BENCHMARK(BM_FloatTweensVersusTweeny)->Unit(benchmark::kMillisecond)->Iterations(kMaxFrames / 4);
+
+// Sixteen eases, one after another down the list, on 1,000 owners taking turns.
+void BM_MixedEaseThousandOwnersVersusTweeny(benchmark::State& state) {
+  FloatTweens setters(false, 1000, true);
+  VersusTweeny(state, true, setters);
+}
+BENCHMARK(BM_MixedEaseThousandOwnersVersusTweeny)->Unit(benchmark::kMillisecond)->Iterations(kMaxFrames / 4);
 #endif
 
 // Starting tweens on a warm pool: each iteration starts 1,000 moves with a small completion,

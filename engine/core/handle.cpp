@@ -6,13 +6,12 @@
 
 namespace engine::detail {
 namespace {
-struct Slot {
-  Object* object = nullptr;
-  uint32_t generation = 1;
-};
 struct Table {
-  std::vector<Slot> slots{Slot{}};  // slot 0 stays empty
+  std::vector<HandleSlot> slots{HandleSlot{}};  // slot 0 stays empty
   std::vector<uint32_t> free;
+  Table() { Publish(); }
+  ~Table() { gHandleSlots = {}; }
+  void Publish() { gHandleSlots = {slots.data(), static_cast<uint32_t>(slots.size())}; }
 };
 Table& table() {
   static Table t;
@@ -28,7 +27,8 @@ HandleId AllocateHandle(Object* object) {
     t.free.pop_back();
   } else {
     slot = static_cast<uint32_t>(t.slots.size());
-    t.slots.push_back(Slot{});
+    t.slots.push_back(HandleSlot{});
+    t.Publish();
   }
   t.slots[slot].object = object;
   return {slot, t.slots[slot].generation};
@@ -37,18 +37,11 @@ HandleId AllocateHandle(Object* object) {
 void ReleaseHandle(HandleId id) {
   Table& t = table();
   if (id.slot == 0 || id.slot >= t.slots.size()) return;
-  Slot& s = t.slots[id.slot];
+  HandleSlot& s = t.slots[id.slot];
   if (s.generation != id.generation) return;
   s.object = nullptr;
   ++s.generation;
   t.free.push_back(id.slot);
-}
-
-Object* ResolveHandle(HandleId id) {
-  Table& t = table();
-  if (id.slot == 0 || id.slot >= t.slots.size()) return nullptr;
-  const Slot& s = t.slots[id.slot];
-  return s.generation == id.generation ? s.object : nullptr;
 }
 
 }  // namespace engine::detail

@@ -18,7 +18,25 @@ struct HandleId {
 namespace detail {
 HandleId AllocateHandle(Object* object);
 void ReleaseHandle(HandleId id);
-Object* ResolveHandle(HandleId id);
+
+// The table's slots as the resolver reads them, inline: every Ref read goes through here. Constant
+// initialised, so it is valid (empty) before any static constructor runs; handle.cpp keeps it
+// pointing at the table's storage.
+struct HandleSlot {
+  Object* object = nullptr;
+  uint32_t generation = 1;
+};
+struct HandleSlots {
+  const HandleSlot* data = nullptr;
+  uint32_t size = 0;
+};
+inline constinit HandleSlots gHandleSlots{};
+
+inline Object* ResolveHandle(HandleId id) {
+  if (id.slot == 0 || id.slot >= gHandleSlots.size) return nullptr;
+  const HandleSlot& s = gHandleSlots.data[id.slot];
+  return s.generation == id.generation ? s.object : nullptr;
+}
 }  // namespace detail
 
 // Base of everything a Ref can point to. Copies get a fresh handle.

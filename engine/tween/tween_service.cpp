@@ -468,15 +468,16 @@ struct TweenService::Pass {
     Object* object = nullptr;
   };
 
-  [[gnu::noinline]] static void Resolve(Target& cache, HandleId id, bool componentTarget) {
+  static void Resolve(Target& cache, HandleId id, bool componentTarget) {
     Object* o = detail::ResolveHandle(id);
     if (o && componentTarget && static_cast<Component*>(o)->destroyPending()) o = nullptr;
     cache.id = id;
     cache.object = o;
   }
 
-  // Steps entries from `i` while they are of lane L and ease E, have a live target and do not
-  // end in this pass; returns the first entry it did not step.
+  // Steps entries from `i` while they are of lane L, have a live target and do not end in this
+  // pass; returns the first entry it did not step. The run is made for ease E, the ease of its
+  // first entry; an entry of another ease (neighbours of mixed eases) takes the ease's switch.
   template <uint8_t L, Ease E>
   static size_t Run(TweenService& s, size_t i, size_t count, Target& cache) {
     const uint8_t* lanes = s.lanes_.data();
@@ -485,13 +486,14 @@ struct TweenService::Pass {
     for (; i < count; ++i) {
       if (lanes[i] != L) break;
       const Hot& h = hot[i];
-      if (h.ease != E) break;
       if (!(h.target == cache.id)) Resolve(cache, h.target, h.componentTarget);
       if (!cache.object) break;  // gone: the general path ends it
       const double t = clock - h.start;
       if (t + kTimeEpsilon >= h.duration) break;  // ends now: the general path completes it
-      const float e =
-          ease_curves::Evaluate(E, static_cast<float>(t) / h.duration, DefaultEaseParam(E));
+      const float progress = static_cast<float>(t) / h.duration;
+      const float e = h.ease == E
+                          ? ease_curves::Evaluate(E, progress, DefaultEaseParam(E))
+                          : ease_curves::Evaluate(h.ease, progress, DefaultEaseParam(h.ease));
       const float value = Mix(h.from, h.to, e);
       if constexpr (L == kFieldLane)
         *h.field = value;
