@@ -32,6 +32,11 @@ Transform& Transform::root() {
   return *t;
 }
 
+void Transform::MarkSubtreeStale() {
+  kept_ = 0;
+  for (Transform* child : children_) child->MarkStale();
+}
+
 void Transform::SetParent(Transform* newParent, bool keepWorld) {
   if (newParent == parent_) return;
   if (newParent && newParent->IsChildOf(*this)) {
@@ -47,6 +52,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
   if (parent_) parent_->RemoveChild(this);
   else self.engine().DetachRoot(self);
   parent_ = newParent;
+  MarkStale();
   if (parent_) parent_->children_.push_back(this);
   else self.engine().AttachRoot(self);
 
@@ -55,7 +61,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
     SetPosition(worldPos);
     Vec3 ps = parent_ ? parent_->lossyScale() : Vec3(1);
     auto safeDiv = [](float a, float b) { return std::abs(b) < 1e-12f ? a : a / b; };
-    localScale_ = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
+    SetLocalScale({safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)});
   }
 
   bool nowActive = self.activeSelf() && !self.isTemplate() && (!parent_ || parent_->gameObject().activeInHierarchy());
@@ -113,22 +119,39 @@ Transform* Transform::Find(std::string_view path) const {
 }
 
 Vec3 Transform::localEulerAngles() const { return EulerAngles(localRotation_); }
-void Transform::SetLocalEulerAngles(Vec3 degrees) { localRotation_ = Euler(degrees); }
-
-Mat4 Transform::localToWorldMatrix() const {
-  Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-               glm::scale(Mat4(1), localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
+void Transform::SetLocalEulerAngles(Vec3 degrees) {
+  localRotation_ = Euler(degrees);
+  MarkStale();
 }
 
-Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Mat4 Transform::localToWorldMatrix() const {
+  if (!(kept_ & kKeptMatrix)) {
+    Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+                 glm::scale(Mat4(1), localScale_);
+    worldMatrix_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+    kept_ |= kKeptMatrix;
+  }
+  return worldMatrix_;
+}
+
+Mat4 Transform::worldToLocalMatrix() const {
+  if (!(kept_ & kKeptInverse)) {
+    inverseWorldMatrix_ = glm::inverse(localToWorldMatrix());
+    kept_ |= kKeptInverse;
+  }
+  return inverseWorldMatrix_;
+}
 
 Vec3 Transform::position() const {
   return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
 }
 
 Quat Transform::rotation() const {
-  return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+  if (!(kept_ & kKeptRotation)) {
+    worldRotation_ = parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    kept_ |= kKeptRotation;
+  }
+  return worldRotation_;
 }
 
 Vec3 Transform::lossyScale() const {
@@ -138,11 +161,11 @@ Vec3 Transform::lossyScale() const {
 Vec3 Transform::eulerAngles() const { return EulerAngles(rotation()); }
 
 void Transform::SetPosition(Vec3 world) {
-  localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+  SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
 void Transform::SetRotation(Quat world) {
-  localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+  SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * world : world);
 }
 
 void Transform::SetEulerAngles(Vec3 degrees) { SetRotation(Euler(degrees)); }
@@ -171,7 +194,7 @@ Vec3 Transform::InverseTransformDirection(Vec3 world) const {
 
 void Transform::Rotate(Vec3 eulerDegrees, bool local) {
   Quat q = Euler(eulerDegrees);
-  if (local) localRotation_ = glm::normalize(localRotation_ * q);
+  if (local) SetLocalRotation(localRotation_ * q);
   else SetRotation(q * rotation());
 }
 

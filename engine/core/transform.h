@@ -1,7 +1,11 @@
-// Transform: an object's place in the hierarchy and in space. Local values are stored; world
-// values are derived through the parents on every read (no caching, so never stale).
+// Transform: an object's place in the hierarchy and in space. Local values are stored; the world
+// matrix, its inverse and the world rotation are derived through the parents when first read and
+// kept until a local value or the parent of this object or of an ancestor changes (every such
+// write goes through the setters below, which mark the subtree stale). A kept value is the one the
+// derivation would give again, bit for bit.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -34,9 +38,18 @@ class Transform final : public Component {
   Quat localRotation() const { return localRotation_; }
   Vec3 localScale() const { return localScale_; }
   Vec3 localEulerAngles() const;
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
-  void SetLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    MarkStale();
+  }
+  void SetLocalRotation(Quat q) {
+    localRotation_ = glm::normalize(q);
+    MarkStale();
+  }
+  void SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    MarkStale();
+  }
   void SetLocalEulerAngles(Vec3 degrees);
 
   // World space
@@ -68,12 +81,24 @@ class Transform final : public Component {
   friend class GameObject;
   friend class Engine;
   void RemoveChild(Transform* child);
+  // Drops the kept world values of this object and its descendants. A subtree whose root keeps
+  // nothing keeps nothing anywhere below (a kept value needs its parent's), so the walk stops there.
+  void MarkStale() {
+    if (kept_ != 0) MarkSubtreeStale();
+  }
+  void MarkSubtreeStale();
+
+  enum Kept : uint8_t { kKeptMatrix = 1, kKeptInverse = 2, kKeptRotation = 4 };
 
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_ = IdentityQuat();
   Vec3 localScale_{1, 1, 1};
+  mutable uint8_t kept_ = 0;  // which of the three below are current
+  mutable Mat4 worldMatrix_{1};
+  mutable Mat4 inverseWorldMatrix_{1};
+  mutable Quat worldRotation_ = IdentityQuat();
 };
 
 }  // namespace engine
