@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 struct Result {
@@ -147,7 +149,7 @@ TEST(SimCli, ProgressSurvivesARun) {
 // The game's debug values (the trigger trace "a", ...) reach the data folder's debug.log, and the terminal only
 // with --verbose.
 TEST(SimCli, DebugLinesGoToTheLogFileUnlessVerbose) {
-  auto data = std::filesystem::temp_directory_path() / "forgeline_cli_xdg";
+  auto data = std::filesystem::temp_directory_path() / ("forgeline_cli_xdg_" + std::to_string(getpid()));
   std::filesystem::remove_all(data);
   const std::string env = "XDG_DATA_HOME=" + data.string() + " ";
   const std::string run = "sim --fresh --seconds 3 --script " + std::string(FORGELINE_SOURCE_DIR) +
@@ -165,4 +167,5 @@ TEST(SimCli, DebugLinesGoToTheLogFileUnlessVerbose) {
     EXPECT_EQ(out.find("debug: "), verbose ? out.find("debug: a\n") : std::string::npos) << out;
     EXPECT_NE(out.find("simulated 3"), std::string::npos) << out;
   }
+  std::filesystem::remove_all(data);
 }

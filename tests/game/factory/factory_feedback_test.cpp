@@ -3,6 +3,7 @@
 // pops "+N" and sends notes to the counter, which bumps, and all of it is gone a moment later.
 #include <gtest/gtest.h>
 
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/foundation/progress_keys.h"
 #include "game/ui/charge_glow.h"
@@ -49,6 +50,42 @@ Flying FlyingOver(FactoryRun& run) {
     f.notes += o.name == "Note";
   }
   return f;
+}
+
+// In the upgrade panel, rows the player can afford stand out and a bought row flashes white;
+// "walk out to close" shows only while the player pushes against the zone's hold.
+TEST_F(FactoryFeedbackTest, UpgradeRowsStandOutFlashWhenBoughtAndThePanelSaysHowToLeave) {
+  FactoryRun run;
+  run.UseScriptText("at 1 tap 540 960\n");
+  run.RunUntil(2);
+  keys::Set(run.engine().prefs(), keys::kTotalMoney, 700.0f);  // capacity (500) yes, speed (1K) not
+  run.Object("/Player").transform().SetPosition(run.Object("/UpgradeZone").transform().position());
+  run.RunUntil(4);
+  ASSERT_TRUE(run.Object("/UpgradeCanvas/Upgrades/Panel").activeSelf());
+  const std::string row = "/UpgradeCanvas/Upgrades/Panel/Set1/";
+  auto colour = [&](const char* name) { return run.ComponentOf<engine::Image>(row + name).color; };
+  auto brightness = [](engine::Color c) { return c.r + c.g + c.b; };
+  ASSERT_FALSE(run.Object(row + "Capacity/Disabled").activeSelf());
+  ASSERT_TRUE(run.Object(row + "Speed/Disabled").activeSelf()) << "a speed upgrade costs more";
+  const engine::Color own = colour("Capacity");
+  run.Frames(30);
+  EXPECT_GT(brightness(colour("Capacity")), brightness(own) * 1.1f) << "an affordable row stands out";
+  EXPECT_EQ(colour("Speed"), run.ComponentOf<engine::Image>(row + "Speed").color);
+
+  run.Call("/UpgradeCanvas/Upgrades/Panel/Set1", "CanvasController", "PlayerCapacity");
+  run.Frames(2);
+  EXPECT_GT(brightness(colour("Capacity")), 2.5f) << "the bought row flashes white";
+  run.RunUntil(run.engine().time().frameTime + 0.5);
+  EXPECT_LT(brightness(colour("Capacity")), 2.2f) << "and the flash is over";
+
+  auto& hint = run.ComponentOf<engine::Text>("/UpgradeCanvas/Upgrades/Panel/WalkOut");
+  EXPECT_EQ(hint.color.a, 0);
+  run.UseScriptText("at 4.6 joystick 0 0.5\nat 5.7 joystick 0 0\n");
+  run.RunUntil(5.6);
+  EXPECT_TRUE(run.Object("/UpgradeCanvas/Upgrades/Panel").activeSelf()) << "held in the zone";
+  EXPECT_EQ(hint.color.a, 1);
+  run.RunUntil(6.4);
+  EXPECT_EQ(hint.color.a, 0);
 }
 
 TEST_F(FactoryFeedbackTest, AMoneyPickupPopsItsAmountAndSendsNotesToTheCounter) {
