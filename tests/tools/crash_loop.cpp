@@ -1,0 +1,271 @@
+// crash_loop: kills the game with SIGKILL at random moments while money moves from TotalMoney
+// into a purchase zone, and checks after every kill that the store is whole, that money plus
+// payments is exactly what it was, and that the next run takes the store up again.
+//
+//   crash_loop --forgeline build/release/app/forgeline --rounds 1000 [--seed N] [--dir DIR]
+//
+// Each epoch seeds a store with kMoney, then every round runs `forgeline sim` on the factory
+// with a script that walks into the iron zone and stands there, and kills it after a random part
+// of the time a whole run takes. Once the zone is paid in full a new epoch starts. Exit status 0
+// when every check held, 1 otherwise; one line per failure and a summary on stdout.
+#include <signal.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr double kMoney = 100000;     // whole notes of 10: every sum stays exact in a float
+constexpr double kIronPrice = 2000;   // the iron zone's price (game/foundation/progress_keys.h)
+constexpr const char* kSimSeconds = "12";
+
+// Taps through the start or entry screens, walks 4.8 m down into the iron zone at (0, 0, -5)
+// and stands there: from 0.5 s after arriving one note of 10 a frame moves into the zone.
+constexpr const char* kScript =
+    "at 0.5 tap 540 960\nat 1.5 tap 540 960\nat 2.5 tap 540 960\nat 3.5 tap 540 960\n"
+    "at 4 joystick 0 -1\nat 4.6 joystick 0 0\n";
+
+struct Options {
+  std::string forgeline;
+  int rounds = 20;
+  unsigned seed = 1;
+  std::string dir;  // empty: a fresh folder under the temp folder, removed unless a check failed
+};
+
+std::optional<Options> ParseArgs(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (i + 1 >= argc) return std::nullopt;
+    const std::string v = argv[++i];
+    try {
+      if (a == "--forgeline") o.forgeline = v;
+      else if (a == "--rounds") o.rounds = std::stoi(v);
+      else if (a == "--seed") o.seed = static_cast<unsigned>(std::stoul(v));
+      else if (a == "--dir") o.dir = v;
+      else return std::nullopt;
+    } catch (const std::exception&) {
+      return std::nullopt;
+    }
+  }
+  if (o.forgeline.empty() || o.rounds < 1) return std::nullopt;
+  return o;
+}
+
+// Starts `forgeline sim` on `store` with its output in `log`; returns the child's pid.
+pid_t StartSim(const Options& o, const fs::path& dir, const std::string& seconds, bool script) {
+  const std::string store = (dir / "progress.sqlite").string();
+  const std::string scriptPath = (dir / "walk.txt").string();
+  const std::string log = (dir / "run.log").string();
+  std::vector<std::string> args = {o.forgeline, "sim", "--quiet", "--prefs", store, "--seconds", seconds};
+  if (script) args.insert(args.end(), {"--script", scriptPath});
+  pid_t pid = fork();
+  if (pid != 0) return pid;
+  setenv("XDG_DATA_HOME", dir.c_str(), 1);  // the debug log stays in the scratch folder
+  setenv("ALSOFT_DRIVERS", "null", 1);
+  if (!freopen(log.c_str(), "a", stdout) || !freopen(log.c_str(), "a", stderr)) _exit(126);
+  std::vector<char*> argvOut;
+  for (std::string& a : args) argvOut.push_back(a.data());
+  argvOut.push_back(nullptr);
+  execv(argvOut[0], argvOut.data());
+  _exit(127);
+}
+
+// Waits for `pid`; the wait status.
+int Wait(pid_t pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return status;
+}
+
+struct Sums {
+  std::string integrity;  // "ok" when whole
+  double money = 0, paid = 0, ironPaid = 0;
+  std::string error;
+};
+
+// Opens the store as any SQLite program would (rolling back or replaying what a crash left),
+// checks it and adds up the money.
+Sums ReadSums(const std::string& path) {
+  Sums s;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    s.error = std::string("cannot open the store: ") + sqlite3_errmsg(db);
+    sqlite3_close_v2(db);
+    return s;
+  }
+  auto query = [&](const char* sql, auto&& row) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+      s.error = sqlite3_errmsg(db);
+      return;
+    }
+    while (sqlite3_step(stmt) == SQLITE_ROW) row(stmt);
+    sqlite3_finalize(stmt);
+  };
+  query("PRAGMA integrity_check", [&](sqlite3_stmt* st) {
+    if (s.integrity.empty()) s.integrity = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+  });
+  query("SELECT key, value FROM prefs WHERE key = 'TotalMoney' OR key LIKE '%pay'", [&](sqlite3_stmt* st) {
+    const std::string key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    const double v = sqlite3_column_double(st, 1);
+    if (key == "TotalMoney") s.money = v;
+    else s.paid += v;
+    if (key == "demirpay") s.ironPaid = v;
+  });
+  sqlite3_close_v2(db);
+  return s;
+}
+
+bool SetMoney(const std::string& path, double money) {
+  sqlite3* db = nullptr;
+  const std::string sql = "UPDATE prefs SET value = " + std::to_string(money) + " WHERE key = 'TotalMoney'";
+  bool ok = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+            sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK && sqlite3_changes(db) == 1;
+  sqlite3_close_v2(db);
+  return ok;
+}
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A run that could not use the store says so in one of these words.
+bool StoreTrouble(const std::string& log) {
+  for (const char* s : {"will not be saved", "not a valid progress file", "could not read the progress file"})
+    if (log.find(s) != std::string::npos) return true;
+  return false;
+}
+
+bool KeptAside(const fs::path& dir) {
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.path().filename().string().find(".broken-") != std::string::npos) return true;
+  return false;
+}
+
+class Loop {
+ public:
+  Loop(Options o, fs::path dir) : o_(std::move(o)), dir_(std::move(dir)), rng_(o_.seed) {}
+
+  // One run to its end from a new store: the epoch's start, and how long a whole run takes.
+  bool StartEpoch() {
+    for (const char* f : {"progress.sqlite", "progress.sqlite-wal", "progress.sqlite-shm", "progress.sqlite-journal"})
+      fs::remove(dir_ / f);
+    const int status = Wait(StartSim(o_, dir_, "0.1", false));
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return Fail("the seeding run failed (see run.log)");
+    if (!SetMoney(Store(), kMoney)) return Fail("cannot seed TotalMoney");
+    lastPaid_ = ironPaid_ = 0;
+    ++epochs_;
+    if (fullRun_.count() == 0) {
+      const auto start = Clock::now();
+      const int full = Wait(StartSim(o_, dir_, kSimSeconds, true));
+      fullRun_ = Clock::now() - start;
+      if (!WIFEXITED(full) || WEXITSTATUS(full) != 0) return Fail("a whole run failed (see run.log)");
+      return Check("the whole run") && StartEpoch();
+    }
+    return true;
+  }
+
+  bool Round(int round) {
+    fs::remove(dir_ / "run.log");
+    std::uniform_real_distribution<double> part(0.0, 1.0);
+    const auto delay = std::chrono::duration_cast<Clock::duration>(fullRun_ * part(rng_));
+    const pid_t pid = StartSim(o_, dir_, kSimSeconds, true);
+    std::this_thread::sleep_for(delay);
+    kill(pid, SIGKILL);
+    const int status = Wait(pid);
+    if (WIFSIGNALED(status)) ++kills_;
+    else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+      return Fail("round " + std::to_string(round) + ": the run failed on its own (see run.log)");
+    return Check("round " + std::to_string(round));
+  }
+
+  bool EpochDone() const { return ironPaid_ >= kIronPrice; }
+  void Summary(int rounds) const {
+    std::cout << "crash_loop: " << rounds << " rounds, " << kills_ << " killed mid-run, " << epochs_
+              << " stores, " << paidRounds_ << " rounds with money moving, " << failures_ << " failures\n";
+  }
+  int failures() const { return failures_; }
+
+ private:
+  std::string Store() const { return (dir_ / "progress.sqlite").string(); }
+
+  bool Fail(const std::string& what) {
+    ++failures_;
+    std::cout << "crash_loop: FAIL " << what << "\n";
+    return false;
+  }
+
+  bool Check(const std::string& where) {
+    if (StoreTrouble(ReadText(dir_ / "run.log"))) return Fail(where + ": the run could not use the store");
+    if (KeptAside(dir_)) return Fail(where + ": the store was kept aside as broken");
+    const Sums s = ReadSums(Store());
+    if (!s.error.empty()) return Fail(where + ": " + s.error);
+    if (s.integrity != "ok") return Fail(where + ": integrity check says " + s.integrity);
+    if (s.money + s.paid != kMoney)
+      return Fail(where + ": money " + std::to_string(s.money) + " + payments " + std::to_string(s.paid) +
+                  " != " + std::to_string(kMoney));
+    if (s.paid < lastPaid_) return Fail(where + ": payments went back from " + std::to_string(lastPaid_));
+    if (s.paid > lastPaid_) ++paidRounds_;
+    lastPaid_ = s.paid;
+    ironPaid_ = s.ironPaid;
+    return true;
+  }
+
+  Options o_;
+  fs::path dir_;
+  std::mt19937 rng_;
+  Clock::duration fullRun_{0};
+  double lastPaid_ = 0, ironPaid_ = 0;
+  int kills_ = 0, epochs_ = 0, paidRounds_ = 0, failures_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::optional<Options> o = ParseArgs(argc, argv);
+  if (!o) {
+    std::cerr << "usage: crash_loop --forgeline PATH [--rounds N] [--seed N] [--dir DIR]\n";
+    return 2;
+  }
+  fs::path dir = o->dir;
+  const bool scratch = dir.empty();
+  if (scratch) {
+    std::string pattern = (fs::temp_directory_path() / "forgeline-crash-loop-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return 1;
+    dir = pattern;
+  }
+  fs::create_directories(dir);
+  std::ofstream(dir / "walk.txt") << kScript;
+
+  Loop loop(*o, dir);
+  bool ok = loop.StartEpoch();
+  int round = 0;
+  while (ok && round < o->rounds) {
+    ok = loop.Round(++round);
+    if (ok && loop.EpochDone()) ok = loop.StartEpoch();
+  }
+  loop.Summary(round);
+  if (ok && scratch) fs::remove_all(dir);
+  if (!ok) std::cout << "crash_loop: the files are in " << dir << "\n";
+  return ok ? 0 : 1;
+}
