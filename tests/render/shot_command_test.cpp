@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 struct Result {
@@ -36,8 +38,9 @@ std::string Showcase() {
   return std::string("--scene ") + FORGELINE_SOURCE_DIR + "/tests/render/fixtures/showcase.json --fresh";
 }
 
+// Per process: several checkouts may run this suite at once on one machine.
 std::string Temp(const std::string& name) {
-  return (std::filesystem::temp_directory_path() / ("forgeline_shot_" + name)).string();
+  return (std::filesystem::temp_directory_path() / ("forgeline_shot_" + std::to_string(::getpid()) + "_" + name)).string();
 }
 
 std::vector<unsigned char> ReadFile(const std::string& path) {
