@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include <unistd.h>
+
 namespace autoplay_test {
 
 struct Result {
@@ -31,7 +33,9 @@ inline Result RunForgeline(const std::string& args) {
 
 // A fresh, empty folder under the temporary directory.
 inline std::string TempDir(const std::string& name) {
-  const auto dir = std::filesystem::temp_directory_path() / ("forgeline_autoplay_" + name);
+  // Per process: several checkouts may run these tests at once on one machine.
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("forgeline_autoplay_" + std::to_string(::getpid()) + "_" + name);
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir.string();
