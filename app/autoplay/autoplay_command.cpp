@@ -126,7 +126,7 @@ int RunAutoplay(const AutoplayOptions& options) {
   session.Step();
   WorldView view = WorldView::Read(e);
   Invariants invariants(e);
-  Timeline timeline(view);
+  Timeline timeline(e, view);
   ProgressLine progress(options.progress);
 
   const auto wallStart = WallClock::now();

@@ -11,8 +11,11 @@
 
 namespace autoplay {
 
-Timeline::Timeline(const WorldView& start) {
-  for (const auto& z : game::keys::kZones) zonesLeft_.insert(std::string(z.tag));
+Timeline::Timeline(const engine::Engine& engine, const WorldView& start) {
+  for (const auto& z : game::keys::kZones) {
+    if (game::keys::Get(engine.prefs(), z.pay) >= game::keys::Get(engine.prefs(), z.price)) ++zonesBought_;
+    else zonesLeft_.insert(std::string(z.tag));
+  }
   for (const UpgradeButton& b : start.buttons) levels_[b.id] = b.level;
 }
 

@@ -38,7 +38,8 @@ class Timeline {
  public:
   static constexpr double kSampleSeconds = 5;
 
-  explicit Timeline(const WorldView& start);
+  // A store that already holds progress counts its bought zones and its levels as the start.
+  Timeline(const engine::Engine& engine, const WorldView& start);
   void Observe(engine::Engine& engine, const WorldView& view, const MoneyLedger& ledger);
   void MarkEverything(double time, double money);
 
