@@ -119,7 +119,8 @@ TEST(PlayCommand, RunsAndClosesOnAWindow) {
 TEST(PlayCommand, RecordsAScriptThatSimPlays) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "no display (runs under xvfb-run)";
-  const std::string script = (std::filesystem::temp_directory_path() / "forgeline_play_record.txt").string();
+  const std::string script =
+      (std::filesystem::temp_directory_path() / ("forgeline_play_record_" + std::to_string(getpid()) + ".txt")).string();
   std::filesystem::remove(script);
   const Result r = RunForgeline("play --fresh --exit-after 1 --size 270x480 --record " + script);
   ASSERT_EQ(r.code, 0) << r.out;

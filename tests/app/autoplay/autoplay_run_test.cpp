@@ -60,6 +60,7 @@ TEST(AutoplayRun, SameSeedGivesTheSameTimelineAndItsTouchesReplayToTheSameState)
   EXPECT_EQ(bot["frame"], sim["frame"]);
   EXPECT_EQ(bot["prefs"], sim["prefs"]);
   EXPECT_TRUE(bot["objects"] == sim["objects"]) << "the replayed scene differs";
+  if (!HasFailure()) for (const std::string& dir : {a, b}) std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 
 #include "tests/app/autoplay/run_forgeline.h"
@@ -36,6 +37,7 @@ TEST(AutoplayFullGame, BuysEveryZoneAndUpgradeWithinTheBoundWithEveryInvariantHo
   EXPECT_NEAR(m["collected"].get<double>() - m["paidZones"].get<double>() - m["paidUpgrades"].get<double>() +
                   m["resetToZero"].get<double>(),
               left, 1.0);
+  if (!HasFailure()) std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -3,6 +3,10 @@
 // by `forgeline sim`, ends in the same state dump as the session that was recorded.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
+#include <vector>
+
 #include "app/input_recorder.h"
 #include "app/play_input.h"
 #include "app/session.h"
@@ -82,6 +86,7 @@ TEST(PlayRecord, RecordedWindowSessionReplaysHeadlessToTheSameDump) {
   ASSERT_NE(player, nullptr);
   EXPECT_NE((*player)["position"], nlohmann::json::array({0.0, 0.0, 0.0}));
   EXPECT_TRUE(recorded["objects"] == replayed["objects"]) << "the replayed scene differs";
+  if (!HasFailure()) std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -9,8 +10,6 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
-
-#include <unistd.h>
 
 namespace autoplay_test {
 
@@ -31,11 +30,11 @@ inline Result RunForgeline(const std::string& args) {
   return r;
 }
 
-// A fresh, empty folder under the temporary directory.
+// A fresh, empty folder under the temporary directory, apart for each test process (several
+// checkouts may run the suite at once).
 inline std::string TempDir(const std::string& name) {
-  // Per process: several checkouts may run these tests at once on one machine.
   const auto dir = std::filesystem::temp_directory_path() /
-                   ("forgeline_autoplay_" + std::to_string(::getpid()) + "_" + name);
+                   ("forgeline_autoplay_" + std::to_string(getpid()) + "_" + name);
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir.string();
