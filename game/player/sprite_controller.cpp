@@ -11,6 +11,7 @@
 #include "game/player/zone_payment.h"
 #include "game/sites/site_tags.h"
 #include "game/ui/sound_cue.h"
+#include "game/ui/zone_burst.h"
 
 namespace game {
 namespace {
@@ -66,6 +67,7 @@ bool SpriteController::TakePayment() {
   const bool complete = pay >= keys::Get(prefs, zone->price);
   if (complete) {
     SoundCue::Play(FeedbackSound::Unlock);
+    ZoneBurst::Play(transform().position(), rule->pop ? nullptr : obj.get());
     if (rule->pop) Pop();
     Unlock();
   }

@@ -6,6 +6,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/foundation/progress_keys.h"
+#include "engine/media/particle_system.h"
+#include "game/player/sprite_controller.h"
 #include "game/ui/charge_glow.h"
 #include "tests/game/factory/factory_scene.h"
 
@@ -86,6 +88,37 @@ TEST_F(FactoryFeedbackTest, UpgradeRowsStandOutFlashWhenBoughtAndThePanelSaysHow
   EXPECT_EQ(hint.color.a, 1);
   run.RunUntil(6.4);
   EXPECT_EQ(hint.color.a, 0);
+}
+
+// A bought zone bursts where it stood and what it unlocked grows into place at its own scale.
+TEST_F(FactoryFeedbackTest, ABoughtZoneBurstsAndItsObjectGrowsIn) {
+  FactoryRun run;
+  run.UseScriptText("at 1 tap 540 960\n");
+  run.RunUntil(2);
+  keys::Set(run.engine().prefs(), keys::kTotalMoney, 5000.0f);
+  engine::GameObject& zone = run.Object("/Set1/Arm2Zone");
+  engine::GameObject* unlocked = run.ComponentOf<SpriteController>("/Set1/Arm2Zone").obj.get();
+  ASSERT_NE(unlocked, nullptr);
+  const engine::Vec3 own = unlocked->transform().localScale();
+  const engine::Vec3 at = zone.transform().position();
+  auto& particles = run.ComponentOf<engine::ParticleSystem>("/ZoneBurst");
+  EXPECT_TRUE(particles.particles().empty());
+  run.Object("/Player").transform().SetPosition(at);
+  float smallest = 1e9f;
+  while (zone.activeSelf() && run.engine().time().frameTime < 20) run.Step();
+  ASSERT_FALSE(zone.activeSelf()) << "the zone was bought";
+  smallest = unlocked->transform().localScale().x;
+  run.Step();  // the emitter throws its particles in its next update
+  EXPECT_FALSE(particles.particles().empty());
+  ExpectNear(run.Object("/ZoneBurst").transform().position(), at);
+  for (int i = 0; i < 40; ++i) {
+    smallest = std::min(smallest, unlocked->transform().localScale().x);
+    run.Step();
+  }
+  EXPECT_LT(smallest, own.x * 0.8f) << "it grows in";
+  ExpectNear(unlocked->transform().localScale(), own);
+  run.RunUntil(run.engine().time().frameTime + 1.5);
+  EXPECT_TRUE(particles.particles().empty()) << "one burst, over";
 }
 
 TEST_F(FactoryFeedbackTest, AMoneyPickupPopsItsAmountAndSendsNotesToTheCounter) {
