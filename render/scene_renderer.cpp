@@ -3,6 +3,9 @@
 #include "render/scene_renderer.h"
 
 #include "engine/core/log.h"
+#include "engine/ui/text.h"
+#include "render/text_layout.h"
+#include "render/ui_collector.h"
 
 #include <chrono>
 
@@ -38,8 +41,18 @@ std::unique_ptr<SceneRenderer> SceneRenderer::Create(const RendererOptions& opti
     }
   }
   r->collector_->SetShadowMapping(r->shadowMap_ != nullptr);
+  // Badges that grow with their text measure it in the font they are drawn with.
+  engine::Text::SetWidthMeasure([font = r->font_.get()](const engine::Text& text) {
+    TextStyle style = TextStyleOf(text);
+    style.wrap = false;
+    style.bestFit = false;
+    return LayoutText(*font, text.text, engine::Rect{{0, 0}, {1e6f, 1e6f}}, style).bounds.size.x;
+  });
   return r;
 }
+
+// Never leaves the measure pointing at a font that is gone (a later renderer installs its own).
+SceneRenderer::~SceneRenderer() { engine::Text::SetWidthMeasure({}); }
 
 void SceneRenderer::Render(engine::Engine& engine, int width, int height, const FrameEffects& effects) {
   stats_ = {};

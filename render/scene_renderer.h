@@ -57,6 +57,11 @@ class SceneRenderer {
 
  private:
   SceneRenderer() = default;
+
+ public:
+  ~SceneRenderer();
+
+ private:
   void Draw(int width, int height);
 
   std::unique_ptr<FontAtlas> font_;

@@ -9,6 +9,16 @@ std::string Text::Validate() const {
   return {};
 }
 
+namespace {
+Text::WidthMeasure& Measure() {
+  static Text::WidthMeasure measure;
+  return measure;
+}
+}  // namespace
+
+void Text::SetWidthMeasure(WidthMeasure measure) { Measure() = std::move(measure); }
+const Text::WidthMeasure& Text::widthMeasure() { return Measure(); }
+
 FL_REGISTER_COMPONENT(Text)
 
 }  // namespace engine

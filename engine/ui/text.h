@@ -3,6 +3,7 @@
 // too big for its rect is drawn at the largest size from minFontSize up to fontSize that fits.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/ui/graphic.h"
@@ -37,6 +38,12 @@ class Text final : public Graphic {
   TextFont font = TextFont::Body;
 
   std::string Validate() const override;
+
+  // The width of a text on one line at its font size, canvas units, as the renderer draws it.
+  // The renderer installs it while it exists; empty otherwise.
+  using WidthMeasure = std::function<float(const Text&)>;
+  static void SetWidthMeasure(WidthMeasure measure);
+  static const WidthMeasure& widthMeasure();
 
   FL_COMPONENT(Text, Graphic, FL_FIELDS(text, fontSize, alignment, bestFit, minFontSize, font), FL_OPS())
 };

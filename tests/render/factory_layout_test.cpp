@@ -96,6 +96,12 @@ const Screen kScreens[] = {
          game::test::ObjectAt(e, hint, "the factory").SetActive(true);
        e.Step();
      }},
+    {"RichInGame", {"/Canvas/InGameScreen", "/Canvas/Settings/Gear"},
+     [](engine::Engine& e) {
+       StartLevel(e);
+       e.prefs().SetFloat("TotalMoney", 987654.0f);
+       e.RunFor(0.5);
+     }},
     {"Win", {"/Canvas/WinScreen"}, [](engine::Engine& e) { EndScreen(e, true); }},
     {"Lose", {"/Canvas/LoseScreen"}, [](engine::Engine& e) { EndScreen(e, false); }},
 };
@@ -143,7 +149,15 @@ class FactoryLayoutTest : public testing::TestWithParam<Screen> {
     if (!font_) GTEST_SKIP() << loadError_;
     engine::AudioService::SetOutput(engine::AudioOutput::Off);
     game::test::QuietLog();
+    // As the renderer measures texts for the badges that grow with them.
+    engine::Text::SetWidthMeasure([font = font_](const engine::Text& text) {
+      TextStyle style = TextStyleOf(text);
+      style.wrap = false;
+      style.bestFit = false;
+      return LayoutText(*font, text.text, engine::Rect{{0, 0}, {1e6f, 1e6f}}, style).bounds.size.x;
+    });
   }
+  void TearDown() override { engine::Text::SetWidthMeasure({}); }
 
   // A fresh level shown at the first size, brought to the screen, then resized through all.
   void ForEachSize(const Screen& screen, const std::function<void(engine::Engine&, Size)>& check) {
@@ -189,6 +203,26 @@ TEST_P(FactoryLayoutTest, EveryElementAndTextStaysInsideTheWindow) {
     }
     EXPECT_GT(seen, 0) << at << " shows nothing";
   });
+}
+
+// The money badge grows leftwards with its digits, keeping its right edge, and holds its text.
+TEST_F(FactoryLayoutTest, TheMoneyBadgeGrowsWithItsDigits) {
+  engine::Engine e;
+  e.Get<engine::Input>().SetScreenSize(1080, 2340);
+  game::test::LoadSceneFrom(e, FORGELINE_SOURCE_DIR "/scenes/factory.json");
+  e.RunFor(4);
+  StartLevel(e);
+  auto& badge = game::test::ComponentAt<engine::RectTransform>(e, "/Canvas/InGameScreen/MoneyImage", "the factory");
+  auto& text = game::test::ComponentAt<engine::Text>(e, "/Canvas/InGameScreen/MoneyImage/MoneyText", "the factory");
+  const engine::Rect small = badge.ScreenRect();
+  e.prefs().SetFloat("TotalMoney", 987654.0f);
+  e.RunFor(0.5);
+  const engine::Rect big = badge.ScreenRect();
+  EXPECT_GT(text.text.size(), 3u) << text.text;
+  EXPECT_GT(big.size.x, small.size.x * 1.2f) << text.text;
+  EXPECT_NEAR(big.max().x, small.max().x, 0.5f) << "it grows leftwards";
+  const TextLayout layout = ExpectTextFits(*font_, text, text.text, "the money badge");
+  EXPECT_FLOAT_EQ(layout.fontSize, static_cast<float>(text.fontSize)) << "room for the digits at full size";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FactoryLayoutTest, testing::ValuesIn(kScreens),
