@@ -1,6 +1,7 @@
 // Frame cost of the renderer on Mesa's software rasteriser (llvmpipe) at 540 x 960: the whole
 // frame (scene walk, GL calls, the GPU work waited for with glFinish) and the CPU-only scene walk,
-// for the demo scene, the renderer's showcase fixture and, once it exists, the factory.
+// for the demo scene, the renderer's showcase fixture and, once it exists, the factory (also with
+// blob shadows instead of the sun's shadow map: BM_FrameBlobs).
 // Counters: draw calls, mesh instances and quads of the last frame.
 #include <benchmark/benchmark.h>
 
@@ -26,6 +27,7 @@ constexpr int kHeight = 960;
 struct Gl {
   std::unique_ptr<render::OffscreenContext> context;
   std::unique_ptr<render::SceneRenderer> renderer;
+  std::unique_ptr<render::SceneRenderer> blobRenderer;  // no shadow map: the blob shadows' cost
   std::string error;
 };
 
@@ -37,6 +39,8 @@ Gl& SharedGl() {
       render::RendererOptions options;
       options.dataRoot = FORGELINE_SOURCE_DIR;
       g.renderer = render::SceneRenderer::Create(options, g.error);
+      options.shadowMapSize = 0;
+      if (g.renderer) g.blobRenderer = render::SceneRenderer::Create(options, g.error);
     }
     return g;
   }();
@@ -65,25 +69,30 @@ void Report(benchmark::State& state, const render::FrameStats& s) {
   state.counters["objects"] = s.objectsVisited;
 }
 
-void BM_Frame(benchmark::State& state, const char* scene, int samples) {
+void Frames(benchmark::State& state, const char* scene, int samples, bool shadowMap) {
   Gl& gl = SharedGl();
-  if (!gl.renderer) {
+  if (!gl.renderer || !gl.blobRenderer) {
     state.SkipWithError(("no offscreen GL: " + gl.error).c_str());
     return;
   }
   auto e = LoadScene(scene, state);
   if (!e) return;
+  render::SceneRenderer& renderer = shadowMap ? *gl.renderer : *gl.blobRenderer;
   render::Framebuffer target(kWidth, kHeight, samples);
   for (auto _ : state) {
     state.PauseTiming();
     e->Step();
     state.ResumeTiming();
     target.Bind();
-    gl.renderer->Render(*e, kWidth, kHeight);
+    renderer.Render(*e, kWidth, kHeight);
     glFinish();
   }
-  Report(state, gl.renderer->stats());
+  Report(state, renderer.stats());
 }
+
+void BM_Frame(benchmark::State& state, const char* scene, int samples) { Frames(state, scene, samples, true); }
+// The same frames with blob shadows instead of the sun's shadow map.
+void BM_FrameBlobs(benchmark::State& state, const char* scene, int samples) { Frames(state, scene, samples, false); }
 
 void BM_SceneWalk(benchmark::State& state, const char* scene) {
   std::string error;
@@ -112,6 +121,7 @@ BENCHMARK_CAPTURE(BM_Frame, showcase_msaa4, "tests/render/fixtures/showcase.json
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_Frame, factory, "scenes/factory.json", 0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Frame, factory_msaa4, "scenes/factory.json", 4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_FrameBlobs, factory, "scenes/factory.json", 0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_SceneWalk, showcase, "tests/render/fixtures/showcase.json")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SceneWalk, factory, "scenes/factory.json")->Unit(benchmark::kMicrosecond);
 
