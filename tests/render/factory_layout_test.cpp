@@ -10,6 +10,7 @@
 #include "engine/audio/audio_service.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
+#include "engine/media/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -258,6 +259,101 @@ TEST(FactoryWorldLabels, ReadWholeAboveTheFloor) {
     ++labels;
   }
   EXPECT_GT(labels, 10);
+}
+
+}  // namespace
+}  // namespace render
+
+namespace render {
+namespace {
+
+// The screen box of points in world space as the level's camera shows them.
+engine::Rect SeenBox(const engine::Camera& camera, const std::vector<engine::Vec3>& world, engine::Vec2 screen) {
+  engine::Vec2 lo(1e9f), hi(-1e9f);
+  for (const engine::Vec3& p : world) {
+    const engine::Vec2 s(camera.WorldToScreenPoint(p, screen));
+    lo = glm::min(lo, s);
+    hi = glm::max(hi, s);
+  }
+  return {lo, hi - lo};
+}
+
+// The eight corners of a unit box (half-size `half`) under `t`.
+std::vector<engine::Vec3> BoxCorners(const engine::Transform& t, engine::Vec3 half = engine::Vec3(0.5f)) {
+  std::vector<engine::Vec3> out;
+  for (int i = 0; i < 8; ++i)
+    out.push_back(t.TransformPoint({i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z}));
+  return out;
+}
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+  return a.min.x < b.max().x && b.min.x < a.max().x && a.min.y < b.max().y && b.min.y < a.max().y;
+}
+
+// While the worker charges, neither "TAP!" nor the tutorial's arrow covers the charge bar: the
+// battery's and the panel computer's full bars against their generators' hints and arrows, in a
+// portrait and a wide window.
+TEST(FactoryChargeBars, NoHintOrArrowCoversTheBarBeingCharged) {
+  engine::AudioService::SetOutput(engine::AudioOutput::Off);
+  game::test::QuietLog();
+  struct Case {
+    const char* store;      // the battery or panel computer
+    const char* generator;  // where the worker stands
+    const char* hint;
+    const char* arrow;
+  };
+  const Case cases[] = {
+      {"/Set1/Battery", "/Set1/Battery/GeneratorBase/Generator", "/Set1/Battery/GeneratorBase/Generator/TapHint",
+       "/Tutorial/Arrow3"},
+      {"/Set1/PanelComputer", "/Set1/PanelComputer/PanelGenerator", "/Set1/PanelComputer/PanelGenerator/TapHint",
+       "/Tutorial/Arrow4"},
+  };
+  for (Size size : {Size{540, 960}, Size{2560, 1080}}) {
+    for (const Case& c : cases) {
+      engine::Engine e;
+      const engine::Vec2 screen(size.width, size.height);
+      e.Get<engine::Input>().SetScreenSize(size.width, size.height);
+      game::test::LoadSceneFrom(e, FORGELINE_SOURCE_DIR "/scenes/factory.json");
+      auto at = [&](const char* path) -> engine::GameObject& { return game::test::ObjectAt(e, path, "the factory"); };
+      at("/Player").transform().SetPosition(at(c.generator).transform().position());
+      e.RunFor(2);  // the camera catches up with the worker
+      const engine::Camera* camera = engine::Camera::Main(e);
+      ASSERT_NE(camera, nullptr);
+      const std::string where = std::string(c.store) + " at " + std::to_string(size.width) + "x" + std::to_string(size.height);
+      engine::Transform& bar = at((std::string(c.store) + "/Model0/Bar").c_str()).transform();
+      bar.SetLocalScale({1, 1, 1});  // full
+      const engine::Rect barBox =
+          SeenBox(*camera, BoxCorners(at((std::string(c.store) + "/Model0/Bar/Fill").c_str()).transform()), screen);
+      at(c.hint).SetActive(true);
+      auto& hint = game::test::ComponentAt<engine::RectTransform>(e, c.hint, "the factory");
+      const std::array<engine::Vec3, 4> corners = hint.GetWorldCorners();
+      const engine::Rect hintBox = SeenBox(*camera, {corners.begin(), corners.end()}, screen);
+      EXPECT_FALSE(Overlap(barBox, hintBox)) << where << ": TAP! covers the bar";
+      engine::GameObject& arrow = at(c.arrow);
+      arrow.SetActive(true);
+      std::vector<engine::Vec3> arrowPoints;
+      for (engine::Transform* part : arrow.transform().children())
+        for (const engine::Vec3& p : BoxCorners(*part, {0.5f, 1.0f, 0.5f})) arrowPoints.push_back(p);
+      EXPECT_FALSE(Overlap(barBox, SeenBox(*camera, arrowPoints, screen))) << where << ": the arrow covers the bar";
+      EXPECT_GT(barBox.size.x, 1) << where;
+    }
+  }
+}
+
+// The two tutorial hints may show together: their boxes never overlap.
+TEST(FactoryHints, TheTwoHintsStandApartAtEverySize) {
+  engine::AudioService::SetOutput(engine::AudioOutput::Off);
+  game::test::QuietLog();
+  engine::Engine e;
+  game::test::LoadSceneFrom(e, FORGELINE_SOURCE_DIR "/scenes/factory.json");
+  for (const char* hint : {"/Tutorial/Hint1", "/Tutorial/Hint2"}) game::test::ObjectAt(e, hint, "the factory").SetActive(true);
+  for (Size size : kSizes) {
+    e.Get<engine::Input>().SetScreenSize(size.width, size.height);
+    e.Step();
+    const engine::Rect a = game::test::ComponentAt<engine::RectTransform>(e, "/Tutorial/Hint1/Box", "the factory").ScreenRect();
+    const engine::Rect b = game::test::ComponentAt<engine::RectTransform>(e, "/Tutorial/Hint2/Box", "the factory").ScreenRect();
+    EXPECT_FALSE(Overlap(a, b)) << size.width << "x" << size.height;
+  }
 }
 
 }  // namespace
