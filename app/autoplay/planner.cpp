@@ -9,7 +9,7 @@
 namespace autoplay {
 namespace {
 
-constexpr engine::Vec2 kChargeTapPoint{540, 600};  // open floor: no button there
+constexpr engine::Vec2 kChargeTap{0.5f, 0.31f};  // a share of the screen: open floor, no button there
 constexpr double kUpgradeTapPeriod = 0.5;          // one purchase shows before the next tap
 constexpr float kStandReach = 0.4f;
 
@@ -171,7 +171,7 @@ void Planner::Pursue(engine::Engine& engine, const WorldView& v) {
     return;
   }
   if (goal_.kind == Goal::Kind::Start) {
-    TapIfDue(v, v.startButton.size.x > 0 ? v.startButton.center() : engine::Vec2(540, 960));
+    TapIfDue(v, v.startButton.size.x > 0 ? v.startButton.center() : finger_.OnScreen({0.5f, 0.5f}));
     return;
   }
   const engine::Vec2 push = nav_.Steer(engine, v.player, goal_.target, goal_.reach);
@@ -179,7 +179,7 @@ void Planner::Pursue(engine::Engine& engine, const WorldView& v) {
   if (goal_.kind == Goal::Kind::Charge) {
     const ChargeStation* c = Charger(v, goal_.key);
     if (c && c->playerPlaced) {
-      TapIfDue(v, kChargeTapPoint);
+      TapIfDue(v, finger_.OnScreen(kChargeTap));
       return;
     }
   }

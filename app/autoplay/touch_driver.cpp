@@ -13,6 +13,10 @@ double TouchDriver::NextFrameTime() const {
   return static_cast<double>(t.frameCount + 1) / t.targetFrameRate;
 }
 
+engine::Vec2 TouchDriver::OnScreen(engine::Vec2 share) const {
+  return share * engine_.Get<engine::Input>().screenSize();
+}
+
 void TouchDriver::Press(engine::Vec2 p) {
   queued_ = true;
   engine_.Get<engine::Input>().QueuePointer(0, p, true);
@@ -40,9 +44,10 @@ void TouchDriver::Steer(engine::Vec2 d, float radiusPixels) {
     Release();
     return;
   }
-  const engine::Vec2 target = kDragAnchor + d * (radiusPixels * kOverdrag);
+  const engine::Vec2 anchor = OnScreen(kDragAnchor);
+  const engine::Vec2 target = anchor + d * (radiusPixels * kOverdrag);
   if (!steering_) {
-    Press(kDragAnchor);  // the drag follows from the next frame on
+    Press(anchor);  // the drag follows from the next frame on
     steering_ = true;
     return;
   }

@@ -15,8 +15,8 @@ namespace autoplay {
 
 class TouchDriver {
  public:
-  // Where a drag starts: low in the middle of the screen, away from every button.
-  static constexpr engine::Vec2 kDragAnchor{540, 520};
+  // Where a drag starts, as a share of the screen: low in the middle, away from every button.
+  static constexpr engine::Vec2 kDragAnchor{0.5f, 0.27f};
   // How far past full deflection a drag reaches, so that a push reads full length.
   static constexpr float kOverdrag = 1.25f;
 
@@ -35,6 +35,8 @@ class TouchDriver {
   // frame before.
   void BeforeFrame();
   bool steering() const { return steering_; }
+  // A point given as a share of the screen's width and height, in pixels.
+  engine::Vec2 OnScreen(engine::Vec2 share) const;
 
  private:
   double NextFrameTime() const;
