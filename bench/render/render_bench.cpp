@@ -2,13 +2,19 @@
 // frame (scene walk, GL calls, the GPU work waited for with glFinish) and the CPU-only scene walk,
 // for the demo scene, the renderer's showcase fixture and, once it exists, the factory (also with
 // blob shadows instead of the sun's shadow map: BM_FrameBlobs).
-// Counters: draw calls, mesh instances and quads of the last frame.
+// Counters: draw calls, mesh instances and quads of the last frame. BM_FactoryUnlockedFrame draws
+// the unlocked factory at three sample counts in turn and reports each one's ms and their ratios.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
+#if FORGELINE_HAVE_GAME
+#include "bench/game/factory_run.h"
+#endif
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/scene/scene_loader.h"
@@ -112,6 +118,48 @@ void BM_SceneWalk(benchmark::State& state, const char* scene) {
   state.counters["instances"] = static_cast<double>(list.opaque.size() + list.transparent.size());
   state.counters["quads"] = static_cast<double>(list.shadows.quadCount() + list.world.quadCount() + list.overlay.quadCount());
 }
+
+#if FORGELINE_HAVE_GAME
+// The unlocked factory of the frame benchmark (bench/game/factory_run.h) two minutes into its
+// charge loop, drawn without multisampling, at 2x and at 4x in turn, one frame each per
+// iteration, so that the ratios between the sample counts compare like with like.
+void BM_FactoryUnlockedFrame(benchmark::State& state) {
+  Gl& gl = SharedGl();
+  if (!gl.renderer) {
+    state.SkipWithError(("no offscreen GL: " + gl.error).c_str());
+    return;
+  }
+  bench::FactoryRun run(bench::Progress::Unlocked, 600);
+  run.engine().Get<engine::Input>().SetScreenSize(kWidth, kHeight);
+  run.RunUntil(120);
+  constexpr int kSamples[] = {0, 2, 4};
+  std::vector<std::unique_ptr<render::Framebuffer>> targets;
+  for (int samples : kSamples) targets.push_back(std::make_unique<render::Framebuffer>(kWidth, kHeight, samples));
+  double millis[3] = {};
+  using Clock = std::chrono::steady_clock;
+  for (auto _ : state) {
+    for (size_t i = 0; i < targets.size(); ++i) {
+      state.PauseTiming();
+      run.Step();
+      state.ResumeTiming();
+      const auto t0 = Clock::now();
+      targets[i]->Bind();
+      gl.renderer->Render(run.engine(), kWidth, kHeight);
+      glFinish();
+      millis[i] += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    }
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["ms_no_msaa"] = millis[0] / n;
+  state.counters["ms_msaa2"] = millis[1] / n;
+  state.counters["ms_msaa4"] = millis[2] / n;
+  state.counters["msaa2_over_none"] = millis[1] / millis[0];
+  state.counters["msaa4_over_none"] = millis[2] / millis[0];
+  state.counters["collect_ms"] = gl.renderer->stats().collectMs;
+  Report(state, gl.renderer->stats());
+}
+BENCHMARK(BM_FactoryUnlockedFrame)->Unit(benchmark::kMillisecond)->Iterations(60);
+#endif
 
 BENCHMARK_CAPTURE(BM_Frame, demo, "scenes/demo.json", 0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Frame, demo_msaa4, "scenes/demo.json", 4)->Unit(benchmark::kMillisecond)->UseRealTime();
