@@ -130,6 +130,10 @@ TypeInfo BuildComponent(const char* name) {
   if constexpr (!std::is_same_v<decltype(&T::Update), Root>) info.handlers |= kHandlesUpdate;
   if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Root>) info.handlers |= kHandlesFixedUpdate;
   if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Root>) info.handlers |= kHandlesLateUpdate;
+  using TriggerRoot = void (Component::*)(Collider&);
+  if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), TriggerRoot>) info.handlers |= kHandlesTriggerEnter;
+  if constexpr (!std::is_same_v<decltype(&T::OnTriggerStay), TriggerRoot>) info.handlers |= kHandlesTriggerStay;
+  if constexpr (!std::is_same_v<decltype(&T::OnTriggerExit), TriggerRoot>) info.handlers |= kHandlesTriggerExit;
   return info;
 }
 

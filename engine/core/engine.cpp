@@ -412,9 +412,13 @@ void Engine::ForgetComponent(Component* c) {
 void Engine::FlushDestroys() {
   batchDeleting_ = true;
   std::vector<std::unique_ptr<Component>> freedComponents;
+  // Each round takes the queues' contents by swapping with scratch lists, so that both keep their
+  // room; handlers that destroy more fill the emptied queues for the next round.
+  std::vector<Component*>& comps = flushingComponents_;
+  std::vector<GameObject*>& objects = flushingObjects_;
   while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
-    auto comps = std::move(componentDestroyQueue_);
-    componentDestroyQueue_.clear();
+    comps.clear();
+    comps.swap(componentDestroyQueue_);
     for (Component* c : comps) {
       GameObject& o = c->gameObject();
       if (o.destroyPending_ && std::find(destroyQueue_.begin(), destroyQueue_.end(), &o) != destroyQueue_.end())
@@ -431,10 +435,12 @@ void Engine::FlushDestroys() {
         if (p.get() == c) freedComponents.push_back(std::move(p));
       owned.erase(std::remove(owned.begin(), owned.end(), nullptr), owned.end());
     }
-    auto objects = std::move(destroyQueue_);
-    destroyQueue_.clear();
+    objects.clear();
+    objects.swap(destroyQueue_);
     for (GameObject* o : objects) DeleteObject(o);
   }
+  comps.clear();
+  objects.clear();
   batchDeleting_ = false;
   if (listsDirty_) CompactLists();
   for (GameObject* o : deferredDeletes_) delete o;

@@ -204,6 +204,8 @@ class Engine {
   std::vector<Component*> updateList_, fixedList_, lateList_, startQueue_;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
+  std::vector<GameObject*> flushingObjects_;       // FlushDestroys' scratch
+  std::vector<Component*> flushingComponents_;
   std::vector<Timer> timers_;
   std::vector<RunningSequence> sequences_;
   uint64_t nextCreationIndex_ = 1;

@@ -125,6 +125,9 @@ enum HandlerBits : uint32_t {
   kHandlesUpdate = 1u << 0,
   kHandlesFixedUpdate = 1u << 1,
   kHandlesLateUpdate = 1u << 2,
+  kHandlesTriggerEnter = 1u << 3,
+  kHandlesTriggerStay = 1u << 4,
+  kHandlesTriggerExit = 1u << 5,
 };
 
 struct TypeInfo {

@@ -144,17 +144,17 @@ void Input::SampleInput() {
   // A finger whose touch finished this frame, or began this frame and must wait to finish, takes
   // its later events next frame, in their order: each press and release is seen by one frame.
   uint32_t locked = 0;
-  std::vector<Event> later;
+  later_.clear();
   for (const Event& e : queue_) {
     if ((locked & Bit(e.fingerId)) || !Apply(e)) {
       locked |= Bit(e.fingerId);
-      later.push_back(e);
+      later_.push_back(e);
       continue;
     }
     const Touch* t = FindTouch(e.fingerId);
     if (t && t->finished()) locked |= Bit(e.fingerId);
   }
-  queue_ = std::move(later);
+  queue_.swap(later_);  // both keep their room
 
   const Touch* primary = FindTouch(0);
   primaryPressed_ = primary && primary->phase == TouchPhase::Began;

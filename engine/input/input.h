@@ -87,6 +87,7 @@ class Input final : public Service {
   static void MoveTouch(Touch& t, Vec2 position);
 
   std::vector<Event> queue_;
+  std::vector<Event> later_;  // SampleInput's scratch: the events that wait for the next frame
   std::vector<Touch> touches_;
   Vec2 hoverPosition_{0, 0};
   bool primaryPressed_ = false;

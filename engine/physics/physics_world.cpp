@@ -117,6 +117,7 @@ struct PhysicsWorld::Impl {
   TriggerTracker tracker;
   std::vector<TriggerPair> overlaps;  // scratch, per step
   std::vector<TriggerEvent> events;   // scratch, per step
+  std::vector<Ref<Component>> receivers;  // DeliverTriggerEvents' snapshot, reused
   std::vector<void*> candidates;      // scratch, per trigger
 
   Impl() {
@@ -279,7 +280,7 @@ void PhysicsWorld::PhysicsStep(float dt) {
   m.events.clear();
   m.tracker.Update(m.overlaps, m.events);
   for (auto& e : m.entries) e->rigidbody = nullptr;
-  DeliverTriggerEvents(m.events);
+  DeliverTriggerEvents(m.events, m.receivers);
 }
 
 void PhysicsWorld::SceneUnloading() {

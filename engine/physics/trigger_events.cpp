@@ -38,13 +38,26 @@ void Call(Component& receiver, TriggerPhase phase, Collider& other) {
   }
 }
 
+uint32_t HandlerBit(TriggerPhase phase) {
+  switch (phase) {
+    case TriggerPhase::Enter: return kHandlesTriggerEnter;
+    case TriggerPhase::Stay: return kHandlesTriggerStay;
+    case TriggerPhase::Exit: return kHandlesTriggerExit;
+  }
+  return 0;
+}
+
 // Sends one event to the components of `self`'s object. The receivers are snapshotted as
-// handles, since a handler may add, destroy or deactivate anything.
+// handles, since a handler may add, destroy or deactivate anything; only components whose type
+// has a handler for the phase are taken (the others' handlers do nothing).
 void Send(TriggerPhase phase, const Ref<Collider>& self, const Ref<Collider>& other,
           std::vector<Ref<Component>>& receivers) {
   Collider* s = self.get();
   if (!InWorld(s) || !InWorld(other.get())) return;
-  receivers.assign(s->gameObject().components().begin(), s->gameObject().components().end());
+  const uint32_t bit = HandlerBit(phase);
+  receivers.clear();
+  for (Component* c : s->gameObject().components())
+    if (c->type().handlers & bit) receivers.emplace_back(c);
   for (const Ref<Component>& r : receivers) {
     s = self.get();
     Collider* o = other.get();
@@ -78,8 +91,8 @@ void TriggerTracker::Forget(uint64_t colliderId) {
   });
 }
 
-void DeliverTriggerEvents(const std::vector<TriggerEvent>& events) {
-  std::vector<Ref<Component>> receivers;
+void DeliverTriggerEvents(const std::vector<TriggerEvent>& events,
+                          std::vector<Ref<Component>>& receivers) {
   for (const TriggerEvent& e : events) {
     Send(e.phase, e.colliderA, e.colliderB, receivers);
     Send(e.phase, e.colliderB, e.colliderA, receivers);

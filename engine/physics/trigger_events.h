@@ -10,6 +10,7 @@
 namespace engine {
 
 class Collider;
+class Component;
 
 enum class TriggerPhase { Enter, Stay, Exit };
 
@@ -43,7 +44,8 @@ class TriggerTracker {
 // Calls OnTriggerEnter/Stay/Exit(other) on every component of each collider's object. Safe when
 // handlers deactivate or destroy objects or disable colliders: each call first checks through
 // handles that both colliders are still enabled, active and not destroyed, and that the
-// receiving component still exists.
-void DeliverTriggerEvents(const std::vector<TriggerEvent>& events);
+// receiving component still exists. `receivers` is scratch room, kept by the caller so that a
+// step allocates nothing.
+void DeliverTriggerEvents(const std::vector<TriggerEvent>& events, std::vector<Ref<Component>>& receivers);
 
 }  // namespace engine

@@ -20,8 +20,9 @@ Vec2 ScreenSize(const Engine& engine) {
 
 void CollectGraphics(const Transform& t, std::vector<Graphic*>& out) {
   if (!t.gameObject().activeInHierarchy()) return;
-  for (Graphic* g : t.gameObject().GetComponents<Graphic>())
-    if (g->isActiveAndEnabled()) out.push_back(g);
+  for (Component* c : t.gameObject().components())
+    if (Graphic* g = ComponentCast<Graphic>(c); g && !c->destroyPending() && g->isActiveAndEnabled())
+      out.push_back(g);
   for (const Transform* child : t.children()) CollectGraphics(*child, out);
 }
 
@@ -68,8 +69,13 @@ void Canvas::PlaceOnScreen() {
 
 std::vector<Graphic*> Canvas::GraphicsInDrawOrder() const {
   std::vector<Graphic*> out;
-  CollectGraphics(transform(), out);
+  GraphicsInDrawOrder(out);
   return out;
+}
+
+void Canvas::GraphicsInDrawOrder(std::vector<Graphic*>& out) const {
+  out.clear();
+  CollectGraphics(transform(), out);
 }
 
 bool Canvas::isRoot() const {
@@ -86,13 +92,22 @@ Canvas* Canvas::Of(const Transform& t) {
 
 std::vector<Canvas*> Canvas::OverlaysInDrawOrder(const Engine& engine) {
   std::vector<Canvas*> out;
-  for (Canvas* c : engine.FindObjectsOfType<Canvas>())
-    if (c->isOverlay() && c->isActiveAndEnabled() && c->isRoot()) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+  OverlaysInDrawOrder(engine, out);
+  return out;
+}
+
+// Sorted by insertion: a handful of canvases, and std::stable_sort would take a buffer.
+void Canvas::OverlaysInDrawOrder(const Engine& engine, std::vector<Canvas*>& out) {
+  out.clear();
+  engine.ForEachObjectOfType<Canvas>([&out](Canvas& c) {
+    if (c.isOverlay() && c.isActiveAndEnabled() && c.isRoot()) out.push_back(&c);
+  });
+  auto before = [](const Canvas* a, const Canvas* b) {
     return a->sortOrder != b->sortOrder ? a->sortOrder < b->sortOrder
                                         : a->creationIndex() < b->creationIndex();
-  });
-  return out;
+  };
+  for (size_t i = 1; i < out.size(); ++i)
+    for (size_t j = i; j > 0 && before(out[j], out[j - 1]); --j) std::swap(out[j], out[j - 1]);
 }
 
 void Canvas::Awake() {

@@ -43,6 +43,7 @@ class Canvas final : public Component {
   // Every enabled Graphic of this canvas on an active object, back to front (hierarchy order:
   // a parent under its children, earlier siblings under later ones).
   std::vector<Graphic*> GraphicsInDrawOrder() const;
+  void GraphicsInDrawOrder(std::vector<Graphic*>& out) const;  // into `out`, emptied first
 
   // No Canvas above this one. A nested Canvas is a plain part of the root canvas's layout: it
   // keeps its RectTransform's anchors, and its own mode, scaling and sort order are ignored.
@@ -51,6 +52,7 @@ class Canvas final : public Component {
   static Canvas* Of(const Transform& t);
   // Active, enabled root overlays of the scene, back to front: sortOrder, then creation order.
   static std::vector<Canvas*> OverlaysInDrawOrder(const Engine& engine);
+  static void OverlaysInDrawOrder(const Engine& engine, std::vector<Canvas*>& out);
 
   void Awake() override;
   std::string Validate() const override;

@@ -34,8 +34,8 @@ GameObject* FindHandlerObject(GameObject* hit) {
 // Calls `call` on every enabled Handler of `object`. Handlers are collected first and checked
 // again before each call, since an earlier one may disable or destroy a later one.
 template <class Handler, class Call>
-void Send(GameObject& object, Call&& call) {
-  std::vector<Ref<Component>> targets;
+void Send(GameObject& object, std::vector<Ref<Component>>& targets, Call&& call) {
+  targets.clear();
   for (Component* c : object.components())
     if (dynamic_cast<Handler*>(c)) targets.emplace_back(c);
   for (const Ref<Component>& ref : targets) {
@@ -46,12 +46,30 @@ void Send(GameObject& object, Call&& call) {
 
 }  // namespace
 
+// One delivery's handlers are snapshotted into a list kept from tap to tap; a delivery started
+// from inside a handler (handlers only queue input, so none does today) takes a list of its own.
+template <class Handler, class Call>
+void EventSystem::Deliver(GameObject& object, Call&& call) {
+  if (delivering_) {
+    std::vector<Ref<Component>> own;
+    Send<Handler>(object, own, call);
+    return;
+  }
+  struct Guard {
+    bool& flag;
+    ~Guard() { flag = false; }
+  } guard{delivering_ = true};
+  Send<Handler>(object, sendTargets_, call);
+}
+
 EventSystem::EventSystem(Engine& engine) : Service(engine), input_(engine.Get<Input>()) {}
 
 GameObject* EventSystem::Raycast(Vec2 screenPoint) {
-  std::vector<Canvas*> canvases = Canvas::OverlaysInDrawOrder(engine());
+  std::vector<Canvas*>& canvases = raycastCanvases_;
+  std::vector<Graphic*>& graphics = raycastGraphics_;
+  Canvas::OverlaysInDrawOrder(engine(), canvases);
   for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas) {
-    std::vector<Graphic*> graphics = (*canvas)->GraphicsInDrawOrder();
+    (*canvas)->GraphicsInDrawOrder(graphics);
     for (auto g = graphics.rbegin(); g != graphics.rend(); ++g) {
       if (!(*g)->raycastTarget) continue;
       RectTransform* rect = (*g)->GetComponent<RectTransform>();
@@ -112,7 +130,7 @@ void EventSystem::PointerBegan(const Touch& touch) {
   StartJoystick(touch, hit);
   if (!press) return;
   PointerEventData data{touch.fingerId, touch.position, touch.position, press, hit};
-  Send<IPointerDownHandler>(*press, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+  Deliver<IPointerDownHandler>(*press, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
 }
 
 void EventSystem::PointerMoved(const Touch& touch) {
@@ -132,14 +150,14 @@ void EventSystem::PointerEnded(const Touch& touch) {
   if (!press) return;
   Ref<GameObject> hit(Raycast(touch.position));
   PointerEventData data{touch.fingerId, touch.position, p.pressPosition, press, hit.get()};
-  Send<IPointerUpHandler>(*press, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+  Deliver<IPointerUpHandler>(*press, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
   // The up handlers may have disabled or destroyed the target or the element under the finger.
   press = p.press.get();
   if (!press || touch.phase == TouchPhase::Canceled) return;
   if (FindHandlerObject<IPointerClickHandler>(hit.get()) != press) return;
   data.pointerPress = press;
   data.hit = hit.get();
-  Send<IPointerClickHandler>(*press, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+  Deliver<IPointerClickHandler>(*press, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
 }
 
 void EventSystem::StartJoystick(const Touch& touch, GameObject* hit) {

@@ -14,8 +14,11 @@
 
 namespace engine {
 
+class Canvas;
+class Component;
 class FloatingJoystick;
 class GameObject;
+class Graphic;
 class Input;
 
 class EventSystem final : public Service {
@@ -47,10 +50,17 @@ class EventSystem final : public Service {
   Pointer* FindPointer(int fingerId);
   void StartJoystick(const Touch& touch, GameObject* hit);
   const std::vector<FloatingJoystick*>& Joysticks();
+  template <class Handler, class Call>
+  void Deliver(GameObject& object, Call&& call);
 
   Input& input_;
   std::vector<Pointer> pointers_;
   std::vector<FloatingJoystick*> joysticks_;
+  // Scratch lists kept from frame to frame, so that taps allocate nothing.
+  std::vector<Canvas*> raycastCanvases_;
+  std::vector<Graphic*> raycastGraphics_;
+  std::vector<Ref<Component>> sendTargets_;
+  bool delivering_ = false;
 };
 
 }  // namespace engine
