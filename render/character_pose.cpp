@@ -50,6 +50,12 @@ void Locomotion(const ModelData& model, const CharacterDrivers& d, ModelPose& po
 
 bool IsLocomotionState(std::string_view state) { return state.empty() || state == "Idle" || state == "Walk" || state == "Run"; }
 
+std::string_view PoseSource(const ModelData& model, const engine::Animator* animator) {
+  if (!animator) return {};
+  const std::string& state = animator->GetCurrentStateName();
+  return !IsLocomotionState(state) && model.FindClip(state) ? std::string_view(state) : std::string_view();
+}
+
 bool IsCarrying(const engine::WalkRig& walk) {
   const engine::Transform* slot = walk.carrySlot.get();
   if (!slot) return false;

@@ -23,6 +23,9 @@ struct CharacterDrivers {
 };
 
 bool IsLocomotionState(std::string_view state);
+// What the pose follows: the state's own clip, or "" for the locomotion blend (whose clips blend
+// smoothly by themselves). A change of it is where a character's pose would jump.
+std::string_view PoseSource(const ModelData& model, const engine::Animator* animator);
 // True when the rig's carry slot has an active child.
 bool IsCarrying(const engine::WalkRig& walk);
 

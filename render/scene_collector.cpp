@@ -31,6 +31,7 @@ constexpr float kShadowLift = 0.015f;     // metres above the ground, against z-
 constexpr float kMaxItemShadow = 1.0f;    // items wider than this (floors, walls) cast none
 constexpr float kShadowFadeHeight = 1.5f; // an item this high above the ground casts none
 constexpr float kMinCasterHalfHeight = 0.05f;  // metres: flatter built-in meshes cast no map shadow
+constexpr double kPoseFadeSeconds = 0.15;      // a character's change of clip blends over this
 
 Vec3 Translation(const Mat4& m) { return Vec3(m[3]); }
 
@@ -125,6 +126,15 @@ void SceneCollector::Collect(engine::Engine& engine, Vec2 viewport, const FrameE
     std::stable_sort(out.transparent.begin(), out.transparent.end(),
                      [](const MeshInstance& a, const MeshInstance& b) { return a.depth > b.depth; });
     EmitWorldItems(out);
+    // Characters not drawn this frame (gone, hidden) forget their fade.
+    for (auto it = fades_.begin(); it != fades_.end();) {
+      if (!it->second.drawn) {
+        it = fades_.erase(it);
+      } else {
+        it->second.drawn = false;
+        ++it;
+      }
+    }
   }
 
   for (const engine::Canvas* canvas : engine::Canvas::OverlaysInDrawOrder(engine)) ui_.AddCanvas(*canvas, out.overlay);
@@ -229,6 +239,7 @@ void SceneCollector::AddModel(const engine::Renderer& r, const ModelData& model,
     if (drivers.walk && !drivers.walk->isActiveAndEnabled()) drivers.walk = nullptr;
     drivers.idleSeconds = static_cast<float>(sceneSeconds_);
     PoseCharacter(model, drivers, pose_, poseScratch_);
+    FadePose(r, PoseSource(model, drivers.animator), pose_);
   }
   nodeWorld_.resize(model.nodes.size());
   for (size_t i = 0; i < model.nodes.size(); ++i) {
@@ -254,6 +265,31 @@ void SceneCollector::AddModel(const engine::Renderer& r, const ModelData& model,
       (m.color.a < 1 ? out.transparent : out.opaque).push_back(m);
     }
   }
+}
+
+void SceneCollector::FadePose(const engine::Renderer& r, std::string_view source, ModelPose& pose) {
+  PoseFade& fade = fades_[&r];
+  fade.drawn = true;
+  if (fade.last.size() != pose.size()) {
+    fade = {std::string(source), {}, pose, -1, sceneSeconds_, true};
+    return;
+  }
+  if (fade.source != source) {
+    fade.source = std::string(source);
+    fade.from = fade.last;
+    fade.since = fade.lastSeconds;
+  }
+  if (fade.since >= 0) {
+    const float t = static_cast<float>((sceneSeconds_ - fade.since) / kPoseFadeSeconds);
+    if (t >= 1) {
+      fade.since = -1;
+    } else {
+      BlendPoses(fade.from, pose, std::max(t, 0.0f), poseScratch_[0]);
+      pose = poseScratch_[0];
+    }
+  }
+  fade.last = pose;
+  fade.lastSeconds = sceneSeconds_;
 }
 
 bool SceneCollector::AddItemShadow(const engine::Renderer& r, const Mat4& world, DrawList& out) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,17 @@ class SceneCollector {
   ModelPose pose_;
   ModelPose poseScratch_[2];
   double sceneSeconds_ = 0;
+  // Per character: the last pose and what it followed, so that a change of clip blends over
+  // kPoseFadeSeconds instead of jumping. Entries not drawn in a frame are dropped.
+  struct PoseFade {
+    std::string source;
+    ModelPose from, last;
+    double since = -1;  // scene seconds of the pose faded from; < 0: no fade
+    double lastSeconds = 0;
+    bool drawn = false;
+  };
+  std::unordered_map<const engine::Renderer*, PoseFade> fades_;
+  void FadePose(const engine::Renderer& r, std::string_view source, ModelPose& pose);
   std::vector<engine::Mat4> nodeWorld_;
   engine::Vec3 ambientSky_ = Lighting{}.ambientSky;
   engine::Vec3 ambientGround_ = Lighting{}.ambientGround;

@@ -148,6 +148,39 @@ TEST_F(CharacterPoseTest, TheFactorysAnimatorsReachAPoseForEverythingTheGameFire
     EXPECT_TRUE(IsLocomotionState(helperAnimator->GetCurrentStateName())) << helperAnimator->GetCurrentStateName();
   }
 }
+
+// Entering the charging pose blends over a few frames instead of jumping there.
+TEST_F(CharacterPoseTest, AChangeOfClipBlendsInsteadOfJumping) {
+  engine::Engine e;
+  e.SetSceneLoader(engine::SceneFileLoader(std::string(FORGELINE_SOURCE_DIR) + "/scenes/factory.json"));
+  e.LoadScene();
+  e.Step();
+  auto* animator = e.FindObject("/Player")->GetComponent<engine::Animator>();
+  SceneCollector collector(*font_);
+  DrawList list;
+  std::string error;
+  const ModelData* drawn = collector.models().Load(kWorkerFile, error);
+  ASSERT_TRUE(drawn) << error;
+  const MeshId forearm = drawn->nodes[static_cast<size_t>(drawn->FindNode("ElbowL"))].parts.at(0).mesh;
+  auto hand = [&] {
+    collector.Collect(e, {kWidth, kHeight}, {}, list);
+    for (const MeshInstance& m : list.opaque)
+      if (m.mesh == forearm) return Vec3(m.model * engine::Vec4(0, -0.27f, 0, 1));
+    ADD_FAILURE() << "no forearm drawn";
+    return Vec3(0);
+  };
+  const Vec3 idle = hand();
+  animator->SetBool("chargingarea", true);
+  e.Step();
+  ASSERT_TRUE(animator->IsInState("Charging"));
+  const Vec3 first = hand();
+  for (int i = 0; i < 12; ++i) e.Step();
+  const Vec3 settled = hand();
+  const float whole = glm::length(settled - idle);
+  ASSERT_GT(whole, 0.1f) << "the charging pose moves the hand";
+  EXPECT_GT(glm::length(first - idle), 0.0f) << "the blend starts at once";
+  EXPECT_LT(glm::length(first - idle), whole * 0.6f) << "the first frame is only part of the way";
+}
 #endif
 
 // A code-built runner: 8 m/s along +Z (the player's speed at full push), drawn every frame.
