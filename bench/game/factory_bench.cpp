@@ -89,23 +89,25 @@ BENCHMARK(BM_FactoryFrameFresh)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_FactoryFrameUnlocked)->Unit(benchmark::kSecond)->Iterations(1);
 
 // Objects at rest: the unlocked factory beside copies of it with 500 uncollected money pickups
-// on show platform 3's pile, or 500 wood items lying on a pile of set 2, run frame for frame in
+// on show platform 3's pile, or 500 wood items (copies of a pooled one) lying on a pile of set 2, run frame for frame in
 // turn so that the ratios compare like with like.
-void AddPickups(bench::FactoryRun& run, int count) {
+bool AddPickups(bench::FactoryRun& run, int count) {
   engine::Engine& e = run.engine();
   engine::GameObject* single = e.FindObject("/ShowRow/Platform3/DefaultDummy/SingleMoney");
   engine::GameObject* area = e.FindObject("/ShowRow/Platform3/SingleMoneyArea");
-  if (!single || !area) std::abort();
+  if (!single || !area) return false;
   for (int i = 0; i < count; ++i) game::earning::DropSinglePickup(*single, area->transform(), 1, nullptr);
+  return true;
 }
 
-void AddPileItems(bench::FactoryRun& run, int count) {
+bool AddPileItems(bench::FactoryRun& run, int count) {
   engine::Engine& e = run.engine();
-  engine::GameObject* item = e.FindObject("/Set1/Unit1/Pile/WoodItem");
+  engine::GameObject* item = e.FindObject("/CarryPool/WoodItem");  // a pooled carry item
   engine::GameObject* pile = e.FindObject("/Set2/Station4/Unit4/Pile");
-  if (!item || !pile) std::abort();
+  if (!item || !pile) return false;
   for (int i = 0; i < count; ++i)
     e.Instantiate(*item, engine::Vec3(0, 0.1f * static_cast<float>(i), 0), engine::IdentityQuat(), &pile->transform());
+  return true;
 }
 
 void BM_FactoryObjectsAtRest(benchmark::State& state) {
@@ -114,10 +116,10 @@ void BM_FactoryObjectsAtRest(benchmark::State& state) {
     bench::FactoryRun base(bench::Progress::Unlocked, kEndSeconds + 10);
     bench::FactoryRun pickups(bench::Progress::Unlocked, kEndSeconds + 10);
     bench::FactoryRun pile(bench::Progress::Unlocked, kEndSeconds + 10);
-    pickups.Step();
-    pile.Step();
-    AddPickups(pickups, 500);
-    AddPileItems(pile, 500);
+    if (!AddPickups(pickups, 500) || !AddPileItems(pile, 500)) {
+      state.SkipWithError("the factory has no show platform 3 pile or no pile of set 2");
+      return;
+    }
     base.RunUntil(kWarmUpSeconds);
     pickups.RunUntil(kWarmUpSeconds);
     pile.RunUntil(kWarmUpSeconds);
