@@ -1,8 +1,6 @@
 // SoundCue: finding the cue, dropping early repeats, stealing the oldest voice.
 #include "game/ui/sound_cue.h"
 
-#include <vector>
-
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "game/ui/audio_manager.h"
@@ -10,12 +8,29 @@
 namespace game {
 namespace {
 
-// The voice that has sounded longest among `sources`, or null when none sounds.
-engine::AudioSource* Oldest(const std::vector<engine::AudioSource*>& sources) {
-  engine::AudioSource* oldest = nullptr;
-  for (engine::AudioSource* s : sources)
-    if (s->isPlaying() && (!oldest || s->time() > oldest->time())) oldest = s;
-  return oldest;
+// The walks below visit what GetComponentsInChildren / GetComponents would list, in their order,
+// without making the lists: a cue sounds on taps and payments, frames that must not allocate.
+// fn returns true to stop.
+template <class Fn>
+bool EachCueUnder(const engine::Transform& t, Fn&& fn) {
+  const engine::GameObject& o = t.gameObject();
+  if (!o.activeInHierarchy()) return false;
+  for (engine::Component* c : o.components())
+    if (SoundCue* cue = engine::ComponentCast<SoundCue>(c); cue && !c->destroyPending() && fn(*cue)) return true;
+  for (const engine::Transform* child : t.children())
+    if (EachCueUnder(*child, fn)) return true;
+  return false;
+}
+
+template <class Fn>
+void EachSourceOf(const engine::GameObject& o, Fn&& fn) {
+  for (engine::Component* c : o.components())
+    if (auto* s = engine::ComponentCast<engine::AudioSource>(c); s && !c->destroyPending()) fn(*s);
+}
+
+// The voice that has sounded longest so far in a walk, or null when none sounds.
+void KeepOldest(engine::AudioSource& s, engine::AudioSource*& oldest) {
+  if (s.isPlaying() && (!oldest || s.time() > oldest->time())) oldest = &s;
 }
 
 }  // namespace
@@ -23,28 +38,38 @@ engine::AudioSource* Oldest(const std::vector<engine::AudioSource*>& sources) {
 void SoundCue::Play(FeedbackSound kind) {
   AudioManager* manager = AudioManager::Instance();
   if (!manager) return;
-  for (SoundCue* cue : manager->gameObject().GetComponentsInChildren<SoundCue>())
-    if (cue->kind == kind) return cue->PlayCue();
+  EachCueUnder(manager->transform(), [kind](SoundCue& cue) {
+    if (cue.kind != kind) return false;
+    cue.PlayCue();
+    return true;
+  });
 }
 
 void SoundCue::PlayCue() {
   const double now = engine().time().frameTime;
   if (now - lastStart_ < minInterval) return;
-  std::vector<engine::AudioSource*> own = gameObject().GetComponents<engine::AudioSource>();
-  if (own.empty()) return;
+  bool hasVoice = false;
+  EachSourceOf(gameObject(), [&hasVoice](engine::AudioSource&) { hasVoice = true; });
+  if (!hasVoice) return;
   lastStart_ = now;
-  std::vector<engine::AudioSource*> all;
-  if (AudioManager* manager = AudioManager::Instance())
-    for (SoundCue* cue : manager->gameObject().GetComponentsInChildren<SoundCue>())
-      for (engine::AudioSource* s : cue->gameObject().GetComponents<engine::AudioSource>()) all.push_back(s);
   int sounding = 0;
-  for (engine::AudioSource* s : all) sounding += s->isPlaying();
-  if (sounding >= kMaxSounding)
-    if (engine::AudioSource* oldest = Oldest(all)) oldest->Stop();
+  engine::AudioSource* oldestOfAll = nullptr;
+  if (AudioManager* manager = AudioManager::Instance())
+    EachCueUnder(manager->transform(), [&](SoundCue& cue) {
+      EachSourceOf(cue.gameObject(), [&](engine::AudioSource& s) {
+        sounding += s.isPlaying();
+        KeepOldest(s, oldestOfAll);
+      });
+      return false;
+    });
+  if (sounding >= kMaxSounding && oldestOfAll) oldestOfAll->Stop();
   engine::AudioSource* voice = nullptr;
-  for (engine::AudioSource* s : own)
-    if (!s->isPlaying()) voice = voice ? voice : s;
-  if (!voice) voice = Oldest(own);
+  engine::AudioSource* oldestOwn = nullptr;
+  EachSourceOf(gameObject(), [&](engine::AudioSource& s) {
+    if (!s.isPlaying() && !voice) voice = &s;
+    KeepOldest(s, oldestOwn);
+  });
+  if (!voice) voice = oldestOwn;
   voice->Play();
 }
 
