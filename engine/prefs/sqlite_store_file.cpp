@@ -170,8 +170,29 @@ Check CheckFile(sqlite3* db) {
   return CheckSchemaVersion(db);
 }
 
+// A read-only connection ignores a CHECK constraint it cannot resolve, where a read-write one
+// calls the whole schema malformed and can never commit. Each statement of the schema is run
+// again in a scratch database in memory, so a read-only look judges the text as a writer would.
+Check CheckSchemaText(sqlite3* db) {
+  Statement s;
+  int rc = s.Prepare(db, "SELECT sql FROM sqlite_schema WHERE sql IS NOT NULL ORDER BY rowid");
+  if (rc != SQLITE_OK) return Fail(db, rc);
+  Connection scratch;
+  if (scratch.Open(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr) != SQLITE_OK)
+    return {Verdict::Unavailable, scratch.Error()};
+  while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+    const char* sql = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0));
+    if (sqlite3_exec(scratch.get(), sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+      return {Verdict::NotAStore, "damaged schema (" + scratch.Error() + ")"};
+  }
+  if (rc != SQLITE_DONE) return Fail(db, rc);
+  return {Verdict::Store, ""};
+}
+
 Check ReadStore(sqlite3* db, PrefMap& out) {
   Check c = CheckFile(db);
+  if (c.verdict != Verdict::Store) return c;
+  c = CheckSchemaText(db);
   if (c.verdict != Verdict::Store) return c;
   Statement upsert;
   int rc = upsert.Prepare(db, kUpsertSql);

@@ -83,8 +83,9 @@ inline constexpr const char* kUpsertSql =
 Verdict VerdictForError(int rc);
 // PRAGMA quick_check, then the header id and the schema version. Reads only.
 Check CheckFile(sqlite3* db);
-// CheckFile, then that the tables take the commit's statement (prepared, never run), then every
-// value: what the game and the listing both call a store. Reads only.
+// CheckFile, then that the schema's text would load on a writer (run again in memory), that the
+// tables take the commit's statement (prepared, never run), then every value: what the game and
+// the listing both call a store. Reads only.
 Check ReadStore(sqlite3* db, PrefMap& out);
 // A crash during a rollback-journal transaction (the first open's switch to WAL is one) left a
 // hot journal that a read-only connection may not roll back.

@@ -139,6 +139,14 @@ TEST_F(PrefsCommandTest, JudgesEachFileAsTheGameDoesAndChangesNothing) {
              "UPDATE sqlite_schema SET name = 'prefs_key', sql = 'CREATE INDEX prefs_key ON prefs(key)'"
              " WHERE name = 'sqlite_autoindex_prefs_1';");
        }},
+      {"schema text edited: a check names no column",
+       [](auto&, const std::string& path) {
+         MakeSmallStoreAt(path);
+         // Read-only connections skip such a check; a writer calls the schema malformed.
+         Sql(path,
+             "PRAGMA writable_schema = ON;"
+             "UPDATE sqlite_schema SET sql = replace(sql, 'CHECK(type', 'CHECK(tyqe') WHERE name = 'prefs';");
+       }},
       {"first start killed",
        [&](const std::filesystem::path& dir, const std::string&) {
          for (const char* name : {"progress.sqlite", "progress.sqlite-journal"})
