@@ -47,9 +47,31 @@ void PrefStore::SetFloat(std::string_view key, float value) {
 
 void PrefStore::Set(std::string_view key, PrefValue v) {
   auto it = values_.find(key);
-  if (it != values_.end() && it->second == v) return;
-  values_.insert_or_assign(std::string(key), v);
-  pending_.insert_or_assign(std::string(key), v);
+  if (it != values_.end()) {
+    if (it->second == v) return;
+    it->second = v;
+  } else {
+    values_.emplace(std::string(key), v);
+  }
+  MarkPending(key, v);
+}
+
+// A key changed again within a frame keeps its entry; a new one takes an entry that an earlier
+// commit handed back, so that a frame of changes to the usual keys allocates nothing.
+void PrefStore::MarkPending(std::string_view key, PrefValue v) {
+  if (auto it = pending_.find(key); it != pending_.end()) {
+    it->second = v;
+    return;
+  }
+  if (spareEntries_.empty()) {
+    pending_.emplace(std::string(key), v);
+    return;
+  }
+  PrefMap::node_type entry = std::move(spareEntries_.back());
+  spareEntries_.pop_back();
+  entry.key().assign(key);
+  entry.mapped() = v;
+  pending_.insert(std::move(entry));
 }
 
 bool PrefStore::Commit() {
@@ -66,7 +88,7 @@ bool PrefStore::Commit() {
   }
   if (warnedFailure_) Log::Info("progress saved to " + backend_->Describe() + " again");
   warnedFailure_ = false;
-  pending_.clear();
+  while (!pending_.empty()) spareEntries_.push_back(pending_.extract(pending_.begin()));
   return true;
 }
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -85,9 +86,11 @@ class PrefStore {
 
  private:
   void Set(std::string_view key, PrefValue v);
+  void MarkPending(std::string_view key, PrefValue v);
   std::unique_ptr<PrefBackend> backend_;
   PrefMap values_;
   PrefMap pending_;
+  std::vector<PrefMap::node_type> spareEntries_;  // entries of committed changes, for reuse
   bool warnedFailure_ = false;
 };
 

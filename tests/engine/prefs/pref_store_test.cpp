@@ -84,6 +84,27 @@ TEST_F(PrefStoreTest, OneFramesChangesGoOutTogetherWithTheLastValuePerKey) {
   EXPECT_FALSE(store->HasPendingChanges());
 }
 
+// Later frames reuse the entries of committed changes for other keys, longer and shorter.
+TEST_F(PrefStoreTest, EachFrameSendsExactlyItsOwnChanges) {
+  store->SetInt("Money", 90);
+  store->SetInt("Zone", 1);
+  ASSERT_TRUE(store->Commit());
+  store->SetFloat("HelperCapacityPriceOfAVeryLongKeyName", 1.5f);
+  store->SetInt("Z", 2);
+  store->SetInt("Money", 70);
+  ASSERT_TRUE(store->Commit());
+  store->SetInt("Zone", 3);
+  ASSERT_TRUE(store->Commit());
+  ASSERT_EQ(backend->calls.size(), 3u);
+  EXPECT_EQ(backend->calls[1], (PrefMap{{"HelperCapacityPriceOfAVeryLongKeyName", Float(1.5f)},
+                                        {"Money", Int(70)},
+                                        {"Z", Int(2)}}));
+  EXPECT_EQ(backend->calls[2], (PrefMap{{"Zone", Int(3)}}));
+  EXPECT_EQ(store->GetInt("Money"), 70);
+  EXPECT_EQ(store->GetInt("Z"), 2);
+  EXPECT_FLOAT_EQ(store->GetFloat("HelperCapacityPriceOfAVeryLongKeyName"), 1.5f);
+}
+
 TEST_F(PrefStoreTest, SettingTheOtherTypeReplacesTheKey) {
   store->SetFloat("Money", 1.5f);
   EXPECT_EQ(store->GetInt("Money", -1), -1);
