@@ -180,7 +180,6 @@ struct Navigation::Impl {
       Unplace(e);
       if (a.hasDestination_ && !a.arrived_) a.requestPending_ = true;
     }
-    const dtCrowdAgentParams params = ParamsOf(a);
     if (e.index < 0) {
       Vec3 nav;
       uint32_t poly = 0;
@@ -188,18 +187,31 @@ struct Navigation::Impl {
         Warn(e, "stands off the navmesh; it cannot move");
         return;
       }
-      e.index = crowd->addAgent(&nav.x, &params);
-      if (e.index < 0) {
-        Warn(e, "found no room in the crowd");
-        return;
-      }
-      e.params = params;
-      e.written = pos;
-    } else if (!SameParams(params, e.params)) {
-      crowd->updateAgentParameters(e.index, &params);
-      e.params = params;
+      if (!Join(e, nav, pos, ParamsOf(a))) return;
+    } else {
+      Retune(e, ParamsOf(a));
     }
     if (a.requestPending_) Request(e);
+  }
+
+  // Adds the agent to the crowd at `nav` (its object stands at `pos`); false, with a warning,
+  // when the crowd is full.
+  bool Join(AgentEntry& e, const Vec3& nav, const Vec3& pos, const dtCrowdAgentParams& params) {
+    e.index = crowd->addAgent(&nav.x, &params);
+    if (e.index < 0) {
+      Warn(e, "found no room in the crowd");
+      return false;
+    }
+    e.params = params;
+    e.written = pos;
+    return true;
+  }
+
+  // Hands changed settings of an agent in the crowd over to it.
+  void Retune(AgentEntry& e, const dtCrowdAgentParams& params) {
+    if (SameParams(params, e.params)) return;
+    crowd->updateAgentParameters(e.index, &params);
+    e.params = params;
   }
 
   // Puts an agent that the crowd does not move where its object is, moving as its object moved
@@ -213,18 +225,10 @@ struct Navigation::Impl {
       Unplace(e);
       return;
     }
-    const dtCrowdAgentParams params = FollowerParams(a);
     if (e.index < 0) {
-      e.index = crowd->addAgent(&nav.x, &params);
-      if (e.index < 0) {
-        Warn(e, "found no room in the crowd");
-        return;
-      }
-      e.params = params;
-      e.written = pos;
-    } else if (!SameParams(params, e.params)) {
-      crowd->updateAgentParameters(e.index, &params);
-      e.params = params;
+      if (!Join(e, nav, pos, FollowerParams(a))) return;
+    } else {
+      Retune(e, FollowerParams(a));
     }
     const Vec3 moved = dt > 0 ? (pos - e.written) / dt : Vec3(0);
     const Vec3 velocity(moved.x, 0, moved.z);

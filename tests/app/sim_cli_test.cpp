@@ -11,25 +11,12 @@
 
 #include <unistd.h>
 
+#include "tests/app/run_forgeline.h"
+
 namespace {
 
-struct Result {
-  int code;
-  std::string out;
-};
-
-Result RunForgeline(const std::string& args) {
-  // stderr joins the pipe first, so that `args` may still send stdout elsewhere.
-  std::string cmd = std::string(FORGELINE_BINARY) + " 2>&1 " + args;
-  Result r{0, {}};
-  FILE* p = popen(cmd.c_str(), "r");
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+using forgeline_test::RunForgeline;
+using forgeline_test::Result;
 
 std::string Demo() { return std::string("--scene ") + FORGELINE_SOURCE_DIR + "/scenes/demo.json"; }
 

@@ -11,24 +11,12 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tests/app/run_forgeline.h"
+
 namespace autoplay_test {
 
-struct Result {
-  int code;
-  std::string out;
-};
-
-inline Result RunForgeline(const std::string& args) {
-  const std::string cmd = std::string(FORGELINE_BINARY) + " " + args + " 2>&1";
-  Result r{0, {}};
-  FILE* p = popen(cmd.c_str(), "r");
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  const int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+using forgeline_test::Result;
+using forgeline_test::RunForgeline;
 
 // A fresh, empty folder under the temporary directory, apart for each test process (several
 // checkouts may run the suite at once).
