@@ -29,11 +29,12 @@ void PointInstanceAttributes(size_t firstInstance, size_t stride) {
 }  // namespace
 
 MeshPass::~MeshPass() {
-  for (GpuMesh& m : meshes_) {
-    if (m.vao) glDeleteVertexArrays(1, &m.vao);
-    if (m.vertices) glDeleteBuffers(1, &m.vertices);
-    if (m.indices) glDeleteBuffers(1, &m.indices);
-  }
+  for (const std::vector<GpuMesh>* list : {&meshes_, &casterMeshes_})
+    for (const GpuMesh& m : *list) {
+      if (m.vao) glDeleteVertexArrays(1, &m.vao);
+      if (m.vertices) glDeleteBuffers(1, &m.vertices);
+      if (m.indices) glDeleteBuffers(1, &m.indices);
+    }
   if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
 }
 
@@ -52,43 +53,47 @@ bool MeshPass::Init(GlslDialect dialect, std::string& error) {
   uShadowNormalOffset_ = program_.Uniform("uShadowNormalOffset");
   uLightViewProjection_ = depthProgram_.Uniform("uLightViewProjection");
   glGenBuffers(1, &instanceBuffer_);
+  for (int i = 0; i < kPrimitiveCount; ++i)
+    casterMeshes_.push_back(MakeGpuMesh(BuildCasterPrimitive(static_cast<engine::MeshPrimitive>(i))));
   return true;
 }
 
-void MeshPass::UploadMeshes(const MeshRegistry& registry) {
-  for (size_t i = meshes_.size(); i < registry.size(); ++i) {
-    const MeshData& data = registry.Get(static_cast<MeshId>(i));
-    GpuMesh& m = meshes_.emplace_back();
-    glGenVertexArrays(1, &m.vao);
-    glBindVertexArray(m.vao);
-    glGenBuffers(1, &m.vertices);
-    glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-                 data.vertices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
-    glEnableVertexAttribArray(11);
-    glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<const void*>(offsetof(MeshVertex, color)));
-    glEnableVertexAttribArray(12);
-    glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<const void*>(offsetof(MeshVertex, surface)));
-    glGenBuffers(1, &m.indices);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
-                 data.indices.data(), GL_STATIC_DRAW);
-    m.indexCount = static_cast<int>(data.indices.size());
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    for (GLuint a = kFirstInstanceAttribute; a <= 10; ++a) {
-      glEnableVertexAttribArray(a);
-      glVertexAttribDivisor(a, 1);
-    }
+MeshPass::GpuMesh MeshPass::MakeGpuMesh(const MeshData& data) {
+  GpuMesh m;
+  glGenVertexArrays(1, &m.vao);
+  glBindVertexArray(m.vao);
+  glGenBuffers(1, &m.vertices);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+               data.vertices.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+  glEnableVertexAttribArray(11);
+  glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<const void*>(offsetof(MeshVertex, color)));
+  glEnableVertexAttribArray(12);
+  glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<const void*>(offsetof(MeshVertex, surface)));
+  glGenBuffers(1, &m.indices);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+               data.indices.data(), GL_STATIC_DRAW);
+  m.indexCount = static_cast<int>(data.indices.size());
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  for (GLuint a = kFirstInstanceAttribute; a <= 10; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
   }
   glBindVertexArray(0);
+  return m;
+}
+
+void MeshPass::UploadMeshes(const MeshRegistry& registry) {
+  for (size_t i = meshes_.size(); i < registry.size(); ++i) meshes_.push_back(MakeGpuMesh(registry.Get(static_cast<MeshId>(i))));
 }
 
 void MeshPass::Upload(const DrawList& list) {
@@ -130,8 +135,9 @@ void MeshPass::Upload(const DrawList& list) {
   for (size_t i : order_) {
     const MeshInstance& m = list.opaque[i];
     if (m.castShadow) {
-      if (casterRuns_.empty() || casterRuns_.back().mesh != m.mesh)
-        casterRuns_.push_back({m.mesh, false, instances_.size(), 0});
+      const bool mirrored = m.mirrored();
+      if (casterRuns_.empty() || casterRuns_.back().mesh != m.mesh || casterRuns_.back().mirrored != mirrored)
+        casterRuns_.push_back({m.mesh, mirrored, instances_.size(), 0});
       ++casterRuns_.back().count;
     }
     extend(opaqueRuns_, m);
@@ -206,11 +212,22 @@ void MeshPass::DrawShadowCasters(const ShadowView& view, FrameStats& stats) {
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);  // both faces cast: open meshes and thin props still shade
+  glCullFace(GL_BACK);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2.0f, 4.0f);
   for (const Run& run : casterRuns_) {
-    const GpuMesh& m = meshes_[static_cast<size_t>(run.mesh)];
+    // The built-in shapes are closed: along any ray from the light the first surface met faces
+    // the light, so their back faces add nothing but cost. Model meshes may be open (a thin
+    // prop's single sheet), so both of their faces cast. The light's view has no mirror, so
+    // outward faces wind counter-clockwise unless the instance mirrors them.
+    const bool builtIn = run.mesh < kPrimitiveCount;
+    if (builtIn) {
+      glEnable(GL_CULL_FACE);
+      glFrontFace(run.mirrored ? GL_CW : GL_CCW);
+    } else {
+      glDisable(GL_CULL_FACE);
+    }
+    const GpuMesh& m = builtIn ? casterMeshes_[static_cast<size_t>(run.mesh)] : meshes_[static_cast<size_t>(run.mesh)];
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     PointInstanceAttributes(run.first, sizeof(Instance));
@@ -218,6 +235,8 @@ void MeshPass::DrawShadowCasters(const ShadowView& view, FrameStats& stats) {
     ++stats.drawCalls;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
   glBindVertexArray(0);
 }
 

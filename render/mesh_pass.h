@@ -1,6 +1,7 @@
 // MeshPass: the registry's meshes in GL buffers (uploaded once, as they appear) and the
 // instanced, lit draws of a frame's mesh instances, one draw per run of instances that share
-// mesh and winding; also the depth-only draw of the shadow casters and the shadow lookup.
+// mesh and winding; also the depth-only draw of the shadow casters (built-in shapes with fewer
+// facets and only their faces towards the light) and the shadow lookup.
 #pragma once
 
 #include <string>
@@ -49,6 +50,7 @@ class MeshPass {
     bool mirrored;
     size_t first, count;
   };
+  GpuMesh MakeGpuMesh(const MeshData& data);
   void UploadMeshes(const MeshRegistry& meshes);
   void Upload(const DrawList& list);
   void DrawRuns(const std::vector<Run>& runs, FrameStats& stats);
@@ -56,6 +58,7 @@ class MeshPass {
   void End();
 
   std::vector<GpuMesh> meshes_;
+  std::vector<GpuMesh> casterMeshes_;  // the built-in shapes as the depth pass draws them
   unsigned instanceBuffer_ = 0;
   size_t instanceCapacity_ = 0;
   ShaderProgram program_, depthProgram_;

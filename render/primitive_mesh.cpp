@@ -11,6 +11,10 @@ using engine::Vec3;
 
 constexpr int kSegments = 24;
 constexpr int kRings = 12;  // per hemisphere
+// The shadow map's casters: a rounded shape's outline a few centimetres wide in the map needs
+// far fewer triangles than its shading does, and every caster triangle costs CPU on llvmpipe.
+constexpr int kCasterSegments = 12;
+constexpr int kCasterRings = 6;
 constexpr float kPi = 3.14159265358979f;
 
 class Builder {
@@ -106,24 +110,24 @@ MeshData Cone() {
 // A sphere of `radius` whose upper half is lifted by `halfGap` and lower half lowered by it:
 // halfGap 0 is a sphere, halfGap 0.5 with radius 0.5 the 2-high capsule. The gap between the
 // halves is bridged by the equator band.
-MeshData RoundedShape(float radius, float halfGap) {
+MeshData RoundedShape(float radius, float halfGap, int segments = kSegments, int rings = kRings) {
   Builder b;
-  const int rows = 2 * kRings + 1;  // the two equator rows coincide when halfGap is 0
+  const int rows = 2 * rings + 1;  // the two equator rows coincide when halfGap is 0
   std::vector<uint32_t> grid;
   for (int r = 0; r <= rows; ++r) {
-    const bool upper = r <= kRings;
-    const int k = upper ? r : r - 1;  // latitude step, 0 (north pole) .. 2*kRings (south pole)
-    const float theta = kPi * k / (2 * kRings);
+    const bool upper = r <= rings;
+    const int k = upper ? r : r - 1;  // latitude step, 0 (north pole) .. 2*rings (south pole)
+    const float theta = kPi * k / (2 * rings);
     const float lift = upper ? halfGap : -halfGap;
-    for (int s = 0; s <= kSegments; ++s) {
-      const float phi = 2 * kPi * s / kSegments;
+    for (int s = 0; s <= segments; ++s) {
+      const float phi = 2 * kPi * s / segments;
       const Vec3 n{std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)};
       grid.push_back(b.Add(n * radius + Vec3(0, lift, 0), n));
     }
   }
-  const int stride = kSegments + 1;
+  const int stride = segments + 1;
   for (int r = 0; r < rows; ++r) {
-    for (int s = 0; s < kSegments; ++s) {
+    for (int s = 0; s < segments; ++s) {
       const uint32_t a = grid[r * stride + s], c = grid[(r + 1) * stride + s + 1];
       const uint32_t bb = grid[r * stride + s + 1], d = grid[(r + 1) * stride + s];
       const Vec3 outward = b.vertex(a).normal + b.vertex(c).normal + b.vertex(bb).normal + b.vertex(d).normal;
@@ -145,6 +149,14 @@ MeshData BuildPrimitive(engine::MeshPrimitive primitive) {
     case engine::MeshPrimitive::Plane: return Plane();
   }
   return Box();
+}
+
+MeshData BuildCasterPrimitive(engine::MeshPrimitive primitive) {
+  switch (primitive) {
+    case engine::MeshPrimitive::Sphere: return RoundedShape(0.5f, 0, kCasterSegments, kCasterRings);
+    case engine::MeshPrimitive::Capsule: return RoundedShape(0.5f, 0.5f, kCasterSegments, kCasterRings);
+    default: return BuildPrimitive(primitive);
+  }
 }
 
 }  // namespace render

@@ -29,5 +29,9 @@ struct MeshData {
 inline constexpr int kPrimitiveCount = 6;
 
 MeshData BuildPrimitive(engine::MeshPrimitive primitive);
+// The same shape for the shadow map's depth pass: rounded shapes with fewer facets (the same
+// size within a few per cent), the others as BuildPrimitive makes them. All but the plane are
+// closed, so the faces turned towards the light alone give their depth.
+MeshData BuildCasterPrimitive(engine::MeshPrimitive primitive);
 
 }  // namespace render
