@@ -83,6 +83,14 @@ MeshPass::GpuMesh MeshPass::MakeGpuMesh(const MeshData& data) {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
                data.indices.data(), GL_STATIC_DRAW);
   m.indexCount = static_cast<int>(data.indices.size());
+  engine::Vec3 lo(0), hi(0);
+  if (!data.vertices.empty()) lo = hi = data.vertices[0].position;
+  for (const MeshVertex& v : data.vertices) {
+    lo = glm::min(lo, v.position);
+    hi = glm::max(hi, v.position);
+  }
+  m.centre = (lo + hi) * 0.5f;
+  m.radius = glm::length(hi - lo) * 0.5f;
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   for (GLuint a = kFirstInstanceAttribute; a <= 10; ++a) {
     glEnableVertexAttribArray(a);
@@ -96,7 +104,14 @@ void MeshPass::UploadMeshes(const MeshRegistry& registry) {
   for (size_t i = meshes_.size(); i < registry.size(); ++i) meshes_.push_back(MakeGpuMesh(registry.Get(static_cast<MeshId>(i))));
 }
 
-void MeshPass::Upload(const DrawList& list) {
+bool MeshPass::MayShow(const Frustum& frustum, const MeshInstance& m) const {
+  const GpuMesh& mesh = meshes_[static_cast<size_t>(m.mesh)];
+  const float scale = std::max({glm::length(engine::Vec3(m.model[0])), glm::length(engine::Vec3(m.model[1])),
+                                glm::length(engine::Vec3(m.model[2]))});
+  return frustum.MayTouch(engine::Vec3(m.model * engine::Vec4(mesh.centre, 1)), mesh.radius * scale);
+}
+
+void MeshPass::Upload(const DrawList& list, const ShadowView* light) {
   instances_.clear();
   opaqueRuns_.clear();
   transparentRuns_.clear();
@@ -122,27 +137,26 @@ void MeshPass::Upload(const DrawList& list) {
     push(m);
     ++runs.back().count;
   };
-  // Opaque: group by mesh and winding so that each group is one draw; the casters of a mesh
-  // come first, so that they are one slice of the buffer for the depth pass.
+  // Opaque: group by mesh and winding so that each group is one draw. Each pass gets its own
+  // slices of the buffer holding only what may show in it: the camera's view for the lit draws,
+  // the light's square for the casters.
   order_.resize(list.opaque.size());
   for (size_t i = 0; i < order_.size(); ++i) order_[i] = i;
   std::stable_sort(order_.begin(), order_.end(), [&](size_t a, size_t b) {
     const MeshInstance &x = list.opaque[a], &y = list.opaque[b];
     if (x.mesh != y.mesh) return x.mesh < y.mesh;
-    if (x.castShadow != y.castShadow) return x.castShadow;
     return x.mirrored() < y.mirrored();
   });
-  for (size_t i : order_) {
-    const MeshInstance& m = list.opaque[i];
-    if (m.castShadow) {
-      const bool mirrored = m.mirrored();
-      if (casterRuns_.empty() || casterRuns_.back().mesh != m.mesh || casterRuns_.back().mirrored != mirrored)
-        casterRuns_.push_back({m.mesh, mirrored, instances_.size(), 0});
-      ++casterRuns_.back().count;
-    }
-    extend(opaqueRuns_, m);
+  const Frustum camera(list.camera.ViewProjection());
+  for (size_t i : order_)
+    if (MayShow(camera, list.opaque[i])) extend(opaqueRuns_, list.opaque[i]);
+  if (light) {
+    const Frustum lightBox(light->viewProjection);
+    for (size_t i : order_)
+      if (list.opaque[i].castShadow && MayShow(lightBox, list.opaque[i])) extend(casterRuns_, list.opaque[i]);
   }
-  for (const MeshInstance& m : list.transparent) extend(transparentRuns_, m);
+  for (const MeshInstance& m : list.transparent)
+    if (MayShow(camera, m)) extend(transparentRuns_, m);
 
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   const size_t bytes = instances_.size() * sizeof(Instance);
@@ -169,9 +183,9 @@ void MeshPass::DrawRuns(const std::vector<Run>& runs, FrameStats& stats) {
   }
 }
 
-void MeshPass::Prepare(const DrawList& list, const MeshRegistry& meshes) {
+void MeshPass::Prepare(const DrawList& list, const MeshRegistry& meshes, const ShadowView* light) {
   UploadMeshes(meshes);
-  Upload(list);
+  Upload(list, light);
   viewProjection_ = list.camera.ViewProjection();
   lighting_ = list.lighting;
   eye_ = list.camera.position;

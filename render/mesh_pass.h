@@ -1,6 +1,6 @@
 // MeshPass: the registry's meshes in GL buffers (uploaded once, as they appear) and the
-// instanced, lit draws of a frame's mesh instances, one draw per run of instances that share
-// mesh and winding; also the depth-only draw of the shadow casters (built-in shapes with fewer
+// instanced, lit draws of a frame's mesh instances that may show, one draw per run of instances
+// that share mesh and winding; also the depth-only draw of the shadow casters (built-in shapes with fewer
 // facets and only their faces towards the light) and the shadow lookup.
 #pragma once
 
@@ -9,6 +9,7 @@
 
 #include "render/draw_list.h"
 #include "render/frame_stats.h"
+#include "render/frustum.h"
 #include "render/mesh_registry.h"
 #include "render/shader.h"
 #include "render/shadow_map.h"
@@ -23,9 +24,10 @@ class MeshPass {
   MeshPass& operator=(const MeshPass&) = delete;
 
   bool Init(GlslDialect dialect, std::string& error);
-  // Uploads meshes new to the registry, then the frame's instances: opaque ones grouped by mesh
-  // and winding (one draw per group), transparent ones kept in their far-to-near order.
-  void Prepare(const DrawList& list, const MeshRegistry& meshes);
+  // Uploads meshes new to the registry, then the frame's instances that may show: opaque ones
+  // grouped by mesh and winding (one draw per group), transparent ones kept in their far-to-near
+  // order, and with a light view the shadow casters that may fall in its square.
+  void Prepare(const DrawList& list, const MeshRegistry& meshes, const ShadowView* light);
   // Depth of the opaque shadow casters into the bound shadow map, from the light's view.
   void DrawShadowCasters(const ShadowView& view, FrameStats& stats);
   // Receivers look the map up from here on; without a call (or with null) they are all lit.
@@ -38,6 +40,8 @@ class MeshPass {
   struct GpuMesh {
     unsigned vao = 0, vertices = 0, indices = 0;
     int indexCount = 0;
+    engine::Vec3 centre{0, 0, 0};  // bounding sphere of the vertices
+    float radius = 0;
   };
   struct Instance {
     float model[16];
@@ -52,7 +56,8 @@ class MeshPass {
   };
   GpuMesh MakeGpuMesh(const MeshData& data);
   void UploadMeshes(const MeshRegistry& meshes);
-  void Upload(const DrawList& list);
+  void Upload(const DrawList& list, const ShadowView* light);
+  bool MayShow(const Frustum& frustum, const MeshInstance& m) const;
   void DrawRuns(const std::vector<Run>& runs, FrameStats& stats);
   void Begin();
   void End();

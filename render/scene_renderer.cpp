@@ -67,10 +67,12 @@ void SceneRenderer::Render(engine::Engine& engine, int width, int height, const 
 
 void SceneRenderer::Draw(int width, int height) {
   if (list_.hasCamera) {
-    meshes_.Prepare(list_, collector_->models().meshes());
-    if (list_.lighting.shadowMap && shadowMap_) {
+    const bool shadowMapped = list_.lighting.shadowMap && shadowMap_;
+    ShadowView view;
+    if (shadowMapped) view = FitShadowView(list_.camera, list_.lighting.towardsLight, shadowMap_->size());
+    meshes_.Prepare(list_, collector_->models().meshes(), shadowMapped ? &view : nullptr);
+    if (shadowMapped) {
       // First, while the target's contents do not matter yet: the sun's depth.
-      const ShadowView view = FitShadowView(list_.camera, list_.lighting.towardsLight, shadowMap_->size());
       shadowMap_->Begin();
       meshes_.DrawShadowCasters(view, stats_);
       shadowMap_->End();
