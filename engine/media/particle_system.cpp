@@ -108,9 +108,19 @@ void ParticleSystem::MoveParticles(float dt) {
   std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
 }
 
+// Room for as many particles as the settings keep alive at once (a burst plus a lifetime of the
+// steady rate), taken in one step on the first emission instead of growing through it.
+void ParticleSystem::ReserveRoom(size_t needed) {
+  if (particles_.capacity() >= needed) return;
+  const float steady = std::max(rateOverTime, 0.0f) * std::max(startLifetime, 0.0f);
+  const double expected = std::min<double>(maxParticles, std::max(burstCount, 0) + std::ceil(steady) + 1);
+  particles_.reserve(std::max(needed, static_cast<size_t>(std::max(expected, 0.0))));
+}
+
 void ParticleSystem::Emit(int count) {
   count = std::min(count, maxParticles - static_cast<int>(particles_.size()));
   if (count <= 0) return;
+  ReserveRoom(particles_.size() + static_cast<size_t>(count));
   const Vec3 origin = transform().position();
   const Quat rotation = transform().rotation();
   const float spread = std::clamp(coneAngle, 0.0f, 180.0f) * std::numbers::pi_v<float> / 180.0f;

@@ -84,6 +84,7 @@ class ParticleSystem final : public Component {
  private:
   void MoveParticles(float dt);
   void Emit(int count);
+  void ReserveRoom(size_t needed);
 
   Random random_;
   std::vector<Particle> particles_;

@@ -117,6 +117,12 @@ struct TweenService::Cold {
   TweenSetter setter;  // values whose setter is not hot
   float easeParam = 0;
   uint32_t activeIndex = 0;  // while running: its index in active_ (and lanes_, hot_)
+  PathStorage* path = nullptr;  // path tweens: from their start to the sweep after their end
+};
+
+// A path tween's points and curve. Kept apart from the records and handed from one path tween to
+// the next, so that only as many are ever built as run at once and their vectors keep their room.
+struct TweenService::PathStorage {
   std::vector<Vec3> waypoints;
   CatmullRomPath path;
 };
@@ -192,6 +198,17 @@ uint32_t TweenService::AllocateSlot() {
   freeHead_ = (freeHead_ + 1) % freeRing_.size();
   --freeCount_;
   return slot;
+}
+
+TweenService::PathStorage& TweenService::AcquirePath() {
+  if (freePaths_.empty()) {
+    paths_.push_back(std::make_unique<PathStorage>());
+    freePaths_.reserve(paths_.size());  // a release never allocates
+    return *paths_.back();
+  }
+  PathStorage* storage = freePaths_.back();
+  freePaths_.pop_back();
+  return *storage;
 }
 
 TweenService::Record* TweenService::Find(TweenId tween) const {
@@ -352,7 +369,11 @@ Tween TweenService::Path(Transform& target, std::span<const Vec3> points, float 
   if (points.empty())
     Log::Error("Path with no points: the target stays where it is for the tween's duration");
   Tween t = Start(Kind::Path, target, true, nullptr, 0, duration);
-  if (Find(t.id())) ColdAt(t.id().slot).waypoints.assign(points.begin(), points.end());
+  if (Find(t.id())) {
+    PathStorage& storage = AcquirePath();
+    storage.waypoints.assign(points.begin(), points.end());
+    ColdAt(t.id().slot).path = &storage;
+  }
   return t;
 }
 
@@ -692,8 +713,8 @@ void TweenService::TakeStart(uint32_t slot, Record& r, Object& target) {
       StoreVec3(t.localScale(), from), addStart(3);
       break;
     case Kind::Path: {
-      Cold& c = ColdAt(slot);
-      c.path.Build(t.position(), c.waypoints);
+      PathStorage& storage = *ColdAt(slot).path;
+      storage.path.Build(t.position(), storage.waypoints);
       break;
     }
     case Kind::RotateEuler:
@@ -777,7 +798,7 @@ Quat SlerpShortest(const float* from, const float* to, float e) {
       t.SetLocalPosition(JumpPoint(from, to, from[3], to[3], e));
       break;
     case Kind::Path: {
-      const CatmullRomPath& path = ColdAt(slot).path;
+      const CatmullRomPath& path = ColdAt(slot).path->path;
       t.SetPosition(path.PointAtDistance(e * path.length()));
       break;
     }
@@ -855,6 +876,7 @@ void TweenService::Sweep() {
     c.onComplete.Reset();
     c.getter.Reset();
     c.setter.Reset();
+    if (c.path) freePaths_.push_back(std::exchange(c.path, nullptr));
     freeRing_[(freeHead_ + freeCount_) % freeRing_.size()] = slot;
     ++freeCount_;
   }

@@ -153,6 +153,7 @@ class TweenService final : public Service {
  private:
   struct Record;
   struct Cold;
+  struct PathStorage;
   struct Chunk;
   struct Hot;
   struct Pass;
@@ -185,6 +186,7 @@ class TweenService final : public Service {
   void Grow();
   Record& RecordAt(uint32_t slot) const;
   Cold& ColdAt(uint32_t slot) const;
+  PathStorage& AcquirePath();
   Record* Find(TweenId tween) const;
   Object* LiveTarget(const Record& r) const;
   bool Progress(uint32_t slot, Record& r, Object& target);
@@ -199,6 +201,8 @@ class TweenService final : public Service {
   void Sweep();
 
   std::vector<std::unique_ptr<Chunk>> chunks_;
+  std::vector<std::unique_ptr<PathStorage>> paths_;  // every path storage built so far
+  std::vector<PathStorage*> freePaths_;               // of those, the ones no tween holds
   std::vector<uint32_t> active_;  // slots in start order, ended ones until the next sweep
   // Per entry of active_: its lane (0: the record's general path; else a batched float lane
   // whose running tween's data is copied in hot_ at the same index).
