@@ -34,6 +34,7 @@ Transform& Transform::root() {
 
 void Transform::MarkSubtreeStale() {
   kept_ = 0;
+  ++worldVersion_;
   for (Transform* child : children_) child->MarkStale();
 }
 

@@ -77,6 +77,11 @@ class Transform final : public Component {
   void Translate(Vec3 delta, bool local = true);
   void LookAt(Vec3 worldTarget, Vec3 worldUp = kVec3Up);
 
+  // Moves on whenever this transform drops its kept world values: a local value of it or of an
+  // ancestor, or a parent on the way up, changed. Read right after a world value (which keeps it),
+  // an equal version later means the world pose and scale are still the ones read.
+  uint32_t worldVersion() const { return worldVersion_; }
+
  private:
   friend class GameObject;
   friend class Engine;
@@ -96,6 +101,7 @@ class Transform final : public Component {
   Quat localRotation_ = IdentityQuat();
   Vec3 localScale_{1, 1, 1};
   mutable uint8_t kept_ = 0;  // which of the three below are current
+  uint32_t worldVersion_ = 0;
   mutable Mat4 worldMatrix_{1};
   mutable Mat4 inverseWorldMatrix_{1};
   mutable Quat worldRotation_ = IdentityQuat();

@@ -37,6 +37,11 @@ struct Entry {
   Vec3 position{0, 0, 0};
   Quat rotation = IdentityQuat();
   Vec3 offset{0, 0, 0};
+  Vec3 scale{1, 1, 1};  // the object's lossy scale
+  // What the hierarchy was when the pose above was last read from the transform.
+  bool poseRead = false;
+  uint32_t worldVersion = 0;
+  uint64_t rigidbodiesMade = 0;
   std::unique_ptr<ColliderBody> body;
 };
 
@@ -161,23 +166,40 @@ struct PhysicsWorld::Impl {
     return d;
   }
 
+  // A collider with no Rigidbody whose transform has not changed since its pose was read, while
+  // no Rigidbody has been made since: its Rigidbody (none), scale and pose are the entry's. The
+  // walk up the hierarchy that finds them is most of what a resting collider costs a step.
+  static bool AtRest(const Entry& e, const Transform& t) {
+    return e.poseRead && e.owner.slot == 0 && t.worldVersion() == e.worldVersion &&
+           Rigidbody::createdCount() == e.rigidbodiesMade;
+  }
+
   // Brings one collider's Bullet object up to its component and transform.
   void Sync(Entry& e, Vec3 gravity) {
     const Collider& c = *e.collider;
     const Transform& t = c.transform();
-    Rigidbody* rb = c.attachedRigidbody();
-    const Vec3 scale = t.lossyScale();
+    Rigidbody* rb = nullptr;
+    Vec3 scale = e.scale, pos = e.position;
+    Quat rot = e.rotation;
+    if (!AtRest(e, t)) {
+      e.rigidbodiesMade = Rigidbody::createdCount();
+      rb = c.attachedRigidbody();
+      scale = t.lossyScale();
+      pos = t.position();
+      rot = t.rotation();
+      e.worldVersion = t.worldVersion();
+      e.poseRead = true;
+    }
     const ColliderShape shape = c.WorldShape(scale);
     const BodyRole role = RoleOf(c, rb);
     const HandleId owner = rb ? rb->handle() : HandleId{};
     const float mass = rb ? rb->mass : 0.0f;
-    const Vec3 pos = t.position();
-    const Quat rot = t.rotation();
     const Vec3 offset = c.center * scale;
     const bool rebuild = !e.body || role != e.role || !(owner == e.owner) || !(shape == e.shape) ||
                          (role == BodyRole::Dynamic && mass != e.mass);
     const bool moved = pos != e.position || rot != e.rotation || offset != e.offset;
     e.rigidbody = rb;
+    e.scale = scale;
     e.role = role;
     e.owner = owner;
     e.shape = shape;

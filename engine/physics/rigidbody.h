@@ -3,6 +3,9 @@
 // for trigger events.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
@@ -22,13 +25,21 @@ class Rigidbody final : public Component {
   // writes back the simulated velocity. Not used by kinematic bodies.
   Vec3 velocity{0, 0, 0};
 
+  Rigidbody() { created_.fetch_add(1, std::memory_order_relaxed); }
+
   bool freezeRotation() const { return freezeRotationX && freezeRotationY && freezeRotationZ; }
+  // How many Rigidbodies this process has made: while it stays the same, a collider with none on
+  // it or its ancestors and an unchanged hierarchy still has none.
+  static uint64_t createdCount() { return created_.load(std::memory_order_relaxed); }
   std::string Validate() const override;
 
   FL_COMPONENT(Rigidbody, Component,
                FL_FIELDS(mass, isKinematic, useGravity, freezeRotationX, freezeRotationY,
                          freezeRotationZ, velocity),
                FL_OPS())
+
+ private:
+  static inline std::atomic<uint64_t> created_{0};
 };
 
 }  // namespace engine

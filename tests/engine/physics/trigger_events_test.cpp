@@ -306,6 +306,47 @@ TEST(TriggerEventsTest, LeavingColliderGivesNoExitAndEntersAgainWhenBack) {
   }
 }
 
+// A trigger that has rested for a while, then changes in a way that only shows in its parent,
+// its own fields or the objects around it; the next step must see the change.
+struct WakeCase {
+  const char* name;
+  std::function<void(GameObject& parent, GameObject& trigger, Engine& e)> change;
+  const char* other;  // what the trigger meets afterwards
+};
+
+const WakeCase kWakeCases[] = {
+    {"parent moved onto the body", [](GameObject& p, GameObject&, Engine&) { p.transform().SetPosition(Vec3(0)); }, "B"},
+    {"parent scaled over the body", [](GameObject& p, GameObject&, Engine&) { p.transform().SetLocalScale(Vec3(4)); }, "B"},
+    {"box grown over the body", [](GameObject&, GameObject& t, Engine&) { t.GetComponent<BoxCollider>()->size = Vec3(8); }, "B"},
+    {"moved under another parent",
+     [](GameObject&, GameObject& t, Engine& e) { t.transform().SetParent(&e.CreateObject("Q").transform(), false); }, "B"},
+    {"parent given a Rigidbody", [](GameObject& p, GameObject&, Engine&) { AddBody(p, Vec3(0), /*kinematic=*/true); }, "W"},
+};
+
+TEST(TriggerEventsTest, RestingTriggerSeesChangesOfItsParentFieldsAndBody) {
+  for (const WakeCase& c : kWakeCases) {
+    SCOPED_TRACE(c.name);
+    Engine e;
+    GameObject& parent = e.CreateObject("P");
+    parent.transform().SetPosition({3, 0, 0});
+    GameObject& trigger = e.CreateObject("T", &parent.transform());
+    auto& box = trigger.AddComponent<BoxCollider>();
+    box.isTrigger = true;
+    box.size = Vec3(2);
+    AddWall(e, "W", {3, 0, 0}, Vec3(1));  // static: no pair with a static trigger
+    GameObject& body = e.CreateObject("B");
+    body.AddComponent<BoxCollider>().size = Vec3(1);
+    AddBody(body, Vec3(0), /*kinematic=*/true);
+    TriggerRecorder& log = Record(trigger);
+    RunSteps(e, 5);
+    ASSERT_TRUE(log.log.empty());
+    c.change(parent, trigger, e);
+    RunSteps(e, 2);
+    ASSERT_FALSE(log.log.empty());
+    EXPECT_EQ(log.log.front(), (Received{"enter", 6, c.other}));
+  }
+}
+
 TEST(TriggerEventsTest, DestroyedColliderLeavesWithoutExit) {
   Engine e;
   TriggerRecorder& area = Record(AddBoxTrigger(e, "T", Vec3(0), Vec3(2)));
