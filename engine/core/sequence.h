@@ -12,6 +12,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -23,6 +24,10 @@ namespace detail {
 double CurrentTime();
 uint64_t CurrentFrame();
 float CurrentFixedDeltaTime();
+// Storage of sequence frames (sequence_frames.cpp): a freed frame waits for the next sequence of
+// its size, so that sequences started again and again allocate only for the first ones.
+void* AllocateSequenceFrame(std::size_t size);
+void FreeSequenceFrame(void* frame, std::size_t size) noexcept;
 }  // namespace detail
 
 struct SequenceWait {
@@ -43,6 +48,10 @@ class Sequence {
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { std::terminate(); }
+    static void* operator new(std::size_t size) { return detail::AllocateSequenceFrame(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept {
+      detail::FreeSequenceFrame(frame, size);
+    }
   };
   using Handle = std::coroutine_handle<promise_type>;
 
