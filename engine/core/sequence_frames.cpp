@@ -20,7 +20,11 @@ struct FreeFrame {
 
 struct FrameLists {
   std::array<FreeFrame*, kClasses> heads{};
+  // False once the thread's lists are gone: sequences that static objects end after that (at
+  // exit) free their frames straight to the heap.
+  bool open = true;
   ~FrameLists() {
+    open = false;
     for (FreeFrame*& head : heads)
       while (head) ::operator delete(std::exchange(head, head->next));
   }
@@ -37,7 +41,7 @@ std::size_t ClassOf(std::size_t size) {
 
 void* AllocateSequenceFrame(std::size_t size) {
   const std::size_t c = ClassOf(size);
-  if (c >= kClasses) return ::operator new(size);
+  if (c >= kClasses || !gLists.open) return ::operator new(size);
   if (FreeFrame* f = gLists.heads[c]) {
     gLists.heads[c] = f->next;
     return f;
@@ -47,7 +51,7 @@ void* AllocateSequenceFrame(std::size_t size) {
 
 void FreeSequenceFrame(void* frame, std::size_t size) noexcept {
   const std::size_t c = ClassOf(size);
-  if (c >= kClasses) {
+  if (c >= kClasses || !gLists.open) {
     ::operator delete(frame);
     return;
   }
