@@ -131,6 +131,24 @@ ColliderBody::ColliderBody(btDiscreteDynamicsWorld& world, const BodyDef& def)
       role_(def.role),
       shape_(MakeShape(def.shape)),
       object_(MakeObject(*shape_, def)) {
+  Enter(def);
+}
+
+ColliderBody::~ColliderBody() {
+  Leave();
+}
+
+void ColliderBody::Rebuild(const BodyDef& def) {
+  Leave();
+  object_.reset();  // members go in the destructor's order: the object, then its shape
+  shape_.reset();
+  role_ = def.role;
+  shape_ = MakeShape(def.shape);
+  object_ = MakeObject(*shape_, def);
+  Enter(def);
+}
+
+void ColliderBody::Enter(const BodyDef& def) {
   object_->setUserPointer(def.user);
   object_->setWorldTransform(btTransform(ToBt(def.rotation), ToBt(def.centre)));
   object_->setInterpolationWorldTransform(object_->getWorldTransform());
@@ -141,7 +159,8 @@ ColliderBody::ColliderBody(btDiscreteDynamicsWorld& world, const BodyDef& def)
     world_.addCollisionObject(object_.get(), f.group, f.mask);
 }
 
-ColliderBody::~ColliderBody() {
+void ColliderBody::Leave() {
+  if (!object_) return;  // a rebuild that failed half-way
   if (auto* body = btRigidBody::upcast(object_.get()))
     world_.removeRigidBody(body);
   else

@@ -42,6 +42,10 @@ class ColliderBody {
   ColliderBody(const ColliderBody&) = delete;
   ColliderBody& operator=(const ColliderBody&) = delete;
 
+  // Replaces the Bullet object by one made from `def`, in the order that destroying this body
+  // and making a new one would take, but keeping this wrapper.
+  void Rebuild(const BodyDef& def);
+
   BodyRole role() const { return role_; }
   void* user() const;
 
@@ -65,6 +69,9 @@ class ColliderBody {
   bool Touches(ColliderBody& other);
 
  private:
+  void Enter(const BodyDef& def);
+  void Leave();
+
   btDiscreteDynamicsWorld& world_;
   BodyRole role_;
   std::unique_ptr<btCollisionShape> shape_;

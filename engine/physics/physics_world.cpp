@@ -211,8 +211,9 @@ struct PhysicsWorld::Impl {
       e.body.reset();
       return;
     }
-    if (rebuild) {
-      e.body.reset();  // leave the world before the replacement enters it
+    if (rebuild && e.body) {
+      e.body->Rebuild(DefOf(e));  // leaves the world before the replacement enters it
+    } else if (rebuild) {
       e.body = std::make_unique<ColliderBody>(world, DefOf(e));
     } else if (moved) {
       Move(e);
