@@ -23,7 +23,7 @@ uniform mat4 uShadowMatrix;      // world -> shadow map texture space (0..1 in x
 uniform float uShadowNormalOffset;  // metres along the normal, against self-shadowing
 out vec3 vWorld;
 out vec3 vNormal;
-out vec4 vColor;
+out vec4 vColor;  // rgb linear
 out vec4 vEmission;
 out vec3 vShadow;
 void main() {
@@ -32,7 +32,10 @@ void main() {
   vWorld = world.xyz;
   vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
   bool own = aVertexColor.a < 0.5;
-  vColor = own ? vec4(aVertexColor.rgb, aColor.a) : aColor;
+  vec4 color = own ? vec4(aVertexColor.rgb, aColor.a) : aColor;
+  // Decoded to linear light here: the colour is the same at every corner of a triangle (an
+  // instance's or its model part's), so this is the fragment's value at a fraction of the cost.
+  vColor = vec4(pow(color.rgb, vec3(2.2)), color.a);
   vEmission = own ? aVertexSurface : aEmission;
   vec3 offset = normalize(vNormal) * uShadowNormalOffset;
   vShadow = (uShadowMatrix * vec4(world.xyz + offset, 1.0)).xyz;
@@ -75,7 +78,7 @@ void main() {
   vec3 halfway = normalize(uTowardsLight + toEye);
   float shininess = mix(4.0, 96.0, smoothness);
   float specular = diffuse > 0.0 ? pow(max(dot(n, halfway), 0.0), shininess) * smoothness * 0.25 : 0.0;
-  vec3 albedo = pow(vColor.rgb, vec3(2.2));
+  vec3 albedo = vColor.rgb;  // already linear
   vec3 linear = albedo * (ambient + uLightColor * diffuse) + uLightColor * specular;
   vec3 color = pow(min(linear, vec3(1.0)), vec3(1.0 / 2.2)) + vEmission.rgb;
   fragColor = vec4(min(color, vec3(1.0)), vColor.a);
