@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "engine/media/skinned_mesh_renderer.h"
 #include "engine/scene/scene_loader.h"
@@ -270,7 +273,8 @@ TEST_F(OffscreenRenderTest, PictureSpritesShowUprightAndMissingOnesDrawPlain) {
     picture.Set(x, 0, {255, 0, 0, 255});
     picture.Set(x, 1, {0, 0, 255, 255});
   }
-  const std::string folder = testing::TempDir() + "render_pictures";
+  // Apart per process: several checkouts may run the suite at once.
+  const std::string folder = testing::TempDir() + "render_pictures_" + std::to_string(::getpid());
   std::filesystem::create_directories(folder + "/sprites");
   std::string error;
   ASSERT_TRUE(WritePng(picture, folder + "/sprites/flag.png", error)) << error;
