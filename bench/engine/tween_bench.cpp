@@ -3,7 +3,6 @@
 // allocations of each reported per frame / per start.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/malloc_counter.h"
 #include "engine/core/engine.h"
 #include "engine/tween/tween_service.h"
 
@@ -21,29 +21,12 @@
 #include <cstdint>  // tweeny's headers use uint16_t without including it
 #endif
 
-// Heap allocations are counted at malloc, which every operator new of this binary reaches
-// (core_bench.cpp replaces operator new itself; a second replacement would clash). glibc lets
-// the executable interpose malloc and still reach its own allocator.
-namespace {
-std::atomic<uint64_t> gMallocs{0};
-}  // namespace
-
-extern "C" void* __libc_malloc(std::size_t size);
-extern "C" void* malloc(std::size_t size) noexcept {
-  gMallocs.fetch_add(1, std::memory_order_relaxed);
-  return __libc_malloc(size);
-}
-
 namespace {
 
 using namespace engine;
 
 constexpr int kTweens = 100000;
 constexpr float kFrameTime = 1.0f / 60.0f;
-
-uint64_t Allocations() {
-  return gMallocs.load(std::memory_order_relaxed);
-}
 
 enum class Mix { All, MoveLocal, Jump };
 
@@ -113,9 +96,9 @@ void AdvanceTweens(benchmark::State& state, Mix mix) {
   Scene scene(kTweens);
   for (int i = 0; i < kTweens; ++i) scene.StartMixed(i, mix);
   scene.tweens.AdvanceTweens(kFrameTime);  // takes every start value
-  const uint64_t before = Allocations();
+  const uint64_t before = MallocCount();
   for (auto _ : state) scene.tweens.AdvanceTweens(kFrameTime);
-  ReportPerFrame(state, Allocations() - before);
+  ReportPerFrame(state, MallocCount() - before);
   benchmark::DoNotOptimize(scene.targets.front()->localPosition());
 }
 
@@ -171,9 +154,9 @@ struct FloatTweens {
 
 void AdvanceFloats(benchmark::State& state, bool field) {
   FloatTweens ours(field);
-  const uint64_t before = Allocations();
+  const uint64_t before = MallocCount();
   for (auto _ : state) ours.Step();
-  ReportPerFrame(state, Allocations() - before);
+  ReportPerFrame(state, MallocCount() - before);
   benchmark::DoNotOptimize(ours.values.back());
 }
 void BM_AdvanceFloatTweens(benchmark::State& state) {
@@ -233,9 +216,9 @@ struct TweenyTweens {
 
 void BM_TweenyFloatTweens(benchmark::State& state) {
   TweenyTweens theirs;
-  const uint64_t before = Allocations();
+  const uint64_t before = MallocCount();
   for (auto _ : state) theirs.Step();
-  ReportPerFrame(state, Allocations() - before);
+  ReportPerFrame(state, MallocCount() - before);
   benchmark::DoNotOptimize(theirs.values.back());
 }
 BENCHMARK(BM_TweenyFloatTweens)->Unit(benchmark::kMicrosecond)->Iterations(kMaxFrames / 4);
@@ -300,12 +283,12 @@ void BM_StartTweensWarm(benchmark::State& state) {
     scene.tweens.AdvanceTweens(kFrameTime);
   };
   startAll();  // warm-up: the pool and the active list reach their size
-  const uint64_t before = Allocations();
+  const uint64_t before = MallocCount();
   for (auto _ : state) startAll();
   state.counters["ns_per_start"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * kStarts,
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["allocs_per_start"] = static_cast<double>(Allocations() - before) /
+  state.counters["allocs_per_start"] = static_cast<double>(MallocCount() - before) /
                                        (static_cast<double>(state.iterations()) * kStarts);
   benchmark::DoNotOptimize(completed);
 }
@@ -325,9 +308,9 @@ void BM_StartTweensWarmStdFunction(benchmark::State& state) {
     scene.tweens.AdvanceTweens(kFrameTime);
   };
   startAll();
-  const uint64_t before = Allocations();
+  const uint64_t before = MallocCount();
   for (auto _ : state) startAll();
-  state.counters["allocs_per_start"] = static_cast<double>(Allocations() - before) /
+  state.counters["allocs_per_start"] = static_cast<double>(MallocCount() - before) /
                                        (static_cast<double>(state.iterations()) * kStarts);
   benchmark::DoNotOptimize(completed);
 }

@@ -6,34 +6,21 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
 #include "bench/game/factory_run.h"
+#include "bench/support/malloc_counter.h"
 #include "engine/core/transform.h"
 #include "game/sales/earning.h"
-
-// Heap allocations are counted at malloc, which every operator new reaches; glibc lets the
-// executable interpose malloc and still reach its own allocator.
-namespace {
-std::atomic<uint64_t> gMallocs{0};
-}  // namespace
-extern "C" void* __libc_malloc(std::size_t size);
-extern "C" void* malloc(std::size_t size) noexcept {
-  gMallocs.fetch_add(1, std::memory_order_relaxed);
-  return __libc_malloc(size);
-}
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr double kWarmUpSeconds = 120;
 constexpr double kEndSeconds = 600;
-
-uint64_t Allocations() { return gMallocs.load(std::memory_order_relaxed); }
 
 // Wall time and allocations of each measured frame of one run.
 struct FrameLog {
@@ -43,11 +30,11 @@ struct FrameLog {
 
   explicit FrameLog(size_t frames) { micros.reserve(frames); }
   void Measure(bench::FactoryRun& run) {
-    const uint64_t before = Allocations();
+    const uint64_t before = MallocCount();
     const auto t0 = Clock::now();
     run.Step();
     const auto t1 = Clock::now();
-    const uint64_t made = Allocations() - before;
+    const uint64_t made = MallocCount() - before;
     micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
     allocations += made;
     framesWithAllocations += made > 0;

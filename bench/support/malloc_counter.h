@@ -1,0 +1,7 @@
+// Heap allocations of the benchmark process so far, counted at malloc, which every operator new
+// reaches; for benchmarks that must show that a steady state allocates nothing.
+#pragma once
+
+#include <cstdint>
+
+uint64_t MallocCount();
