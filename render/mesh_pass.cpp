@@ -12,7 +12,15 @@
 namespace render {
 namespace {
 
-constexpr GLuint kFirstInstanceAttribute = 2;  // model 2..5, normal 6..8, colour 9, emission 10
+constexpr GLuint kFirstInstanceAttribute = 2;
+// Radii (pixels on screen, texels in the shadow map) below which a rounded shape's coarser cuts
+// cannot be told from the finer: its outline is within about a pixel of the true one.
+constexpr float kLowDetailBelow = 10;
+constexpr float kMediumDetailBelow = 28;
+
+bool IsRounded(engine::MeshPrimitive shape) {
+  return shape != engine::MeshPrimitive::Box && shape != engine::MeshPrimitive::Plane;
+}  // model 2..5, normal 6..8, colour 9, emission 10
 
 void PointInstanceAttributes(size_t firstInstance, size_t stride) {
   const auto base = static_cast<uintptr_t>(firstInstance * stride);
@@ -29,7 +37,7 @@ void PointInstanceAttributes(size_t firstInstance, size_t stride) {
 }  // namespace
 
 MeshPass::~MeshPass() {
-  for (const std::vector<GpuMesh>* list : {&meshes_, &casterMeshes_})
+  for (const std::vector<GpuMesh>* list : {&meshes_, &coarseMeshes_[1], &coarseMeshes_[2]})
     for (const GpuMesh& m : *list) {
       if (m.vao) glDeleteVertexArrays(1, &m.vao);
       if (m.vertices) glDeleteBuffers(1, &m.vertices);
@@ -53,8 +61,9 @@ bool MeshPass::Init(GlslDialect dialect, std::string& error) {
   uShadowNormalOffset_ = program_.Uniform("uShadowNormalOffset");
   uLightViewProjection_ = depthProgram_.Uniform("uLightViewProjection");
   glGenBuffers(1, &instanceBuffer_);
-  for (int i = 0; i < kPrimitiveCount; ++i)
-    casterMeshes_.push_back(MakeGpuMesh(BuildCasterPrimitive(static_cast<engine::MeshPrimitive>(i))));
+  for (MeshDetail detail : {MeshDetail::Medium, MeshDetail::Low})
+    for (int i = 0; i < kPrimitiveCount; ++i)
+      coarseMeshes_[static_cast<size_t>(detail)].push_back(MakeGpuMesh(BuildPrimitive(static_cast<engine::MeshPrimitive>(i), detail)));
   return true;
 }
 
@@ -104,11 +113,25 @@ void MeshPass::UploadMeshes(const MeshRegistry& registry) {
   for (size_t i = meshes_.size(); i < registry.size(); ++i) meshes_.push_back(MakeGpuMesh(registry.Get(static_cast<MeshId>(i))));
 }
 
-bool MeshPass::MayShow(const Frustum& frustum, const MeshInstance& m) const {
+MeshPass::Sphere MeshPass::BoundsOf(const MeshInstance& m) const {
   const GpuMesh& mesh = meshes_[static_cast<size_t>(m.mesh)];
   const float scale = std::max({glm::length(engine::Vec3(m.model[0])), glm::length(engine::Vec3(m.model[1])),
                                 glm::length(engine::Vec3(m.model[2]))});
-  return frustum.MayTouch(engine::Vec3(m.model * engine::Vec4(mesh.centre, 1)), mesh.radius * scale);
+  return {engine::Vec3(m.model * engine::Vec4(mesh.centre, 1)), mesh.radius * scale};
+}
+
+MeshDetail MeshPass::DetailFor(MeshId mesh, float radius, MeshDetail finest) {
+  if (mesh >= kPrimitiveCount || !IsRounded(static_cast<engine::MeshPrimitive>(mesh))) return MeshDetail::Full;
+  MeshDetail detail = radius < kLowDetailBelow ? MeshDetail::Low
+                      : radius < kMediumDetailBelow ? MeshDetail::Medium
+                                                    : MeshDetail::Full;
+  return std::max(detail, finest);  // the coarser of the two
+}
+
+float MeshPass::PixelRadius(const Sphere& bounds) const {
+  const float w = (viewProjection_ * engine::Vec4(bounds.centre, 1)).w;
+  if (w <= 1e-3f) return 1e9f;  // at or behind the eye: as fine as it comes
+  return bounds.radius * pixelsPerUnitAtUnitDepth_ / w;
 }
 
 void MeshPass::Upload(const DrawList& list, const ShadowView* light) {
@@ -130,33 +153,49 @@ void MeshPass::Upload(const DrawList& list, const ShadowView* light) {
     std::memcpy(in.emission, emission, sizeof emission);
     instances_.push_back(in);
   };
-  auto extend = [&](std::vector<Run>& runs, const MeshInstance& m) {
+  auto extend = [&](std::vector<Run>& runs, const MeshInstance& m, MeshDetail detail) {
     const bool mirrored = m.mirrored();
-    if (runs.empty() || runs.back().mesh != m.mesh || runs.back().mirrored != mirrored)
-      runs.push_back({m.mesh, mirrored, instances_.size(), 0});
+    if (runs.empty() || runs.back().mesh != m.mesh || runs.back().detail != detail || runs.back().mirrored != mirrored)
+      runs.push_back({m.mesh, detail, mirrored, instances_.size(), 0});
     push(m);
     ++runs.back().count;
   };
-  // Opaque: group by mesh and winding so that each group is one draw. Each pass gets its own
-  // slices of the buffer holding only what may show in it: the camera's view for the lit draws,
-  // the light's square for the casters.
-  order_.resize(list.opaque.size());
-  for (size_t i = 0; i < order_.size(); ++i) order_[i] = i;
-  std::stable_sort(order_.begin(), order_.end(), [&](size_t a, size_t b) {
-    const MeshInstance &x = list.opaque[a], &y = list.opaque[b];
-    if (x.mesh != y.mesh) return x.mesh < y.mesh;
-    return x.mirrored() < y.mirrored();
-  });
+  // Opaque: grouped by mesh, detail and winding so that each group is one draw. Each pass gets
+  // its own slices of the buffer holding only what may show in it (the camera's view for the lit
+  // draws, the light's square for the casters), each shape cut as finely as its size there needs.
+  auto group = [&](std::vector<Run>& runs) {
+    std::stable_sort(picks_.begin(), picks_.end(), [&](const Pick& a, const Pick& b) {
+      const MeshInstance &x = list.opaque[a.index], &y = list.opaque[b.index];
+      if (x.mesh != y.mesh) return x.mesh < y.mesh;
+      if (a.detail != b.detail) return a.detail < b.detail;
+      return x.mirrored() < y.mirrored();
+    });
+    for (const Pick& pick : picks_) extend(runs, list.opaque[pick.index], pick.detail);
+  };
   const Frustum camera(list.camera.ViewProjection());
-  for (size_t i : order_)
-    if (MayShow(camera, list.opaque[i])) extend(opaqueRuns_, list.opaque[i]);
+  picks_.clear();
+  for (size_t i = 0; i < list.opaque.size(); ++i) {
+    const Sphere bounds = BoundsOf(list.opaque[i]);
+    if (camera.MayTouch(bounds.centre, bounds.radius))
+      picks_.push_back({i, DetailFor(list.opaque[i].mesh, PixelRadius(bounds), MeshDetail::Full)});
+  }
+  group(opaqueRuns_);
   if (light) {
     const Frustum lightBox(light->viewProjection);
-    for (size_t i : order_)
-      if (list.opaque[i].castShadow && MayShow(lightBox, list.opaque[i])) extend(casterRuns_, list.opaque[i]);
+    picks_.clear();
+    for (size_t i = 0; i < list.opaque.size(); ++i) {
+      if (!list.opaque[i].castShadow) continue;
+      const Sphere bounds = BoundsOf(list.opaque[i]);
+      // An outline a few texels wide in the map needs far fewer facets than its shading does.
+      if (lightBox.MayTouch(bounds.centre, bounds.radius))
+        picks_.push_back({i, DetailFor(list.opaque[i].mesh, bounds.radius / light->texelWorld, MeshDetail::Medium)});
+    }
+    group(casterRuns_);
   }
-  for (const MeshInstance& m : list.transparent)
-    if (MayShow(camera, m)) extend(transparentRuns_, m);
+  for (const MeshInstance& m : list.transparent) {
+    const Sphere bounds = BoundsOf(m);
+    if (camera.MayTouch(bounds.centre, bounds.radius)) extend(transparentRuns_, m, DetailFor(m.mesh, PixelRadius(bounds), MeshDetail::Full));
+  }
 
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   const size_t bytes = instances_.size() * sizeof(Instance);
@@ -168,9 +207,14 @@ void MeshPass::Upload(const DrawList& list, const ShadowView* light) {
   if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
 }
 
+const MeshPass::GpuMesh& MeshPass::MeshOf(const Run& run) const {
+  if (run.detail == MeshDetail::Full) return meshes_[static_cast<size_t>(run.mesh)];
+  return coarseMeshes_[static_cast<size_t>(run.detail)][static_cast<size_t>(run.mesh)];
+}
+
 void MeshPass::DrawRuns(const std::vector<Run>& runs, FrameStats& stats) {
   for (const Run& run : runs) {
-    const GpuMesh& m = meshes_[static_cast<size_t>(run.mesh)];
+    const GpuMesh& m = MeshOf(run);
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     PointInstanceAttributes(run.first, sizeof(Instance));
@@ -183,10 +227,11 @@ void MeshPass::DrawRuns(const std::vector<Run>& runs, FrameStats& stats) {
   }
 }
 
-void MeshPass::Prepare(const DrawList& list, const MeshRegistry& meshes, const ShadowView* light) {
+void MeshPass::Prepare(const DrawList& list, const MeshRegistry& meshes, const ShadowView* light, int viewportHeight) {
   UploadMeshes(meshes);
-  Upload(list, light);
   viewProjection_ = list.camera.ViewProjection();
+  pixelsPerUnitAtUnitDepth_ = list.camera.ProjectionMatrix()[1][1] * 0.5f * static_cast<float>(viewportHeight);
+  Upload(list, light);
   lighting_ = list.lighting;
   eye_ = list.camera.position;
 }
@@ -234,14 +279,13 @@ void MeshPass::DrawShadowCasters(const ShadowView& view, FrameStats& stats) {
     // the light, so their back faces add nothing but cost. Model meshes may be open (a thin
     // prop's single sheet), so both of their faces cast. The light's view has no mirror, so
     // outward faces wind counter-clockwise unless the instance mirrors them.
-    const bool builtIn = run.mesh < kPrimitiveCount;
-    if (builtIn) {
+    if (run.mesh < kPrimitiveCount) {
       glEnable(GL_CULL_FACE);
       glFrontFace(run.mirrored ? GL_CW : GL_CCW);
     } else {
       glDisable(GL_CULL_FACE);
     }
-    const GpuMesh& m = builtIn ? casterMeshes_[static_cast<size_t>(run.mesh)] : meshes_[static_cast<size_t>(run.mesh)];
+    const GpuMesh& m = MeshOf(run);
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     PointInstanceAttributes(run.first, sizeof(Instance));

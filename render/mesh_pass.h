@@ -1,7 +1,8 @@
 // MeshPass: the registry's meshes in GL buffers (uploaded once, as they appear) and the
 // instanced, lit draws of a frame's mesh instances that may show, one draw per run of instances
-// that share mesh and winding; also the depth-only draw of the shadow casters (built-in shapes with fewer
-// facets and only their faces towards the light) and the shadow lookup.
+// that share mesh, detail and winding; also the depth-only draw of the shadow casters (built-in shapes with
+// fewer facets and only their faces towards the light) and the shadow lookup. Rounded built-in shapes
+// are drawn as finely as their size on screen (or in the map) needs.
 #pragma once
 
 #include <string>
@@ -11,6 +12,7 @@
 #include "render/frame_stats.h"
 #include "render/frustum.h"
 #include "render/mesh_registry.h"
+#include "render/primitive_mesh.h"
 #include "render/shader.h"
 #include "render/shadow_map.h"
 
@@ -27,7 +29,7 @@ class MeshPass {
   // Uploads meshes new to the registry, then the frame's instances that may show: opaque ones
   // grouped by mesh and winding (one draw per group), transparent ones kept in their far-to-near
   // order, and with a light view the shadow casters that may fall in its square.
-  void Prepare(const DrawList& list, const MeshRegistry& meshes, const ShadowView* light);
+  void Prepare(const DrawList& list, const MeshRegistry& meshes, const ShadowView* light, int viewportHeight);
   // Depth of the opaque shadow casters into the bound shadow map, from the light's view.
   void DrawShadowCasters(const ShadowView& view, FrameStats& stats);
   // Receivers look the map up from here on; without a call (or with null) they are all lit.
@@ -51,19 +53,31 @@ class MeshPass {
   };
   struct Run {
     MeshId mesh;
+    MeshDetail detail;
     bool mirrored;
     size_t first, count;
+  };
+  struct Sphere {
+    engine::Vec3 centre;
+    float radius;
+  };
+  struct Pick {  // an opaque instance that may show in a pass, and the detail it shows at
+    size_t index;
+    MeshDetail detail;
   };
   GpuMesh MakeGpuMesh(const MeshData& data);
   void UploadMeshes(const MeshRegistry& meshes);
   void Upload(const DrawList& list, const ShadowView* light);
-  bool MayShow(const Frustum& frustum, const MeshInstance& m) const;
+  Sphere BoundsOf(const MeshInstance& m) const;
+  float PixelRadius(const Sphere& bounds) const;
+  static MeshDetail DetailFor(MeshId mesh, float radius, MeshDetail finest);
+  const GpuMesh& MeshOf(const Run& run) const;
   void DrawRuns(const std::vector<Run>& runs, FrameStats& stats);
   void Begin();
   void End();
 
   std::vector<GpuMesh> meshes_;
-  std::vector<GpuMesh> casterMeshes_;  // the built-in shapes as the depth pass draws them
+  std::vector<GpuMesh> coarseMeshes_[kMeshDetailCount];  // the built-in shapes cut coarser, by MeshDetail
   unsigned instanceBuffer_ = 0;
   size_t instanceCapacity_ = 0;
   ShaderProgram program_, depthProgram_;
@@ -72,8 +86,9 @@ class MeshPass {
       uShadowNormalOffset_ = -1, uLightViewProjection_ = -1;
   std::vector<Instance> instances_;
   std::vector<Run> opaqueRuns_, transparentRuns_, casterRuns_;
-  std::vector<size_t> order_;
+  std::vector<Pick> picks_;
   engine::Mat4 viewProjection_{1};
+  float pixelsPerUnitAtUnitDepth_ = 1;  // a metre at one metre of eye depth, in viewport pixels
   Lighting lighting_;
   engine::Vec3 eye_{0, 0, 0};
   bool shadowsOn_ = false;

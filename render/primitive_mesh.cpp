@@ -1,5 +1,6 @@
-// Built-in mesh generation. Curved shapes use 24 segments around, enough for a phone-sized view
-// of metre-sized props; every triangle is checked against its intended normal when added.
+// Built-in mesh generation. Curved shapes come in three levels of detail: 24 segments around
+// for a close view, 12 and 8 for shapes a few dozen or a few pixels wide (and for the shadow
+// map); every triangle is checked against its intended normal when added.
 #include "render/primitive_mesh.h"
 
 #include <cmath>
@@ -9,12 +10,6 @@ namespace {
 
 using engine::Vec3;
 
-constexpr int kSegments = 24;
-constexpr int kRings = 12;  // per hemisphere
-// The shadow map's casters: a rounded shape's outline a few centimetres wide in the map needs
-// far fewer triangles than its shading does, and every caster triangle costs CPU on llvmpipe.
-constexpr int kCasterSegments = 12;
-constexpr int kCasterRings = 6;
 constexpr float kPi = 3.14159265358979f;
 
 class Builder {
@@ -43,6 +38,16 @@ class Builder {
   MeshData data_;
 };
 
+// Segments around a curved shape; a sphere has half as many rings per hemisphere.
+int SegmentsOf(MeshDetail detail) {
+  switch (detail) {
+    case MeshDetail::Full: return 24;
+    case MeshDetail::Medium: return 12;
+    case MeshDetail::Low: return 8;
+  }
+  return 24;
+}
+
 Vec3 Ring(float angle, float radius, float y) {
   return {radius * std::cos(angle), y, radius * std::sin(angle)};
 }
@@ -70,47 +75,48 @@ MeshData Plane() {
 }
 
 // A flat disc facing `normal` (+Y or -Y) at height y.
-void Cap(Builder& b, float y, float radius, Vec3 normal) {
+void Cap(Builder& b, float y, float radius, Vec3 normal, int segments) {
   const uint32_t centre = b.Add({0, y, 0}, normal);
   uint32_t first = 0, previous = 0;
-  for (int i = 0; i <= kSegments; ++i) {
-    const uint32_t v = i == kSegments ? first : b.Add(Ring(2 * kPi * i / kSegments, radius, y), normal);
+  for (int i = 0; i <= segments; ++i) {
+    const uint32_t v = i == segments ? first : b.Add(Ring(2 * kPi * i / segments, radius, y), normal);
     if (i == 0) first = v;
     else b.Triangle(centre, previous, v, normal);
     previous = v;
   }
 }
 
-MeshData Cylinder() {
+MeshData Cylinder(int segments) {
   Builder b;
-  for (int i = 0; i < kSegments; ++i) {
-    const float a0 = 2 * kPi * i / kSegments, a1 = 2 * kPi * (i + 1) / kSegments;
+  for (int i = 0; i < segments; ++i) {
+    const float a0 = 2 * kPi * i / segments, a1 = 2 * kPi * (i + 1) / segments;
     const Vec3 n0 = Ring(a0, 1, 0), n1 = Ring(a1, 1, 0);
     b.Quad(b.Add(Ring(a0, 0.5f, -1), n0), b.Add(Ring(a1, 0.5f, -1), n1), b.Add(Ring(a1, 0.5f, 1), n1),
            b.Add(Ring(a0, 0.5f, 1), n0), Ring((a0 + a1) / 2, 1, 0));
   }
-  Cap(b, 1, 0.5f, {0, 1, 0});
-  Cap(b, -1, 0.5f, {0, -1, 0});
+  Cap(b, 1, 0.5f, {0, 1, 0}, segments);
+  Cap(b, -1, 0.5f, {0, -1, 0}, segments);
   return b.Take();
 }
 
-MeshData Cone() {
+MeshData Cone(int segments) {
   Builder b;
   // Side normals lean up by the slope: the side rises 1 over a radius of 0.5.
   const float rise = 0.5f;
-  for (int i = 0; i < kSegments; ++i) {
-    const float a0 = 2 * kPi * i / kSegments, a1 = 2 * kPi * (i + 1) / kSegments, am = (a0 + a1) / 2;
+  for (int i = 0; i < segments; ++i) {
+    const float a0 = 2 * kPi * i / segments, a1 = 2 * kPi * (i + 1) / segments, am = (a0 + a1) / 2;
     const Vec3 n0 = Ring(a0, 1, rise), n1 = Ring(a1, 1, rise), nm = Ring(am, 1, rise);
     b.Triangle(b.Add(Ring(a0, 0.5f, -0.5f), n0), b.Add(Ring(a1, 0.5f, -0.5f), n1), b.Add({0, 0.5f, 0}, nm), nm);
   }
-  Cap(b, -0.5f, 0.5f, {0, -1, 0});
+  Cap(b, -0.5f, 0.5f, {0, -1, 0}, segments);
   return b.Take();
 }
 
 // A sphere of `radius` whose upper half is lifted by `halfGap` and lower half lowered by it:
 // halfGap 0 is a sphere, halfGap 0.5 with radius 0.5 the 2-high capsule. The gap between the
 // halves is bridged by the equator band.
-MeshData RoundedShape(float radius, float halfGap, int segments = kSegments, int rings = kRings) {
+MeshData RoundedShape(float radius, float halfGap, int segments) {
+  const int rings = segments / 2;  // per hemisphere
   Builder b;
   const int rows = 2 * rings + 1;  // the two equator rows coincide when halfGap is 0
   std::vector<uint32_t> grid;
@@ -139,24 +145,17 @@ MeshData RoundedShape(float radius, float halfGap, int segments = kSegments, int
 
 }  // namespace
 
-MeshData BuildPrimitive(engine::MeshPrimitive primitive) {
+MeshData BuildPrimitive(engine::MeshPrimitive primitive, MeshDetail detail) {
+  const int segments = SegmentsOf(detail);
   switch (primitive) {
     case engine::MeshPrimitive::Box: return Box();
-    case engine::MeshPrimitive::Cylinder: return Cylinder();
-    case engine::MeshPrimitive::Sphere: return RoundedShape(0.5f, 0);
-    case engine::MeshPrimitive::Capsule: return RoundedShape(0.5f, 0.5f);
-    case engine::MeshPrimitive::Cone: return Cone();
+    case engine::MeshPrimitive::Cylinder: return Cylinder(segments);
+    case engine::MeshPrimitive::Sphere: return RoundedShape(0.5f, 0, segments);
+    case engine::MeshPrimitive::Capsule: return RoundedShape(0.5f, 0.5f, segments);
+    case engine::MeshPrimitive::Cone: return Cone(segments);
     case engine::MeshPrimitive::Plane: return Plane();
   }
   return Box();
-}
-
-MeshData BuildCasterPrimitive(engine::MeshPrimitive primitive) {
-  switch (primitive) {
-    case engine::MeshPrimitive::Sphere: return RoundedShape(0.5f, 0, kCasterSegments, kCasterRings);
-    case engine::MeshPrimitive::Capsule: return RoundedShape(0.5f, 0.5f, kCasterSegments, kCasterRings);
-    default: return BuildPrimitive(primitive);
-  }
 }
 
 }  // namespace render

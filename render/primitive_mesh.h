@@ -28,10 +28,12 @@ struct MeshData {
 
 inline constexpr int kPrimitiveCount = 6;
 
-MeshData BuildPrimitive(engine::MeshPrimitive primitive);
-// The same shape for the shadow map's depth pass: rounded shapes with fewer facets (the same
-// size within a few per cent), the others as BuildPrimitive makes them. All but the plane are
-// closed, so the faces turned towards the light alone give their depth.
-MeshData BuildCasterPrimitive(engine::MeshPrimitive primitive);
+// How finely curved shapes are cut: every triangle costs CPU on a software rasteriser, and a shape
+// a few pixels (or shadow-map texels) wide looks the same with far fewer of them. The box and the
+// plane are the same at every level. All shapes but the plane are closed.
+enum class MeshDetail { Full, Medium, Low };
+inline constexpr int kMeshDetailCount = 3;
+
+MeshData BuildPrimitive(engine::MeshPrimitive primitive, MeshDetail detail = MeshDetail::Full);
 
 }  // namespace render

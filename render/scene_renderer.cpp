@@ -70,7 +70,7 @@ void SceneRenderer::Draw(int width, int height) {
     const bool shadowMapped = list_.lighting.shadowMap && shadowMap_;
     ShadowView view;
     if (shadowMapped) view = FitShadowView(list_.camera, list_.lighting.towardsLight, shadowMap_->size());
-    meshes_.Prepare(list_, collector_->models().meshes(), shadowMapped ? &view : nullptr);
+    meshes_.Prepare(list_, collector_->models().meshes(), shadowMapped ? &view : nullptr, height);
     if (shadowMapped) {
       // First, while the target's contents do not matter yet: the sun's depth.
       shadowMap_->Begin();

@@ -32,10 +32,11 @@ const Expected kCases[] = {
 
 struct Builder {
   const char* name;
-  MeshData (*build)(MeshPrimitive);
+  MeshDetail detail;
+  MeshData build(MeshPrimitive mesh) const { return BuildPrimitive(mesh, detail); }
 };
 
-const Builder kBuilders[] = {{"shaded", BuildPrimitive}, {"caster", BuildCasterPrimitive}};
+const Builder kBuilders[] = {{"full", MeshDetail::Full}, {"medium", MeshDetail::Medium}, {"low", MeshDetail::Low}};
 
 class PrimitiveMeshTest : public testing::TestWithParam<Expected> {};
 
@@ -107,9 +108,13 @@ TEST_P(PrimitiveMeshTest, ShapesOtherThanThePlaneAreClosed) {
   }
 }
 
-TEST(CasterPrimitive, RoundedShapesCastWithFarFewerTriangles) {
-  for (MeshPrimitive mesh : {MeshPrimitive::Sphere, MeshPrimitive::Capsule})
-    EXPECT_LT(BuildCasterPrimitive(mesh).indices.size() * 3, BuildPrimitive(mesh).indices.size());
+TEST(PrimitiveDetail, CoarserLevelsOfRoundedShapesHaveFarFewerTriangles) {
+  for (MeshPrimitive mesh : {MeshPrimitive::Sphere, MeshPrimitive::Capsule}) {
+    const size_t full = BuildPrimitive(mesh, MeshDetail::Full).indices.size();
+    const size_t medium = BuildPrimitive(mesh, MeshDetail::Medium).indices.size();
+    EXPECT_LT(medium * 3, full);
+    EXPECT_LT(BuildPrimitive(mesh, MeshDetail::Low).indices.size() * 2, medium);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllPrimitives, PrimitiveMeshTest, testing::ValuesIn(kCases),
