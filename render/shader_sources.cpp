@@ -21,47 +21,45 @@ layout(location = 12) in vec4 aVertexSurface;  // emission rgb, smoothness
 uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;      // world -> shadow map texture space (0..1 in x, y and depth)
 uniform float uShadowNormalOffset;  // metres along the normal, against self-shadowing
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;  // rgb linear
-out vec4 vEmission;
-out vec3 vShadow;
-void main() {
-  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-  vec4 world = model * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
-  vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
-  bool own = aVertexColor.a < 0.5;
-  vec4 color = own ? vec4(aVertexColor.rgb, aColor.a) : aColor;
-  // Decoded to linear light here: the colour is the same at every corner of a triangle (an
-  // instance's or its model part's), so this is the fragment's value at a fraction of the cost.
-  vColor = vec4(pow(color.rgb, vec3(2.2)), color.a);
-  vEmission = own ? aVertexSurface : aEmission;
-  vec3 offset = normalize(vNormal) * uShadowNormalOffset;
-  vShadow = (uShadowMatrix * vec4(world.xyz + offset, 1.0)).xyz;
-  gl_Position = uViewProjection * world;
-}
-)";
-
-// Lighting runs on linear values: colours are decoded from sRGB (gamma 2.2 is close enough),
-// lit, and encoded again, so that a surface facing the sun does not wash out to white.
-const char* const kMeshFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
-in vec4 vEmission;
-in vec3 vShadow;
 uniform vec3 uTowardsLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uEye;
+out vec4 vLit;   // encoded colour in sunlight, alpha
+out vec3 vDark;  // encoded colour in shadow
+out vec3 vShadow;
+vec3 Encode(vec3 linear) { return pow(min(linear, vec3(1.0)), vec3(1.0 / 2.2)); }
+void main() {
+  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  vec3 n = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
+  bool own = aVertexColor.a < 0.5;
+  vec4 color = own ? vec4(aVertexColor.rgb, aColor.a) : aColor;
+  vec4 surface = own ? aVertexSurface : aEmission;
+  vec3 albedo = pow(color.rgb, vec3(2.2));
+  float diffuse = max(dot(n, uTowardsLight), 0.0);
+  vec3 ambient = albedo * mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+  float smoothness = clamp(surface.w, 0.0, 1.0);
+  vec3 halfway = normalize(uTowardsLight + normalize(uEye - world.xyz));
+  float shininess = mix(4.0, 96.0, smoothness);
+  float specular = diffuse > 0.0 ? pow(max(dot(n, halfway), 0.0), shininess) * smoothness * 0.25 : 0.0;
+  vec3 lit = ambient + albedo * uLightColor * diffuse + uLightColor * specular;
+  vLit = vec4(min(Encode(lit) + surface.rgb, vec3(1.0)), color.a);
+  vDark = min(Encode(ambient) + surface.rgb, vec3(1.0));
+  vShadow = (uShadowMatrix * vec4(world.xyz + n * uShadowNormalOffset, 1.0)).xyz;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kMeshFragment = R"(
+in vec4 vLit;
+in vec3 vDark;
+in vec3 vShadow;
 uniform int uShadowOn;
 uniform highp sampler2DShadow uShadowMap;
 layout(location = 0) out vec4 fragColor;
 
-// 1 in light, 0 in shadow: one bilinear comparison, which the hardware filters over 2 x 2 texels
-// (on llvmpipe every further tap costs more than the rest of the lighting).
 float Sunlight() {
   if (uShadowOn == 0) return 1.0;
   if (vShadow.x <= 0.0 || vShadow.x >= 1.0 || vShadow.y <= 0.0 || vShadow.y >= 1.0 || vShadow.z >= 1.0) return 1.0;
@@ -69,19 +67,7 @@ float Sunlight() {
 }
 
 void main() {
-  vec3 n = normalize(vNormal);
-  float diffuse = max(dot(n, uTowardsLight), 0.0);
-  if (diffuse > 0.0) diffuse *= Sunlight();
-  vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-  float smoothness = clamp(vEmission.w, 0.0, 1.0);
-  vec3 toEye = normalize(uEye - vWorld);
-  vec3 halfway = normalize(uTowardsLight + toEye);
-  float shininess = mix(4.0, 96.0, smoothness);
-  float specular = diffuse > 0.0 ? pow(max(dot(n, halfway), 0.0), shininess) * smoothness * 0.25 : 0.0;
-  vec3 albedo = vColor.rgb;  // already linear
-  vec3 linear = albedo * (ambient + uLightColor * diffuse) + uLightColor * specular;
-  vec3 color = pow(min(linear, vec3(1.0)), vec3(1.0 / 2.2)) + vEmission.rgb;
-  fragColor = vec4(min(color, vec3(1.0)), vColor.a);
+  fragColor = vec4(mix(vDark, vLit.rgb, Sunlight()), vLit.a);
 }
 )";
 
