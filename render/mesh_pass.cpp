@@ -100,6 +100,7 @@ MeshPass::GpuMesh MeshPass::MakeGpuMesh(const MeshData& data) {
   }
   m.centre = (lo + hi) * 0.5f;
   m.radius = glm::length(hi - lo) * 0.5f;
+  m.closed = IsClosedSurface(data);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   for (GLuint a = kFirstInstanceAttribute; a <= 10; ++a) {
     glEnableVertexAttribArray(a);
@@ -275,17 +276,17 @@ void MeshPass::DrawShadowCasters(const ShadowView& view, FrameStats& stats) {
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2.0f, 4.0f);
   for (const Run& run : casterRuns_) {
-    // The built-in shapes are closed: along any ray from the light the first surface met faces
-    // the light, so their back faces add nothing but cost. Model meshes may be open (a thin
-    // prop's single sheet), so both of their faces cast. The light's view has no mirror, so
-    // outward faces wind counter-clockwise unless the instance mirrors them.
-    if (run.mesh < kPrimitiveCount) {
+    // Along any ray from the light the first surface of a closed mesh met faces the light, so
+    // its back faces add nothing but cost. Open meshes (a thin prop's single sheet) cast with
+    // both faces. The light's view has no mirror, so outward faces wind counter-clockwise
+    // unless the instance mirrors them.
+    const GpuMesh& m = MeshOf(run);
+    if (m.closed) {
       glEnable(GL_CULL_FACE);
       glFrontFace(run.mirrored ? GL_CW : GL_CCW);
     } else {
       glDisable(GL_CULL_FACE);
     }
-    const GpuMesh& m = MeshOf(run);
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     PointInstanceAttributes(run.first, sizeof(Instance));

@@ -44,6 +44,7 @@ class MeshPass {
     int indexCount = 0;
     engine::Vec3 centre{0, 0, 0};  // bounding sphere of the vertices
     float radius = 0;
+    bool closed = false;  // IsClosedSurface: the depth pass may cull its back faces
   };
   struct Instance {
     float model[16];

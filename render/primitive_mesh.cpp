@@ -4,6 +4,8 @@
 #include "render/primitive_mesh.h"
 
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace render {
 namespace {
@@ -156,6 +158,25 @@ MeshData BuildPrimitive(engine::MeshPrimitive primitive, MeshDetail detail) {
     case engine::MeshPrimitive::Plane: return Plane();
   }
   return Box();
+}
+
+bool IsClosedSurface(const MeshData& mesh) {
+  if (mesh.indices.empty()) return false;
+  using Point = std::tuple<long, long, long>;  // a position on a 0.1 mm grid
+  auto point = [&](uint32_t index) {
+    const Vec3 p = mesh.vertices[index].position;
+    return Point{std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f)};
+  };
+  std::map<std::pair<Point, Point>, int> walked;  // directed edge -> times
+  for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3)
+    for (int k = 0; k < 3; ++k) {
+      const uint32_t a = mesh.indices[t + k], b = mesh.indices[t + (k + 1) % 3];
+      if (a >= mesh.vertices.size() || b >= mesh.vertices.size()) return false;
+      if (++walked[{point(a), point(b)}] > 1) return false;
+    }
+  for (const auto& [edge, times] : walked)
+    if (!walked.count({edge.second, edge.first})) return false;
+  return true;
 }
 
 }  // namespace render

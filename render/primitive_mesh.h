@@ -36,4 +36,9 @@ inline constexpr int kMeshDetailCount = 3;
 
 MeshData BuildPrimitive(engine::MeshPrimitive primitive, MeshDetail detail = MeshDetail::Full);
 
+// Whether the triangles enclose their volume: every edge, by position, is walked once each way by
+// the triangles on its two sides. Along any ray into such a mesh the first surface met faces the
+// ray, so its back faces can be culled where only the nearest depth counts.
+bool IsClosedSurface(const MeshData& mesh);
+
 }  // namespace render

@@ -117,6 +117,21 @@ TEST(PrimitiveDetail, CoarserLevelsOfRoundedShapesHaveFarFewerTriangles) {
   }
 }
 
+// The depth pass culls the back faces of closed meshes only: an open or mis-wound one casts
+// with both faces, so a mistake here loses shadows.
+TEST(ClosedSurface, TellsClosedMeshesFromOpenOrMisWoundOnes) {
+  for (const Expected& shape : kCases)
+    EXPECT_EQ(IsClosedSurface(BuildPrimitive(shape.mesh, MeshDetail::Low)), shape.mesh != MeshPrimitive::Plane)
+        << shape.name;
+  MeshData holed = BuildPrimitive(MeshPrimitive::Box);
+  holed.indices.resize(holed.indices.size() - 3);
+  EXPECT_FALSE(IsClosedSurface(holed)) << "a box with a missing triangle";
+  MeshData flipped = BuildPrimitive(MeshPrimitive::Box);
+  std::swap(flipped.indices[0], flipped.indices[1]);
+  EXPECT_FALSE(IsClosedSurface(flipped)) << "a box with a triangle wound inwards";
+  EXPECT_FALSE(IsClosedSurface(MeshData{})) << "nothing";
+}
+
 INSTANTIATE_TEST_SUITE_P(AllPrimitives, PrimitiveMeshTest, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Expected>& info) {
                            return std::string(info.param.name);
