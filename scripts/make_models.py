@@ -617,9 +617,10 @@ def money_stack():
             paint.append(n)
             band.append(b)
             prints.extend(p)
+    # Piles of three or two coins, each pile one piece: the coins' seams are too thin to see.
     for i, (x, z) in enumerate(((-0.3, 0.2), (0.28, -0.2), (0.33, 0.18), (-0.32, -0.19))):
-        for k in range(3 - i % 2):
-            gold.append(cylinder(0.065, 0.022, 10, (x, -0.14 + 0.024 * k, z)))
+        coins = 3 - i % 2
+        gold.append(cylinder(0.065, 0.024 * coins - 0.002, 8, (x, -0.152 + 0.012 * coins, z)))
     return fitted(Node("MoneyStack", parts=[("Paint", paint), ("Band", band), ("Print", prints), ("Gold", gold)]),
                   (0.8, 0.3, 0.5))
 
