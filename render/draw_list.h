@@ -20,6 +20,10 @@ struct MeshInstance {
   float smoothness = 0;
   float depth = 0;  // eye distance, metres: transparent instances draw far to near
   bool castShadow = true;  // into the shadow map (opaque instances only)
+  // Who draws it (a renderer, a rig) and which of its instances: a caster that keeps its identity
+  // and pose from frame to frame may have its shadow drawn once. Null: never kept.
+  const void* source = nullptr;
+  uint32_t part = 0;
   // Mirrored transforms (negative scale on an odd number of axes) wind the other way.
   bool mirrored() const { return glm::determinant(engine::Mat3(model)) < 0; }
 };

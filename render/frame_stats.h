@@ -6,6 +6,8 @@ namespace render {
 struct FrameStats {
   int drawCalls = 0;
   int meshInstances = 0;
+  int shadowCasters = 0;   // instances drawn into this frame's shadow map
+  int lastingCasters = 0;  // instances drawn again into the lasting shadow map
   int quads = 0;
   int objectsVisited = 0;
   double collectMs = 0;  // CPU: scene walk into the draw list

@@ -59,6 +59,10 @@ bool MeshPass::Init(GlslDialect dialect, std::string& error) {
   uShadowOn_ = program_.Uniform("uShadowOn");
   uShadowMap_ = program_.Uniform("uShadowMap");
   uShadowNormalOffset_ = program_.Uniform("uShadowNormalOffset");
+  uLastingMap_ = program_.Uniform("uLastingMap");
+  uLastingOn_ = program_.Uniform("uLastingOn");
+  uLastingScale_ = program_.Uniform("uLastingScale");
+  uLastingOffset_ = program_.Uniform("uLastingOffset");
   uLightViewProjection_ = depthProgram_.Uniform("uLightViewProjection");
   glGenBuffers(1, &instanceBuffer_);
   for (MeshDetail detail : {MeshDetail::Medium, MeshDetail::Low})
@@ -135,11 +139,45 @@ float MeshPass::PixelRadius(const Sphere& bounds) const {
   return bounds.radius * pixelsPerUnitAtUnitDepth_ / w;
 }
 
-void MeshPass::Upload(const DrawList& list, const ShadowView* light) {
+// The casters that may fall in the per-frame map's square, less those whose depth lasts in the
+// lasting map; and those to draw again into the part of the lasting map that changed.
+void MeshPass::PickCasters(const DrawList& list, const ShadowView& light, LastingShadows* lasting) {
+  const Frustum lightBox(light.viewProjection);
+  picks_.clear();
+  lastingPicks_.clear();
+  casters_.clear();
+  if (lasting) lasting->Begin(list.lighting.towardsLight);
+  for (size_t i = 0; i < list.opaque.size(); ++i) {
+    const MeshInstance& m = list.opaque[i];
+    if (!m.castShadow) continue;
+    const Sphere bounds = BoundsOf(m);
+    if (lasting && m.source) {
+      lasting->Observe({m.source, m.part}, m.mesh, m.model, bounds.centre, bounds.radius);
+      casters_.push_back({i, bounds});
+    } else if (lightBox.MayTouch(bounds.centre, bounds.radius)) {
+      picks_.push_back({i, DetailFor(m.mesh, bounds.radius / light.texelWorld, MeshDetail::Medium)});
+    }
+  }
+  if (!lasting) return;
+  lasting->Settle();
+  for (size_t n = 0; n < casters_.size(); ++n) {
+    const auto& [i, bounds] = casters_[n];
+    // An outline a few texels wide in the map needs far fewer facets than its shading does.
+    if (lasting->lasting(n)) {
+      if (lasting->Redraw(n))
+        lastingPicks_.push_back({i, DetailFor(list.opaque[i].mesh, bounds.radius / lasting->view().texelWorld, MeshDetail::Medium)});
+    } else if (lightBox.MayTouch(bounds.centre, bounds.radius)) {
+      picks_.push_back({i, DetailFor(list.opaque[i].mesh, bounds.radius / light.texelWorld, MeshDetail::Medium)});
+    }
+  }
+}
+
+void MeshPass::Upload(const DrawList& list, const ShadowView* light, LastingShadows* lasting) {
   instances_.clear();
   opaqueRuns_.clear();
   transparentRuns_.clear();
   casterRuns_.clear();
+  lastingRuns_.clear();
   auto push = [&](const MeshInstance& m) {
     Instance in;
     std::memcpy(in.model, &m.model[0][0], sizeof in.model);
@@ -164,14 +202,14 @@ void MeshPass::Upload(const DrawList& list, const ShadowView* light) {
   // Opaque: grouped by mesh, detail and winding so that each group is one draw. Each pass gets
   // its own slices of the buffer holding only what may show in it (the camera's view for the lit
   // draws, the light's square for the casters), each shape cut as finely as its size there needs.
-  auto group = [&](std::vector<Run>& runs) {
-    std::stable_sort(picks_.begin(), picks_.end(), [&](const Pick& a, const Pick& b) {
+  auto group = [&](std::vector<Pick>& picks, std::vector<Run>& runs) {
+    std::stable_sort(picks.begin(), picks.end(), [&](const Pick& a, const Pick& b) {
       const MeshInstance &x = list.opaque[a.index], &y = list.opaque[b.index];
       if (x.mesh != y.mesh) return x.mesh < y.mesh;
       if (a.detail != b.detail) return a.detail < b.detail;
       return x.mirrored() < y.mirrored();
     });
-    for (const Pick& pick : picks_) extend(runs, list.opaque[pick.index], pick.detail);
+    for (const Pick& pick : picks) extend(runs, list.opaque[pick.index], pick.detail);
   };
   const Frustum camera(list.camera.ViewProjection());
   picks_.clear();
@@ -180,18 +218,11 @@ void MeshPass::Upload(const DrawList& list, const ShadowView* light) {
     if (camera.MayTouch(bounds.centre, bounds.radius))
       picks_.push_back({i, DetailFor(list.opaque[i].mesh, PixelRadius(bounds), MeshDetail::Full)});
   }
-  group(opaqueRuns_);
+  group(picks_, opaqueRuns_);
   if (light) {
-    const Frustum lightBox(light->viewProjection);
-    picks_.clear();
-    for (size_t i = 0; i < list.opaque.size(); ++i) {
-      if (!list.opaque[i].castShadow) continue;
-      const Sphere bounds = BoundsOf(list.opaque[i]);
-      // An outline a few texels wide in the map needs far fewer facets than its shading does.
-      if (lightBox.MayTouch(bounds.centre, bounds.radius))
-        picks_.push_back({i, DetailFor(list.opaque[i].mesh, bounds.radius / light->texelWorld, MeshDetail::Medium)});
-    }
-    group(casterRuns_);
+    PickCasters(list, *light, lasting);
+    group(picks_, casterRuns_);
+    group(lastingPicks_, lastingRuns_);
   }
   for (const MeshInstance& m : list.transparent) {
     const Sphere bounds = BoundsOf(m);
@@ -228,11 +259,12 @@ void MeshPass::DrawRuns(const std::vector<Run>& runs, FrameStats& stats) {
   }
 }
 
-void MeshPass::Prepare(const DrawList& list, const MeshRegistry& meshes, const ShadowView* light, int viewportHeight) {
+void MeshPass::Prepare(const DrawList& list, const MeshRegistry& meshes, const ShadowView* light, int viewportHeight,
+                       LastingShadows* lasting) {
   UploadMeshes(meshes);
   viewProjection_ = list.camera.ViewProjection();
   pixelsPerUnitAtUnitDepth_ = list.camera.ProjectionMatrix()[1][1] * 0.5f * static_cast<float>(viewportHeight);
-  Upload(list, light);
+  Upload(list, light, lasting);
   lighting_ = list.lighting;
   eye_ = list.camera.position;
 }
@@ -249,6 +281,12 @@ void MeshPass::Begin() {
   glUniformMatrix4fv(uShadowMatrix_, 1, GL_FALSE, &shadowMatrix_[0][0]);
   glUniform1f(uShadowNormalOffset_, shadowsOn_ ? shadowNormalOffset_ : 0.0f);
   glUniform1i(uShadowMap_, 0);
+  glUniform1i(uLastingMap_, 1);
+  glUniform1i(uLastingOn_, lastingOn_ ? 1 : 0);
+  glUniform3fv(uLastingScale_, 1, &lastingScale_[0]);
+  glUniform3fv(uLastingOffset_, 1, &lastingOffset_[0]);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, lastingOn_ ? lastingTexture_ : 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadowsOn_ ? shadowTexture_ : 0);
   glEnable(GL_DEPTH_TEST);
@@ -257,15 +295,36 @@ void MeshPass::Begin() {
   glCullFace(GL_BACK);
 }
 
-void MeshPass::UseShadows(const ShadowView* view, unsigned depthTexture) {
+void MeshPass::UseShadows(const ShadowView* view, unsigned depthTexture, const ShadowView* lastingView,
+                          unsigned lastingTexture) {
   shadowsOn_ = view != nullptr && depthTexture != 0;
+  lastingOn_ = shadowsOn_ && lastingView != nullptr && lastingTexture != 0;
   if (!shadowsOn_) return;
   shadowMatrix_ = view->textureMatrix;
-  shadowNormalOffset_ = view->texelWorld * 1.5f;
   shadowTexture_ = depthTexture;
+  float texel = view->texelWorld;
+  if (lastingOn_) {
+    // Both views look along the same sun, so one map's coordinates are the other's scaled and
+    // moved: the shader needs no second matrix per vertex.
+    const engine::Mat4 toLasting = lastingView->textureMatrix * glm::inverse(view->textureMatrix);
+    lastingScale_ = {toLasting[0][0], toLasting[1][1], toLasting[2][2]};
+    lastingOffset_ = engine::Vec3(toLasting[3]);
+    lastingTexture_ = lastingTexture;
+    texel = std::max(texel, lastingView->texelWorld);
+  }
+  shadowNormalOffset_ = texel * 1.5f;
 }
 
 void MeshPass::DrawShadowCasters(const ShadowView& view, FrameStats& stats) {
+  stats.shadowCasters += DrawDepth(casterRuns_, view, stats);
+}
+
+void MeshPass::DrawLastingCasters(const ShadowView& view, FrameStats& stats) {
+  stats.lastingCasters += DrawDepth(lastingRuns_, view, stats);
+}
+
+int MeshPass::DrawDepth(const std::vector<Run>& runs, const ShadowView& view, FrameStats& stats) {
+  int instances = 0;
   depthProgram_.Use();
   glUniformMatrix4fv(uLightViewProjection_, 1, GL_FALSE, &view.viewProjection[0][0]);
   glEnable(GL_DEPTH_TEST);
@@ -275,7 +334,7 @@ void MeshPass::DrawShadowCasters(const ShadowView& view, FrameStats& stats) {
   glCullFace(GL_BACK);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2.0f, 4.0f);
-  for (const Run& run : casterRuns_) {
+  for (const Run& run : runs) {
     // Along any ray from the light the first surface of a closed mesh met faces the light, so
     // its back faces add nothing but cost. Open meshes (a thin prop's single sheet) cast with
     // both faces. The light's view has no mirror, so outward faces wind counter-clockwise
@@ -292,14 +351,19 @@ void MeshPass::DrawShadowCasters(const ShadowView& view, FrameStats& stats) {
     PointInstanceAttributes(run.first, sizeof(Instance));
     glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(run.count));
     ++stats.drawCalls;
+    instances += static_cast<int>(run.count);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDisable(GL_CULL_FACE);
   glFrontFace(GL_CCW);
   glBindVertexArray(0);
+  return instances;
 }
 
 void MeshPass::End() {
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, 0);
   glFrontFace(GL_CCW);
   glDisable(GL_CULL_FACE);

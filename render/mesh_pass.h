@@ -11,6 +11,7 @@
 #include "render/draw_list.h"
 #include "render/frame_stats.h"
 #include "render/frustum.h"
+#include "render/lasting_shadows.h"
 #include "render/mesh_registry.h"
 #include "render/primitive_mesh.h"
 #include "render/shader.h"
@@ -29,11 +30,17 @@ class MeshPass {
   // Uploads meshes new to the registry, then the frame's instances that may show: opaque ones
   // grouped by mesh and winding (one draw per group), transparent ones kept in their far-to-near
   // order, and with a light view the shadow casters that may fall in its square.
-  void Prepare(const DrawList& list, const MeshRegistry& meshes, const ShadowView* light, int viewportHeight);
+  // With `lasting`, casters that keep still are drawn once into its map instead of every frame.
+  void Prepare(const DrawList& list, const MeshRegistry& meshes, const ShadowView* light, int viewportHeight,
+               LastingShadows* lasting = nullptr);
   // Depth of the opaque shadow casters into the bound shadow map, from the light's view.
   void DrawShadowCasters(const ShadowView& view, FrameStats& stats);
-  // Receivers look the map up from here on; without a call (or with null) they are all lit.
-  void UseShadows(const ShadowView* view, unsigned depthTexture);
+  // Depth of the lasting casters that reach the region of the lasting map being drawn again.
+  void DrawLastingCasters(const ShadowView& view, FrameStats& stats);
+  // Receivers look the maps up from here on (the nearer depth of the two counts); without a call
+  // (or with null) they are all lit.
+  void UseShadows(const ShadowView* view, unsigned depthTexture, const ShadowView* lastingView = nullptr,
+                  unsigned lastingTexture = 0);
   void DrawOpaque(FrameStats& stats);
   // Blended, without depth writes; after the opaque pass and the shadows.
   void DrawTransparent(FrameStats& stats);
@@ -68,7 +75,9 @@ class MeshPass {
   };
   GpuMesh MakeGpuMesh(const MeshData& data);
   void UploadMeshes(const MeshRegistry& meshes);
-  void Upload(const DrawList& list, const ShadowView* light);
+  void Upload(const DrawList& list, const ShadowView* light, LastingShadows* lasting);
+  void PickCasters(const DrawList& list, const ShadowView& light, LastingShadows* lasting);
+  int DrawDepth(const std::vector<Run>& runs, const ShadowView& view, FrameStats& stats);  // instances drawn
   Sphere BoundsOf(const MeshInstance& m) const;
   float PixelRadius(const Sphere& bounds) const;
   static MeshDetail DetailFor(MeshId mesh, float radius, MeshDetail finest);
@@ -84,10 +93,12 @@ class MeshPass {
   ShaderProgram program_, depthProgram_;
   int uViewProjection_ = -1, uTowardsLight_ = -1, uLightColor_ = -1, uAmbientSky_ = -1, uAmbientGround_ = -1,
       uEye_ = -1, uShadowMatrix_ = -1, uShadowOn_ = -1, uShadowMap_ = -1,
-      uShadowNormalOffset_ = -1, uLightViewProjection_ = -1;
+      uShadowNormalOffset_ = -1, uLightViewProjection_ = -1, uLastingMap_ = -1, uLastingOn_ = -1,
+      uLastingScale_ = -1, uLastingOffset_ = -1;
   std::vector<Instance> instances_;
-  std::vector<Run> opaqueRuns_, transparentRuns_, casterRuns_;
-  std::vector<Pick> picks_;
+  std::vector<Run> opaqueRuns_, transparentRuns_, casterRuns_, lastingRuns_;
+  std::vector<Pick> picks_, lastingPicks_;
+  std::vector<std::pair<size_t, Sphere>> casters_;  // opaque index and bounds, in the order observed
   engine::Mat4 viewProjection_{1};
   float pixelsPerUnitAtUnitDepth_ = 1;  // a metre at one metre of eye depth, in viewport pixels
   Lighting lighting_;
@@ -96,6 +107,9 @@ class MeshPass {
   engine::Mat4 shadowMatrix_{1};
   float shadowNormalOffset_ = 0;
   unsigned shadowTexture_ = 0;
+  bool lastingOn_ = false;
+  engine::Vec3 lastingScale_{1, 1, 1}, lastingOffset_{0, 0, 0};
+  unsigned lastingTexture_ = 0;
 };
 
 }  // namespace render

@@ -92,6 +92,7 @@ void PoseArmRig(const engine::ArmRig& rig, PoseOverrides& overrides, std::vector
   const engine::Material* material = rig.material.get();
   const float t = rig.thickness;
   if (t <= 0) return;
+  const size_t first = out.size();
   out.push_back(Part(engine::MeshPrimitive::Cylinder, Segment(pose.shoulder, pose.elbow, t), material));
   out.push_back(Part(engine::MeshPrimitive::Cylinder, Segment(pose.elbow, pose.hand, t * 0.85f), material));
   out.push_back(Part(engine::MeshPrimitive::Sphere, Ball(pose.shoulder, t * 1.5f), material));
@@ -101,6 +102,10 @@ void PoseArmRig(const engine::ArmRig& rig, PoseOverrides& overrides, std::vector
                      glm::translate(Mat4(1), pose.hand) * glm::mat4_cast(handTurn) *
                          glm::scale(Mat4(1), Vec3(t * 1.6f, t * 0.6f, t * 1.2f)),
                      material));
+  for (size_t i = first; i < out.size(); ++i) {
+    out[i].source = &rig;
+    out[i].part = static_cast<uint32_t>(i - first);
+  }
 }
 
 }  // namespace render

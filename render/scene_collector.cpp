@@ -217,6 +217,7 @@ void SceneCollector::AddRenderer(const engine::Renderer& r, const Mat4& world, D
   MeshInstance m;
   m.mesh = MeshIdOf(r.mesh);
   m.model = world;
+  m.source = &r;
   // Floors, floor markings and pads shade nothing worth their cost in the shadow map.
   m.castShadow = r.castShadow && r.mesh != engine::MeshPrimitive::Plane &&
                  WorldHalfExtents(BoxOf(r.mesh), world).y > kMinCasterHalfHeight;
@@ -242,6 +243,7 @@ void SceneCollector::AddModel(const engine::Renderer& r, const ModelData& model,
     FadePose(r, PoseSource(model, drivers.animator), pose_);
   }
   nodeWorld_.resize(model.nodes.size());
+  uint32_t partNumber = 0;
   for (size_t i = 0; i < model.nodes.size(); ++i) {
     const ModelNode& node = model.nodes[i];
     nodeWorld_[i] = (node.parent >= 0 ? nodeWorld_[static_cast<size_t>(node.parent)] : world) * pose_[i].Matrix();
@@ -249,6 +251,8 @@ void SceneCollector::AddModel(const engine::Renderer& r, const ModelData& model,
       MeshInstance m;
       m.mesh = part.mesh;
       m.model = nodeWorld_[i];
+      m.source = &r;
+      m.part = partNumber++;
       m.castShadow = r.castShadow;
       const ModelMaterial* own = part.material >= 0 ? &model.materials[static_cast<size_t>(part.material)] : nullptr;
       if (part.merged) own = model.paintMaterial >= 0 ? &model.materials[static_cast<size_t>(model.paintMaterial)] : nullptr;

@@ -39,6 +39,17 @@ std::unique_ptr<SceneRenderer> SceneRenderer::Create(const RendererOptions& opti
       error = "the shadow map's depth target cannot be made at " + std::to_string(options.shadowMapSize) + " texels";
       return nullptr;
     }
+    // The lasting map spans the level rather than the camera's footprint, at about the same
+    // texels per metre.
+    if (options.lastingShadows) {
+      const int lastingSize = 2 * options.shadowMapSize;
+      r->lastingMap_ = std::make_unique<ShadowMap>();
+      if (!r->lastingMap_->Init(lastingSize)) {
+        error = "the lasting shadow map's depth target cannot be made at " + std::to_string(lastingSize) + " texels";
+        return nullptr;
+      }
+      r->lasting_ = std::make_unique<LastingShadows>(lastingSize);
+    }
   }
   r->collector_->SetShadowMapping(r->shadowMap_ != nullptr);
   // Badges that grow with their text measure it in the font they are drawn with.
@@ -70,13 +81,22 @@ void SceneRenderer::Draw(int width, int height) {
     const bool shadowMapped = list_.lighting.shadowMap && shadowMap_;
     ShadowView view;
     if (shadowMapped) view = FitShadowView(list_.camera, list_.lighting.towardsLight, shadowMap_->size());
-    meshes_.Prepare(list_, collector_->models().meshes(), shadowMapped ? &view : nullptr, height);
+    LastingShadows* lasting = shadowMapped ? lasting_.get() : nullptr;
+    meshes_.Prepare(list_, collector_->models().meshes(), shadowMapped ? &view : nullptr, height, lasting);
     if (shadowMapped) {
       // First, while the target's contents do not matter yet: the sun's depth.
+      if (lasting && !lasting->redraw().empty()) {
+        const TexelRect& r = lasting->redraw();
+        lastingMap_->BeginRegion(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+        meshes_.DrawLastingCasters(lasting->view(), stats_);
+        lastingMap_->End();
+      }
       shadowMap_->Begin();
       meshes_.DrawShadowCasters(view, stats_);
       shadowMap_->End();
-      meshes_.UseShadows(&view, shadowMap_->texture());
+      const bool useLasting = lasting && lasting->hasView();
+      meshes_.UseShadows(&view, shadowMap_->texture(), useLasting ? &lasting->view() : nullptr,
+                         useLasting ? lastingMap_->texture() : 0);
     } else {
       meshes_.UseShadows(nullptr, 0);
     }

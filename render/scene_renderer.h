@@ -15,6 +15,7 @@
 #include "render/emoji_atlas.h"
 #include "render/font_atlas.h"
 #include "render/frame_stats.h"
+#include "render/lasting_shadows.h"
 #include "render/mesh_pass.h"
 #include "render/quad_pass.h"
 #include "render/scene_collector.h"
@@ -34,6 +35,9 @@ struct RendererOptions {
   GlslDialect dialect = GlslDialect::Desktop330;
   // Texels along each side of the sun's shadow map; 0: no map, blob shadows only.
   int shadowMapSize = 1024;
+  // Casters that keep still are drawn once into a second, lasting map over the level, so a
+  // frame's depth pass draws only what moves.
+  bool lastingShadows = true;
 };
 
 class SceneRenderer {
@@ -70,6 +74,8 @@ class SceneRenderer {
   std::unique_ptr<SceneCollector> collector_;
   MeshPass meshes_;
   std::unique_ptr<ShadowMap> shadowMap_;
+  std::unique_ptr<ShadowMap> lastingMap_;
+  std::unique_ptr<LastingShadows> lasting_;
   QuadPass quads_;
   DrawList list_;
   FrameStats stats_;

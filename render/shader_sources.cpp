@@ -57,13 +57,25 @@ in vec4 vLit;
 in vec3 vDark;
 in vec3 vShadow;
 uniform int uShadowOn;
-uniform highp sampler2DShadow uShadowMap;
+uniform highp sampler2DShadow uShadowMap;   // this frame's casters, around the camera
+uniform int uLastingOn;
+uniform highp sampler2DShadow uLastingMap;  // casters that keep still, over the level
+uniform vec3 uLastingScale;                 // vShadow -> the lasting map's coordinates
+uniform vec3 uLastingOffset;
 layout(location = 0) out vec4 fragColor;
+
+// 1 in light, 0 in shadow: one bilinear comparison, which the hardware filters over 2 x 2 texels
+// (on llvmpipe every further tap costs more than the rest of the fragment).
+float Lookup(highp sampler2DShadow map, vec3 at) {
+  if (at.x <= 0.0 || at.x >= 1.0 || at.y <= 0.0 || at.y >= 1.0 || at.z >= 1.0) return 1.0;
+  return texture(map, at);
+}
 
 float Sunlight() {
   if (uShadowOn == 0) return 1.0;
-  if (vShadow.x <= 0.0 || vShadow.x >= 1.0 || vShadow.y <= 0.0 || vShadow.y >= 1.0 || vShadow.z >= 1.0) return 1.0;
-  return texture(uShadowMap, vShadow);
+  float light = Lookup(uShadowMap, vShadow);
+  if (uLastingOn != 0) light = min(light, Lookup(uLastingMap, vShadow * uLastingScale + uLastingOffset));
+  return light;
 }
 
 void main() {

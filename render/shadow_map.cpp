@@ -20,6 +20,8 @@ constexpr float kMaxReach = 70.0f;      // metres from the camera: rays towards 
 constexpr float kLightDistance = 60.0f; // the light's eye sits this far back from the centre
 constexpr float kRadiusStep = 1.0f;     // the covered square grows in whole metres only
 
+Vec3 UpFor(Vec3 toLight) { return std::abs(toLight.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0); }
+
 // Where the ray from `from` along `dir` meets the plane y = h, or the point at kMaxReach.
 Vec3 HitHeight(Vec3 from, Vec3 dir, float h) {
   if (dir.y < -1e-4f) {
@@ -46,21 +48,31 @@ ShadowView FitShadowView(const CameraView& camera, Vec3 towardsLight, int size) 
       points[n++] = HitHeight(a, dir, 0);
       points[n++] = HitHeight(a, dir, kCasterTop);
     }
-  const Vec3 up = std::abs(toLight.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-  const Mat4 lightRotation = glm::lookAt(Vec3(0), -toLight, up);
+  const Mat4 lightRotation = LightRotation(toLight);
   engine::Vec2 lo(1e9f), hi(-1e9f);
   for (const Vec3& p : points) {
     const Vec3 q = Vec3(lightRotation * Vec4(p, 1));
     lo = glm::min(lo, engine::Vec2(q));
     hi = glm::max(hi, engine::Vec2(q));
   }
+  const float radius = std::ceil(glm::length(hi - lo) * 0.5f / kRadiusStep) * kRadiusStep;
+  return ShadowViewOf(toLight, (lo + hi) * 0.5f, radius, size);
+}
+
+Mat4 LightRotation(Vec3 towardsLight) {
+  const Vec3 toLight = glm::normalize(towardsLight);
+  return glm::lookAt(Vec3(0), -toLight, UpFor(toLight));
+}
+
+ShadowView ShadowViewOf(Vec3 towardsLight, engine::Vec2 centre, float radius, int size) {
+  const Vec3 toLight = glm::normalize(towardsLight);
+  const Vec3 up = UpFor(toLight);
   ShadowView v;
-  v.radius = std::ceil(glm::length(hi - lo) * 0.5f / kRadiusStep) * kRadiusStep;
+  v.radius = radius;
   v.texelWorld = 2 * v.radius / static_cast<float>(std::max(size, 1));
   // Snap the centre to whole texels in the light's plane.
-  engine::Vec2 centre = (lo + hi) * 0.5f;
   centre = glm::floor(centre / v.texelWorld) * v.texelWorld;
-  const Mat4 back = glm::inverse(lightRotation);
+  const Mat4 back = glm::inverse(LightRotation(toLight));
   const Vec3 worldCentre = Vec3(back * Vec4(centre, 0, 1));
   const Vec3 eye = worldCentre + toLight * kLightDistance;
   const Mat4 view = glm::lookAt(eye, worldCentre, up);
@@ -110,7 +122,19 @@ void ShadowMap::Begin() {
   glClear(GL_DEPTH_BUFFER_BIT);
 }
 
+void ShadowMap::BeginRegion(int x, int y, int width, int height) {
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFbo_);
+  glGetIntegerv(GL_VIEWPORT, previousViewport_);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glViewport(0, 0, size_, size_);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x, y, width, height);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+}
+
 void ShadowMap::End() {
+  glDisable(GL_SCISSOR_TEST);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFbo_));
   glViewport(previousViewport_[0], previousViewport_[1], previousViewport_[2], previousViewport_[3]);
 }

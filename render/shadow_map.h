@@ -19,6 +19,12 @@ struct ShadowView {
 // The light view for a map of `size` texels covering the camera's ground footprint (the ground
 // and things up to a few metres above it, out to a limited distance).
 ShadowView FitShadowView(const CameraView& camera, engine::Vec3 towardsLight, int size);
+// World -> the light's plane: x and y across the light, z along it. Every view of one light shares
+// it, so two maps of the same sun differ only by a scale and an offset.
+engine::Mat4 LightRotation(engine::Vec3 towardsLight);
+// The view of the square of half side `radius` metres around `centre` (x, y of LightRotation),
+// the centre snapped to whole texels.
+ShadowView ShadowViewOf(engine::Vec3 towardsLight, engine::Vec2 centre, float radius, int size);
 
 class ShadowMap {
  public:
@@ -33,6 +39,8 @@ class ShadowMap {
   // Binds the map as the draw target and clears it; End() restores the framebuffer and viewport
   // that were bound before.
   void Begin();
+  // Binds the map and clears only `region`, to which drawing stays clipped until End().
+  void BeginRegion(int x, int y, int width, int height);
   void End();
   unsigned texture() const { return texture_; }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/scene/scene_loader.h"
+#include "render/lasting_shadows.h"
 #include "render/shadow_map.h"
 #include "render_test_scene.h"
 
@@ -45,6 +46,39 @@ TEST_F(ShadowTest, ACastersShadowDarkensTheGroundWhereTheBlobFrameHasNone) {
       << "the shadow map darkens the ground behind the pillar";
   EXPECT_NEAR(Luma(At(mapped, lit)), Luma(At(blobs, lit)), 3) << "lit ground looks the same";
   EXPECT_EQ(renderer_->drawList().shadows.quadCount(), 0u) << "no blobs under the map";
+}
+
+// Casters that keep still are drawn once into the lasting map; one that moves or goes must take
+// its shadow with it at once, and one that keeps still keeps its shadow.
+TEST_F(ShadowTest, StillCastersLastAndOneThatMovesOrGoesLeavesNoShadowBehind) {
+  TestScene scene;
+  scene.light->transform().SetEulerAngles({45, 90, 0});  // 45 degrees up, shining along +X
+  scene.AddFloor({0.6f, 0.6f, 0.6f, 1});
+  engine::GameObject& mover = scene.AddMesh("Mover", engine::MeshPrimitive::Box, {0, 1.5f, 0}, {0.6f, 3, 0.6f}, {1, 0, 0, 1});
+  engine::GameObject& leaver = scene.AddMesh("Leaver", engine::MeshPrimitive::Cylinder, {0, 1, -2.5f}, {0.6f, 1, 0.6f}, {0, 0, 1, 1});
+  scene.AddMesh("Stayer", engine::MeshPrimitive::Sphere, {0, 1, 2.5f}, {1, 1, 1}, {0, 1, 0, 1});
+  scene.Settle();
+  const CameraView view = CameraView::Of(*scene.camera->GetComponent<engine::Camera>(), float(kWidth) / kHeight);
+  const auto moverShade = PixelOf(view, {2, 0, 0}), leaverShade = PixelOf(view, {1.5f, 0, -2.5f});
+  const auto stayerShade = PixelOf(view, {1.2f, 0, 2.5f}), lit = PixelOf(view, {-2, 0, 0});
+
+  const Image first = Render(scene);
+  EXPECT_EQ(renderer_->stats().shadowCasters, 3) << "nothing lasts yet";
+  Image settled;
+  for (int frame = 0; frame <= LastingShadows::kSettleFrames + LastingShadows::kJoinEveryFrames; ++frame)
+    settled = Render(scene);
+  EXPECT_EQ(renderer_->stats().shadowCasters, 0) << "all three keep still and last";
+  for (auto p : {moverShade, leaverShade, stayerShade, lit})
+    EXPECT_NEAR(Luma(At(settled, p)), Luma(At(first, p)), 4) << p.first << "," << p.second;
+
+  mover.transform().SetPosition({-3, 1.5f, 0});
+  leaver.SetActive(false);
+  const Image changed = Render(scene);
+  EXPECT_EQ(renderer_->stats().shadowCasters, 1) << "the moved one draws per frame again";
+  EXPECT_NEAR(Luma(At(changed, moverShade)), Luma(At(first, lit)), 4) << "no shadow left where it stood";
+  EXPECT_NEAR(Luma(At(changed, leaverShade)), Luma(At(first, lit)), 4) << "no shadow of what is gone";
+  EXPECT_NEAR(Luma(At(changed, stayerShade)), Luma(At(first, stayerShade)), 4) << "the still one keeps its shadow";
+  EXPECT_LT(Luma(At(changed, PixelOf(view, {-0.6f, 0, 0}))) + 20, Luma(At(first, lit))) << "the moved one's new shadow";
 }
 
 TEST(ShadowView, FollowsTheCameraOnWholeTexelsWithAFixedSize) {
@@ -109,6 +143,34 @@ TEST_F(ShadowTest, TheFactorysWorkerCastsAShadowTheBlobFrameLacks) {
   const Image mapped = frame();
   const auto p = PixelOf(view, shade);
   EXPECT_LT(Luma(At(mapped, p)) + 20, Luma(At(blobs, p)));
+}
+
+// The whole level kept in the lasting map looks as it does drawn per frame: the same frame again
+// and again, until every caster lasts.
+TEST_F(ShadowTest, TheFactoryLooksTheSameWhenItsCastersLast) {
+  engine::Engine e;
+  e.SetSceneLoader(engine::SceneFileLoader(std::string(FORGELINE_SOURCE_DIR) + "/scenes/factory.json"));
+  e.LoadScene();
+  e.Get<engine::Input>().SetScreenSize(kWidth, kHeight);
+  e.RunFor(0.5);
+  auto frame = [&] {
+    Framebuffer target(kWidth, kHeight);
+    target.Bind();
+    renderer_->Render(e, kWidth, kHeight);
+    return target.ReadPixels();
+  };
+  const Image perFrame = frame();
+  const int casters = renderer_->stats().shadowCasters;
+  Image lasting;
+  for (int n = 0; n <= LastingShadows::kSettleFrames + LastingShadows::kJoinEveryFrames; ++n) lasting = frame();
+  EXPECT_LT(renderer_->stats().shadowCasters * 10, casters) << "nearly all of the level lasts";
+  int differing = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      if (std::abs(Luma(lasting.At(x, y)) - Luma(perFrame.At(x, y))) > 24) ++differing;
+  // Shadow edges may shift by a texel (about 50 pixels here); the level's lasting shadows lost
+  // would be about 600.
+  EXPECT_LT(differing, 200);
 }
 #endif
 
