@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cmath>
 #include <cstring>
 
 #include "render/gl.h"
@@ -17,6 +18,9 @@ constexpr GLuint kFirstInstanceAttribute = 2;
 // cannot be told from the finer: its outline is within about a pixel of the true one.
 constexpr float kLowDetailBelow = 10;
 constexpr float kMediumDetailBelow = 28;
+
+// sRGB to linear light, the gamma 2.2 the shader encodes with.
+float ToLinear(float srgb) { return std::pow(std::max(srgb, 0.0f), 2.2f); }
 
 bool IsRounded(engine::MeshPrimitive shape) {
   return shape != engine::MeshPrimitive::Box && shape != engine::MeshPrimitive::Plane;
@@ -77,8 +81,11 @@ MeshPass::GpuMesh MeshPass::MakeGpuMesh(const MeshData& data) {
   glBindVertexArray(m.vao);
   glGenBuffers(1, &m.vertices);
   glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-               data.vertices.data(), GL_STATIC_DRAW);
+  // Colours go up in linear light, so that no vertex decodes its own.
+  std::vector<MeshVertex> vertices = data.vertices;
+  for (MeshVertex& v : vertices) v.color = {ToLinear(v.color.r), ToLinear(v.color.g), ToLinear(v.color.b), v.color.a};
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(),
+               GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                         reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
@@ -186,7 +193,7 @@ void MeshPass::Upload(const DrawList& list, const ShadowView* light, LastingShad
     // Normals need the inverse transpose; a collapsed (zero-scale) object is invisible anyway.
     const engine::Mat3 normal = std::abs(det) > 1e-12f ? glm::transpose(glm::inverse(linear)) : linear;
     std::memcpy(in.normal, &normal[0][0], sizeof in.normal);
-    const float color[4] = {m.color.r, m.color.g, m.color.b, m.color.a};
+    const float color[4] = {ToLinear(m.color.r), ToLinear(m.color.g), ToLinear(m.color.b), m.color.a};
     const float emission[4] = {m.emission.x, m.emission.y, m.emission.z, m.smoothness};
     std::memcpy(in.color, color, sizeof color);
     std::memcpy(in.emission, emission, sizeof emission);

@@ -14,9 +14,9 @@ layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec3 aNormal0;
 layout(location = 7) in vec3 aNormal1;
 layout(location = 8) in vec3 aNormal2;
-layout(location = 9) in vec4 aColor;
+layout(location = 9) in vec4 aColor;           // rgb linear
 layout(location = 10) in vec4 aEmission;
-layout(location = 11) in vec4 aVertexColor;    // a = 1: the instance's surface
+layout(location = 11) in vec4 aVertexColor;    // rgb linear; a = 1: the instance's surface
 layout(location = 12) in vec4 aVertexSurface;  // emission rgb, smoothness
 uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;      // world -> shadow map texture space (0..1 in x, y and depth)
@@ -37,7 +37,7 @@ void main() {
   bool own = aVertexColor.a < 0.5;
   vec4 color = own ? vec4(aVertexColor.rgb, aColor.a) : aColor;
   vec4 surface = own ? aVertexSurface : aEmission;
-  vec3 albedo = pow(color.rgb, vec3(2.2));
+  vec3 albedo = color.rgb;  // decoded to linear light before upload
   float diffuse = max(dot(n, uTowardsLight), 0.0);
   vec3 ambient = albedo * mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
   float smoothness = clamp(surface.w, 0.0, 1.0);
