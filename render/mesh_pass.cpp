@@ -42,11 +42,12 @@ void PointInstanceAttributes(size_t firstInstance, size_t stride) {
 
 MeshPass::~MeshPass() {
   for (const std::vector<GpuMesh>* list : {&meshes_, &coarseMeshes_[1], &coarseMeshes_[2]})
-    for (const GpuMesh& m : *list) {
-      if (m.vao) glDeleteVertexArrays(1, &m.vao);
-      if (m.vertices) glDeleteBuffers(1, &m.vertices);
-      if (m.indices) glDeleteBuffers(1, &m.indices);
-    }
+    for (const GpuMesh& m : *list)
+      for (const Geometry* g : {&m.shaded, &m.depth}) {
+        if (g->vao) glDeleteVertexArrays(1, &g->vao);
+        if (g->vertices) glDeleteBuffers(1, &g->vertices);
+        if (g->indices) glDeleteBuffers(1, &g->indices);
+      }
   if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
 }
 
@@ -75,12 +76,12 @@ bool MeshPass::Init(GlslDialect dialect, std::string& error) {
   return true;
 }
 
-MeshPass::GpuMesh MeshPass::MakeGpuMesh(const MeshData& data) {
-  GpuMesh m;
-  glGenVertexArrays(1, &m.vao);
-  glBindVertexArray(m.vao);
-  glGenBuffers(1, &m.vertices);
-  glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
+MeshPass::Geometry MeshPass::MakeGeometry(const MeshData& data) {
+  Geometry g;
+  glGenVertexArrays(1, &g.vao);
+  glBindVertexArray(g.vao);
+  glGenBuffers(1, &g.vertices);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vertices);
   // Colours go up in linear light, so that no vertex decodes its own.
   std::vector<MeshVertex> vertices = data.vertices;
   for (MeshVertex& v : vertices) v.color = {ToLinear(v.color.r), ToLinear(v.color.g), ToLinear(v.color.b), v.color.a};
@@ -98,11 +99,27 @@ MeshPass::GpuMesh MeshPass::MakeGpuMesh(const MeshData& data) {
   glEnableVertexAttribArray(12);
   glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                         reinterpret_cast<const void*>(offsetof(MeshVertex, surface)));
-  glGenBuffers(1, &m.indices);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
+  glGenBuffers(1, &g.indices);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indices);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
                data.indices.data(), GL_STATIC_DRAW);
-  m.indexCount = static_cast<int>(data.indices.size());
+  g.indexCount = static_cast<int>(data.indices.size());
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  for (GLuint a = kFirstInstanceAttribute; a <= 10; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
+  glBindVertexArray(0);
+  return g;
+}
+
+// Every vertex is shaded once per instance however many triangles share it, so the lit draw
+// gets the mesh with its equal vertices merged, and the depth pass, which needs positions alone,
+// the mesh with every corner merged.
+MeshPass::GpuMesh MeshPass::MakeGpuMesh(const MeshData& data) {
+  GpuMesh m;
+  m.shaded = MakeGeometry(WeldVertices(data, WeldBy::WholeVertex));
+  m.depth = MakeGeometry(WeldVertices(data, WeldBy::Position));
   engine::Vec3 lo(0), hi(0);
   if (!data.vertices.empty()) lo = hi = data.vertices[0].position;
   for (const MeshVertex& v : data.vertices) {
@@ -112,12 +129,6 @@ MeshPass::GpuMesh MeshPass::MakeGpuMesh(const MeshData& data) {
   m.centre = (lo + hi) * 0.5f;
   m.radius = glm::length(hi - lo) * 0.5f;
   m.closed = IsClosedSurface(data);
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  for (GLuint a = kFirstInstanceAttribute; a <= 10; ++a) {
-    glEnableVertexAttribArray(a);
-    glVertexAttribDivisor(a, 1);
-  }
-  glBindVertexArray(0);
   return m;
 }
 
@@ -254,13 +265,13 @@ const MeshPass::GpuMesh& MeshPass::MeshOf(const Run& run) const {
 void MeshPass::DrawRuns(const std::vector<Run>& runs, FrameStats& stats) {
   for (const Run& run : runs) {
     const GpuMesh& m = MeshOf(run);
-    glBindVertexArray(m.vao);
+    glBindVertexArray(m.shaded.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     PointInstanceAttributes(run.first, sizeof(Instance));
     // The view's z mirror turns outward counter-clockwise triangles clockwise on screen;
     // mirrored objects turn them back.
     glFrontFace(run.mirrored ? GL_CCW : GL_CW);
-    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(run.count));
+    glDrawElementsInstanced(GL_TRIANGLES, m.shaded.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(run.count));
     ++stats.drawCalls;
     stats.meshInstances += static_cast<int>(run.count);
   }
@@ -353,10 +364,10 @@ int MeshPass::DrawDepth(const std::vector<Run>& runs, const ShadowView& view, Fr
     } else {
       glDisable(GL_CULL_FACE);
     }
-    glBindVertexArray(m.vao);
+    glBindVertexArray(m.depth.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     PointInstanceAttributes(run.first, sizeof(Instance));
-    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(run.count));
+    glDrawElementsInstanced(GL_TRIANGLES, m.depth.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(run.count));
     ++stats.drawCalls;
     instances += static_cast<int>(run.count);
   }

@@ -46,9 +46,13 @@ class MeshPass {
   void DrawTransparent(FrameStats& stats);
 
  private:
-  struct GpuMesh {
+  struct Geometry {
     unsigned vao = 0, vertices = 0, indices = 0;
     int indexCount = 0;
+  };
+  struct GpuMesh {
+    Geometry shaded;  // equal vertices merged
+    Geometry depth;   // every corner merged: positions are all the depth pass reads
     engine::Vec3 centre{0, 0, 0};  // bounding sphere of the vertices
     float radius = 0;
     bool closed = false;  // IsClosedSurface: the depth pass may cull its back faces
@@ -73,6 +77,7 @@ class MeshPass {
     size_t index;
     MeshDetail detail;
   };
+  Geometry MakeGeometry(const MeshData& data);
   GpuMesh MakeGpuMesh(const MeshData& data);
   void UploadMeshes(const MeshRegistry& meshes);
   void Upload(const DrawList& list, const ShadowView* light, LastingShadows* lasting);

@@ -3,6 +3,8 @@
 // map); every triangle is checked against its intended normal when added.
 #include "render/primitive_mesh.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -177,6 +179,31 @@ bool IsClosedSurface(const MeshData& mesh) {
   for (const auto& [edge, times] : walked)
     if (!walked.count({edge.second, edge.first})) return false;
   return true;
+}
+
+MeshData WeldVertices(const MeshData& mesh, WeldBy by) {
+  // Exact equality: vertices written for the same corner carry the same numbers.
+  using Key = std::array<float, 14>;
+  auto keyOf = [&](const MeshVertex& v) {
+    Key k{};
+    const size_t n = by == WeldBy::Position ? 3 : k.size();
+    const float all[14] = {v.position.x, v.position.y, v.position.z, v.normal.x,  v.normal.y,
+                           v.normal.z,   v.color.r,    v.color.g,    v.color.b,   v.color.a,
+                           v.surface.x,  v.surface.y,  v.surface.z,  v.surface.w};
+    std::copy(all, all + n, k.begin());
+    return k;
+  };
+  MeshData out;
+  std::map<Key, uint32_t> first;  // key -> index in out
+  std::vector<uint32_t> remap(mesh.vertices.size());
+  for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+    const auto [it, added] = first.emplace(keyOf(mesh.vertices[i]), static_cast<uint32_t>(out.vertices.size()));
+    if (added) out.vertices.push_back(mesh.vertices[i]);
+    remap[i] = it->second;
+  }
+  out.indices.reserve(mesh.indices.size());
+  for (uint32_t index : mesh.indices) out.indices.push_back(index < remap.size() ? remap[index] : index);
+  return out;
 }
 
 }  // namespace render

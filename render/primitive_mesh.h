@@ -41,4 +41,10 @@ MeshData BuildPrimitive(engine::MeshPrimitive primitive, MeshDetail detail = Mes
 // ray, so its back faces can be culled where only the nearest depth counts.
 bool IsClosedSurface(const MeshData& mesh);
 
+// The same triangles over fewer vertices: those equal in every attribute (WholeVertex), or at the
+// same position whatever their other attributes (Position: for a pass that reads positions only;
+// each merged vertex keeps the first one's other attributes).
+enum class WeldBy { WholeVertex, Position };
+MeshData WeldVertices(const MeshData& mesh, WeldBy by);
+
 }  // namespace render

@@ -132,6 +132,28 @@ TEST(ClosedSurface, TellsClosedMeshesFromOpenOrMisWoundOnes) {
   EXPECT_FALSE(IsClosedSurface(MeshData{})) << "nothing";
 }
 
+// Model files give every triangle its own corners; the passes draw them welded.
+TEST(WeldVertices, MergesEqualCornersAndKeepsEveryTriangle) {
+  const MeshData box = BuildPrimitive(MeshPrimitive::Box);
+  MeshData soup;  // the box as a file writes it: three vertices per triangle
+  for (uint32_t index : box.indices) {
+    soup.indices.push_back(static_cast<uint32_t>(soup.vertices.size()));
+    soup.vertices.push_back(box.vertices[index]);
+  }
+  const MeshData whole = WeldVertices(soup, WeldBy::WholeVertex);
+  const MeshData corners = WeldVertices(soup, WeldBy::Position);
+  EXPECT_EQ(whole.vertices.size(), 24u) << "four per face: the faces' normals differ";
+  EXPECT_EQ(corners.vertices.size(), 8u);
+  for (const MeshData* welded : {&whole, &corners}) {
+    ASSERT_EQ(welded->indices.size(), soup.indices.size());
+    for (size_t i = 0; i < soup.indices.size(); ++i)
+      EXPECT_EQ(welded->vertices[welded->indices[i]].position, soup.vertices[soup.indices[i]].position);
+  }
+  for (size_t i = 0; i < soup.indices.size(); ++i)
+    EXPECT_EQ(whole.vertices[whole.indices[i]].normal, soup.vertices[soup.indices[i]].normal);
+  EXPECT_TRUE(IsClosedSurface(corners));
+}
+
 INSTANTIATE_TEST_SUITE_P(AllPrimitives, PrimitiveMeshTest, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Expected>& info) {
                            return std::string(info.param.name);
