@@ -608,20 +608,21 @@ NOTE_MATERIALS = [Material("Paint", srgb("#3fa34d"), smoothness=0.15), Material(
 
 
 def money_stack():
-    paint, band, prints, gold = [], [], [], []
+    paint, band, gold = [], [], []
     layers = ((-0.11, [(-0.19, -0.12), (0.19, -0.12), (-0.19, 0.12), (0.19, 0.12)]),
               (-0.03, [(-0.19, 0.0), (0.19, 0.0)]), (0.05, [(0.0, 0.0)]))
+    # Seen from the game's camera a pickup is a few dozen pixels wide: the bundles' printed
+    # faces would be a pixel or two, so the stack leaves them out.
     for y, spots in layers:
         for x, z in spots:
-            n, b, p, e = note_bundle(0.36, 0.22, 0.075, (x, y, z), upright=False)
+            n, b, _, _ = note_bundle(0.36, 0.22, 0.075, (x, y, z), upright=False)
             paint.append(n)
             band.append(b)
-            prints.extend(p)
     # Piles of three or two coins, each pile one piece: the coins' seams are too thin to see.
     for i, (x, z) in enumerate(((-0.3, 0.2), (0.28, -0.2), (0.33, 0.18), (-0.32, -0.19))):
         coins = 3 - i % 2
-        gold.append(cylinder(0.065, 0.024 * coins - 0.002, 8, (x, -0.152 + 0.012 * coins, z)))
-    return fitted(Node("MoneyStack", parts=[("Paint", paint), ("Band", band), ("Print", prints), ("Gold", gold)]),
+        gold.append(cylinder(0.065, 0.024 * coins - 0.002, 6, (x, -0.152 + 0.012 * coins, z)))
+    return fitted(Node("MoneyStack", parts=[("Paint", paint), ("Band", band), ("Gold", gold)]),
                   (0.8, 0.3, 0.5))
 
 
