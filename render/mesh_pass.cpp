@@ -13,7 +13,8 @@
 namespace render {
 namespace {
 
-constexpr GLuint kFirstInstanceAttribute = 2;
+constexpr GLuint kFirstInstanceAttribute = 2;  // model 2..5, colour 9, emission 10
+constexpr GLuint kInstanceAttributes[] = {2, 3, 4, 5, 9, 10};
 // Radii (pixels on screen, texels in the shadow map) below which a rounded shape's coarser cuts
 // cannot be told from the finer: its outline is within about a pixel of the true one.
 constexpr float kLowDetailBelow = 10;
@@ -24,7 +25,7 @@ float ToLinear(float srgb) { return std::pow(std::max(srgb, 0.0f), 2.2f); }
 
 bool IsRounded(engine::MeshPrimitive shape) {
   return shape != engine::MeshPrimitive::Box && shape != engine::MeshPrimitive::Plane;
-}  // model 2..5, normal 6..8, colour 9, emission 10
+}
 
 void PointInstanceAttributes(size_t firstInstance, size_t stride) {
   const auto base = static_cast<uintptr_t>(firstInstance * stride);
@@ -33,9 +34,8 @@ void PointInstanceAttributes(size_t firstInstance, size_t stride) {
                           reinterpret_cast<const void*>(base + offset));
   };
   for (GLuint c = 0; c < 4; ++c) attrib(kFirstInstanceAttribute + c, 4, c * 4 * sizeof(float));
-  for (GLuint c = 0; c < 3; ++c) attrib(6 + c, 3, (16 + c * 3) * sizeof(float));
-  attrib(9, 4, 25 * sizeof(float));
-  attrib(10, 4, 29 * sizeof(float));
+  attrib(9, 4, 16 * sizeof(float));
+  attrib(10, 4, 20 * sizeof(float));
 }
 
 }  // namespace
@@ -105,7 +105,7 @@ MeshPass::Geometry MeshPass::MakeGeometry(const MeshData& data) {
                data.indices.data(), GL_STATIC_DRAW);
   g.indexCount = static_cast<int>(data.indices.size());
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  for (GLuint a = kFirstInstanceAttribute; a <= 10; ++a) {
+  for (GLuint a : kInstanceAttributes) {
     glEnableVertexAttribArray(a);
     glVertexAttribDivisor(a, 1);
   }
@@ -196,14 +196,11 @@ void MeshPass::Upload(const DrawList& list, const ShadowView* light, LastingShad
   transparentRuns_.clear();
   casterRuns_.clear();
   lastingRuns_.clear();
+  static_assert(offsetof(Instance, color) == 16 * sizeof(float) && offsetof(Instance, emission) == 20 * sizeof(float),
+                "PointInstanceAttributes reads the instances at these offsets");
   auto push = [&](const MeshInstance& m) {
     Instance in;
     std::memcpy(in.model, &m.model[0][0], sizeof in.model);
-    const engine::Mat3 linear(m.model);
-    const float det = glm::determinant(linear);
-    // Normals need the inverse transpose; a collapsed (zero-scale) object is invisible anyway.
-    const engine::Mat3 normal = std::abs(det) > 1e-12f ? glm::transpose(glm::inverse(linear)) : linear;
-    std::memcpy(in.normal, &normal[0][0], sizeof in.normal);
     const float color[4] = {ToLinear(m.color.r), ToLinear(m.color.g), ToLinear(m.color.b), m.color.a};
     const float emission[4] = {m.emission.x, m.emission.y, m.emission.z, m.smoothness};
     std::memcpy(in.color, color, sizeof color);

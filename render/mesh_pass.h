@@ -57,9 +57,8 @@ class MeshPass {
     float radius = 0;
     bool closed = false;  // IsClosedSurface: the depth pass may cull its back faces
   };
-  struct Instance {
+  struct Instance {  // the shader derives the normals' matrix from the model's
     float model[16];
-    float normal[9];
     float color[4];
     float emission[4];  // rgb + smoothness
   };

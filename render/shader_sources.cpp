@@ -11,9 +11,6 @@ layout(location = 2) in vec4 aModel0;
 layout(location = 3) in vec4 aModel1;
 layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
-layout(location = 6) in vec3 aNormal0;
-layout(location = 7) in vec3 aNormal1;
-layout(location = 8) in vec3 aNormal2;
 layout(location = 9) in vec4 aColor;           // rgb linear
 layout(location = 10) in vec4 aEmission;
 layout(location = 11) in vec4 aVertexColor;    // rgb linear; a = 1: the instance's surface
@@ -33,7 +30,13 @@ vec3 Encode(vec3 linear) { return pow(min(linear, vec3(1.0)), vec3(1.0 / 2.2)); 
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPosition, 1.0);
-  vec3 n = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
+  // Normals take the inverse transpose of the model's 3 x 3, which is its cofactor matrix over its
+  // determinant; only the determinant's sign matters before normalising (mirrored objects), and a
+  // sheet flattened to zero thickness keeps the normal across it.
+  vec3 c0 = aModel0.xyz, c1 = aModel1.xyz, c2 = aModel2.xyz;
+  mat3 cofactor = mat3(cross(c1, c2), cross(c2, c0), cross(c0, c1));
+  float side = dot(c0, cofactor[0]) < 0.0 ? -1.0 : 1.0;
+  vec3 n = normalize(cofactor * aNormal) * side;
   bool own = aVertexColor.a < 0.5;
   vec4 color = own ? vec4(aVertexColor.rgb, aColor.a) : aColor;
   vec4 surface = own ? aVertexSurface : aEmission;
