@@ -1,8 +1,8 @@
-// MeshPass: the registry's meshes in GL buffers (uploaded once, as they appear) and the
+// MeshPass: the registry's meshes in GL buffers (uploaded once, as they appear, welded) and the
 // instanced, lit draws of a frame's mesh instances that may show, one draw per run of instances
-// that share mesh, detail and winding; also the depth-only draw of the shadow casters (built-in shapes with
-// fewer facets and only their faces towards the light) and the shadow lookup. Rounded built-in shapes
-// are drawn as finely as their size on screen (or in the map) needs.
+// that share mesh, detail and winding; also the depth-only draws of the shadow casters (those that
+// move into the per-frame map, the still ones into the lasting map when it changes) and the shadow
+// lookups. Rounded built-in shapes are drawn as finely as their size on screen (or in a map) needs.
 #pragma once
 
 #include <string>

@@ -4,6 +4,10 @@
 
 namespace render::shaders {
 
+// Lit meshes are lit per vertex, in linear light (colours arrive decoded, so a surface facing the
+// sun does not wash out to white): each vertex hands on its colour encoded for sunlight and for
+// shadow, and a fragment only looks its shadow up and mixes the two. On a software rasteriser a
+// fragment costs far more than a vertex, and the flat-faced models light the same at every corner.
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
