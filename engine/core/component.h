@@ -2,10 +2,13 @@
 // moments of the frame (docs/frame.md); timers and sequences started here belong to it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string_view>
 #include <type_traits>
 
+#include "engine/core/block_pool.h"
 #include "engine/core/handle.h"
 #include "engine/core/reflection.h"
 #include "engine/core/sequence.h"
@@ -23,6 +26,15 @@ class Component : public Object {
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
   ~Component() override = default;
+
+  // Storage from the engine's block pool (block_pool.h): a destroyed component's memory serves the
+  // next component of its size. Over-aligned types go to the system allocator.
+  static void* operator new(std::size_t size) { return detail::TakeBlock(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { detail::GiveBlock(block, size); }
+  static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+  static void operator delete(void* block, std::size_t, std::align_val_t align) noexcept {
+    ::operator delete(block, align);
+  }
 
   static const TypeInfo& StaticType();
   virtual const TypeInfo& type() const { return StaticType(); }

@@ -56,7 +56,7 @@ Engine::~Engine() {
 // --- objects -------------------------------------------------------------------------------
 
 GameObject& Engine::CreateObject(std::string name, Transform* parent) {
-  auto* object = new GameObject(*this, std::move(name));
+  GameObject* object = NewObject(name);
   ++objectCount_;
   if (parent) {
     object->isTemplate_ = parent->gameObject().isTemplate();
@@ -72,7 +72,7 @@ GameObject& Engine::CreateObject(std::string name, Transform* parent) {
 }
 
 GameObject& Engine::CreateTemplate(std::string name) {
-  auto* object = new GameObject(*this, std::move(name));
+  GameObject* object = NewObject(name);
   ++objectCount_;
   object->isTemplate_ = true;
   templates_.push_back(object);
@@ -241,7 +241,7 @@ void RemapValue(const ValueType& type, void* value, const ObjectMap& map) {
 }  // namespace
 
 GameObject& Engine::CloneTree(const GameObject& src, Transform* parent, ObjectMap& map) {
-  auto* copy = new GameObject(*this, src.name);
+  GameObject* copy = NewObject(src.name);
   ++objectCount_;
   copy->tag = src.tag;
   copy->activeSelf_ = src.activeSelf_;
@@ -281,7 +281,9 @@ GameObject& Engine::CloneTree(const GameObject& src, Transform* parent, ObjectMa
 }
 
 GameObject& Engine::CopyTree(const GameObject& original, Transform* parent) {
-  ObjectMap map;
+  // The scratch lists are taken, not borrowed, so that a nested copy would find its own.
+  ObjectMap map = std::move(cloneMap_);
+  map.clear();
   GameObject& copy = CloneTree(original, parent, map);
   std::sort(map.begin(), map.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [from, to] : map) {
@@ -291,7 +293,8 @@ GameObject& Engine::CopyTree(const GameObject& original, Transform* parent) {
   }
   // Components of the copy register in tree order (their creation order); none wakes yet.
   ++sceneBuildDepth_;
-  std::vector<GameObject*> stack{&copy};
+  std::vector<GameObject*> stack = std::move(cloneStack_);
+  stack.assign(1, &copy);
   while (!stack.empty()) {
     GameObject* o = stack.back();
     stack.pop_back();
@@ -300,6 +303,8 @@ GameObject& Engine::CopyTree(const GameObject& original, Transform* parent) {
     for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(&(*it)->gameObject());
   }
   --sceneBuildDepth_;
+  cloneMap_ = std::move(map);
+  cloneStack_ = std::move(stack);
   return copy;
 }
 
@@ -382,7 +387,7 @@ void Engine::DeleteObject(GameObject* object) {
   else DetachRoot(*object);
   --objectCount_;
   if (batchDeleting_) deferredDeletes_.push_back(object);
-  else delete object;
+  else FreeObject(object);
 }
 
 void Engine::ForgetComponent(Component* c) {
@@ -411,7 +416,7 @@ void Engine::ForgetComponent(Component* c) {
 
 void Engine::FlushDestroys() {
   batchDeleting_ = true;
-  std::vector<std::unique_ptr<Component>> freedComponents;
+  std::vector<std::unique_ptr<Component>>& freedComponents = freedComponents_;
   // Each round takes the queues' contents by swapping with scratch lists, so that both keep their
   // room; handlers that destroy more fill the emptied queues for the next round.
   std::vector<Component*>& comps = flushingComponents_;
@@ -443,7 +448,7 @@ void Engine::FlushDestroys() {
   objects.clear();
   batchDeleting_ = false;
   if (listsDirty_) CompactLists();
-  for (GameObject* o : deferredDeletes_) delete o;
+  for (GameObject* o : deferredDeletes_) FreeObject(o);
   deferredDeletes_.clear();
   freedComponents.clear();
   ReapSequences();

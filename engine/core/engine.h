@@ -165,6 +165,9 @@ class Engine {
   void DeleteObject(GameObject* object);
   void ForgetComponent(Component* c);
   void ReapSequences();
+  // Objects are made and freed only here (object_storage.cpp): the room of freed ones is reused.
+  GameObject* NewObject(std::string_view name);
+  void FreeObject(GameObject* object);
   GameObject& CopyTree(const GameObject& original, Transform* parent);
   void WakeCopy(GameObject& copy, Transform* parent);
   GameObject& CloneTree(const GameObject& src, Transform* parent,
@@ -219,6 +222,10 @@ class Engine {
   bool clearing_ = false;        // ClearScene: lists are emptied wholesale
   bool batchDeleting_ = false;   // FlushDestroys: frees wait until the lists are compacted
   std::vector<GameObject*> deferredDeletes_;
+  std::vector<std::unique_ptr<Component>> freedComponents_;  // FlushDestroys' scratch
+  std::vector<GameObjectParts> spareParts_;                 // of freed objects, for the next ones
+  std::vector<std::pair<const Object*, Object*>> cloneMap_;   // CopyTree's scratch
+  std::vector<GameObject*> cloneStack_;
   bool reloadRequested_ = false;
   int sceneLoads_ = 0;
   Engine* previousCurrent_ = nullptr;

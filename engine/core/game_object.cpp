@@ -5,15 +5,39 @@
 
 namespace engine {
 
-GameObject::GameObject(Engine& engine, std::string n) : name(std::move(n)), engine_(&engine) {
+GameObject::GameObject(Engine& engine, GameObjectParts&& parts)
+    : name(std::move(parts.name)),
+      tag(std::move(parts.tag)),
+      engine_(&engine),
+      components_(std::move(parts.components)),
+      componentView_(std::move(parts.componentView)) {
+  tag.clear();
+  components_.clear();
+  componentView_.clear();
   auto t = std::make_unique<Transform>();
   t->gameObject_ = this;
+  t->children_ = std::move(parts.children);
+  t->children_.clear();
   transform_ = t.get();
   componentView_.push_back(t.get());
   components_.push_back(std::move(t));
 }
 
 GameObject::~GameObject() = default;
+
+GameObjectParts GameObject::ReleaseParts() {
+  GameObjectParts parts;
+  parts.children = std::move(transform_->children_);
+  for (std::unique_ptr<Component>& c : components_) c.reset();
+  transform_ = nullptr;
+  parts.components = std::move(components_);
+  parts.componentView = std::move(componentView_);
+  parts.components.clear();
+  parts.componentView.clear();
+  parts.name = std::move(name);
+  parts.tag = std::move(tag);
+  return parts;
+}
 
 Component& GameObject::AddComponent(const TypeInfo& type) {
   std::unique_ptr<Component> c(type.createComponent());

@@ -7,12 +7,23 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/block_pool.h"
 #include "engine/core/component.h"
 #include "engine/core/transform.h"
 
 namespace engine {
 
 class Engine;
+
+// The heap storage of a freed object's name, tag and lists, emptied and kept by the engine for the
+// next object it makes, so that a copy of a copy finds its room already there.
+struct GameObjectParts {
+  std::string name;
+  std::string tag;
+  std::vector<std::unique_ptr<Component>> components;
+  std::vector<Component*> componentView;
+  std::vector<Transform*> children;
+};
 
 class GameObject final : public Object {
  public:
@@ -62,9 +73,17 @@ class GameObject final : public Object {
 
   ~GameObject() override;
 
+  // Storage from the engine's block pool (block_pool.h), like components'.
+  static void* operator new(std::size_t size) { return detail::TakeBlock(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { detail::GiveBlock(block, size); }
+
  private:
   friend class Engine;
-  explicit GameObject(Engine& engine, std::string name);
+  // `parts` gives the name and the room of the lists (emptied first).
+  GameObject(Engine& engine, GameObjectParts&& parts);
+  // Destroys the components in order, as the destructor would, and hands back the storage of the
+  // name, tag and lists. The object is left to be deleted.
+  GameObjectParts ReleaseParts();
 
   Engine* engine_;
   Transform* transform_ = nullptr;
