@@ -6,8 +6,10 @@
 
 namespace engine {
 namespace {
+constexpr size_t kRecentMax = 256;
+
 struct State {
-  std::deque<Log::Entry> recent;
+  LogRing recent{kRecentMax};
   int errors = 0;
   bool quiet = false;
   bool echo = true;
@@ -20,8 +22,6 @@ State& state() {
   static State s;
   return s;
 }
-constexpr size_t kRecentMax = 256;
-
 const char* Prefix(LogLevel level) {
   switch (level) {
     case LogLevel::Error: return "error: ";
@@ -53,8 +53,7 @@ std::ofstream* DebugFile(State& s) {
 void Log::Write(LogLevel level, const std::string& message) {
   State& s = state();
   if (level == LogLevel::Error) ++s.errors;
-  s.recent.push_back({level, message});
-  if (s.recent.size() > kRecentMax) s.recent.pop_front();
+  s.recent.Push(level, message);
   if (std::ofstream* file = DebugFile(s)) *file << Prefix(level) << message << '\n' << std::flush;
   if (!s.echo) return;
   if (level == LogLevel::Debug && !s.verbose) return;
@@ -62,7 +61,7 @@ void Log::Write(LogLevel level, const std::string& message) {
   std::fprintf(stderr, "%s%s\n", Prefix(level), message.c_str());
 }
 
-const std::deque<Log::Entry>& Log::Recent() { return state().recent; }
+const LogRing& Log::Recent() { return state().recent; }
 void Log::ClearRecent() {
   state().recent.clear();
   state().errors = 0;

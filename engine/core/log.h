@@ -4,14 +4,13 @@
 // verbose.
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <sstream>
 #include <string>
 
-namespace engine {
+#include "engine/core/log_ring.h"
 
-enum class LogLevel { Debug, Info, Warning, Error };
+namespace engine {
 
 class Log {
  public:
@@ -21,11 +20,9 @@ class Log {
   static void Error(const std::string& message) { Write(LogLevel::Error, message); }
   static void Write(LogLevel level, const std::string& message);
 
-  struct Entry {
-    LogLevel level;
-    std::string message;
-  };
-  static const std::deque<Entry>& Recent();
+  using Entry = LogEntry;
+  // The last 256 lines, oldest first.
+  static const LogRing& Recent();
   static void ClearRecent();
   static int ErrorCount();
   // Quiet drops Info lines from stderr (they still reach Recent()).
