@@ -4,14 +4,6 @@
 #include <cstdint>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define FL_BLOCK_POOL_PASS_THROUGH 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define FL_BLOCK_POOL_PASS_THROUGH 1
-#endif
-#endif
-
 namespace engine::detail {
 namespace {
 
@@ -53,14 +45,7 @@ struct PoolCloser {
   }
 };
 
-bool Pooled(std::size_t size) {
-#ifdef FL_BLOCK_POOL_PASS_THROUGH
-  (void)size;
-  return false;
-#else
-  return size > 0 && size <= kLargestPooledBlock;
-#endif
-}
+bool Pooled(std::size_t size) { return kReuseFreedStorage && size > 0 && size <= kLargestPooledBlock; }
 
 }  // namespace
 

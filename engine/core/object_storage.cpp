@@ -31,7 +31,7 @@ GameObject* Engine::NewObject(std::string_view name) {
 void Engine::FreeObject(GameObject* object) {
   GameObjectParts parts = object->ReleaseParts();
   delete object;
-  if (spareParts_.size() >= kMaxSpareParts) return;
+  if (!detail::kReuseFreedStorage || spareParts_.size() >= kMaxSpareParts) return;
   DropIfLarge(parts.name);
   DropIfLarge(parts.tag);
   DropIfLarge(parts.components);
