@@ -41,6 +41,7 @@ void ReleaseHandle(HandleId id) {
   if (s.generation != id.generation) return;
   s.object = nullptr;
   ++s.generation;
+  ++gHandleReleases;
   t.free.push_back(id.slot);
 }
 

@@ -31,6 +31,9 @@ struct HandleSlots {
   uint32_t size = 0;
 };
 inline constinit HandleSlots gHandleSlots{};
+// Bumped at every release: a handle found live stays live while this count is unchanged, so a
+// cache of live handles can be checked with one comparison.
+inline constinit uint64_t gHandleReleases = 0;
 
 inline Object* ResolveHandle(HandleId id) {
   if (id.slot == 0 || id.slot >= gHandleSlots.size) return nullptr;

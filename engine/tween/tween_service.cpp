@@ -47,6 +47,7 @@ enum Flag : uint16_t {
   kHotSetter = 128,  // Value: the setter lives in the record, after the values
   kCustomEaseParam = 256,
   kField = 512,  // Value: a pointer to the field lives in the record, after the values
+  kNarrowSetter = 1024,  // Value: the hot setter's copy takes at most 8 bytes
 };
 
 // Exact at both ends: progress 0 gives a, 1 gives b.
@@ -104,9 +105,9 @@ struct alignas(64) TweenService::Record {
     return f;
   }
   void CallHotSetter(const float* values) {
-    void (*invoke)(void*, const float*);
+    SetterInvoke invoke;
     std::memcpy(&invoke, hotSetter(), sizeof(invoke));
-    invoke(hotSetter() + sizeof(invoke), values);
+    invoke(hotSetter() + sizeof(invoke), 0, values, 1);
   }
 };
 
@@ -116,7 +117,7 @@ struct TweenService::Cold {
   TweenGetter getter;
   TweenSetter setter;  // values whose setter is not hot
   float easeParam = 0;
-  uint32_t activeIndex = 0;  // while running: its index in active_ (and lanes_, hot_)
+  uint32_t activeIndex = 0;  // while running: its index in active_ (and the batch arrays)
   PathStorage* path = nullptr;  // path tweens: from their start to the sweep after their end
 };
 
@@ -128,27 +129,36 @@ struct TweenService::PathStorage {
 };
 
 // A running float value tween in its steady state (started, clocked, running once, with its
-// ease's own parameter), copied from its record so that the pass steps runs of them in a tight
-// loop without touching the records. Valid while its lane is not kGeneralLane: every change of
-// the record that matters (an ease, loops, the end) puts it back on the general path first.
-struct TweenService::Hot {
-  double start = 0;
-  float duration = 0;
-  float from = 0;
-  float to = 0;
-  Ease ease = kDefaultEase;
-  bool componentTarget = false;
-  HandleId target;
-  union {
-    float* field = nullptr;                // kFieldLane
-    void (*invoke)(void*, const float*);  // kSetterLane, called on `setter`
-  };
-  // A copy of the record's hot setter (trivially copyable, so a byte copy is a valid copy).
-  alignas(8) unsigned char setter[HotSetterCapacity(1)]{};
+// ease's own parameter) is copied from its record into the batch arrays, one entry per active
+// index, so that the pass steps runs of them in a tight loop without touching the records. Each
+// array holds one thing, so that a frame reads only what the entry's lane needs: no record,
+// no padding, no setter room a field does not use. Valid while the entry's lane is not
+// kGeneralLane: every change of the record that matters (an ease, loops, the end) puts it back
+// on the general path first.
+struct TweenService::BatchCurve {
+  float duration;
+  float from;
+  float to;
+};
+// Copies of hot setters (trivially copyable, so a byte copy is a valid copy) by size.
+struct TweenService::NarrowSetter {
+  alignas(8) unsigned char bytes[8];
+};
+struct TweenService::WideSetter {
+  alignas(8) unsigned char bytes[HotSetterCapacity(1)];
 };
 
 namespace {
-enum Lane : uint8_t { kGeneralLane, kFieldLane, kSetterLane, kLaneCount };
+// An active entry's lane: the general path, or a batched one by where its value goes; a batched
+// entry whose target is a component (whose destroy may be pending) carries kComponentLane too.
+enum Lane : uint8_t {
+  kGeneralLane = 0,
+  kFieldLane = 1,
+  kNarrowSetterLane = 2,
+  kWideSetterLane = 3,
+  kLaneKinds = 4,
+  kComponentLane = 4,
+};
 }  // namespace
 
 struct TweenService::Chunk {
@@ -188,8 +198,7 @@ void TweenService::Grow() {
   freeHead_ = 0;
   freeCount_ += kChunkSize;
   active_.reserve(capacity());
-  lanes_.reserve(capacity());
-  hot_.reserve(capacity());
+  ForEachBatchArray([&](auto& array) { array.reserve(capacity()); });
 }
 
 uint32_t TweenService::AllocateSlot() {
@@ -266,8 +275,7 @@ Tween TweenService::Start(Kind kind, const Object& target, bool componentTarget,
   std::copy(end, end + size, r.to());
   ColdAt(slot).activeIndex = static_cast<uint32_t>(active_.size());
   active_.push_back(slot);
-  lanes_.push_back(kGeneralLane);
-  hot_.emplace_back();
+  ForEachBatchArray([](auto& array) { array.emplace_back(); });
   ++running_;
   return Tween(this, {slot, generation});
 }
@@ -285,7 +293,7 @@ Tween TweenService::StartValue(const Object& target, bool componentTarget, Tween
     unsigned char* place = r->hotSetter();
     std::memcpy(place, &hot->invoke, sizeof(hot->invoke));
     std::memcpy(place + sizeof(hot->invoke), hot->bytes, hot->size);
-    r->flags |= kHotSetter;
+    r->flags |= kHotSetter | (hot->size <= sizeof(NarrowSetter) ? kNarrowSetter : 0);
   } else {
     c.setter = std::move(cold);
   }
@@ -480,8 +488,8 @@ void TweenService::SetOnComplete(TweenId tween, TweenCallback callback) {
   return o;
 }
 
-// The batched lanes: runs of consecutive steady float tweens of one lane and one ease, stepped
-// with the ease chosen once per run. Runs keep the start order, and no user code but setters
+// The batched lanes: runs of consecutive steady float tweens of one lane, stepped in a loop made
+// for the ease of the run's first entry. Runs keep the start order, and no user code but setters
 // (which only write values) runs inside them, so the result equals the general path's.
 struct TweenService::Pass {
   struct Target {
@@ -496,32 +504,66 @@ struct TweenService::Pass {
     cache.object = o;
   }
 
-  // Steps entries from `i` while they are of lane L, have a live target and do not end in this
-  // pass; returns the first entry it did not step. The run is made for ease E, the ease of its
-  // first entry; an entry of another ease (neighbours of mixed eases) takes the ease's switch.
+  // Steps entries from `i` while they are of i's lane (for setters, of i's setter type), have
+  // a live target and do not end in this pass; returns the first entry it did not step. The run
+  // is made for ease E, the ease of its first entry; an entry of another ease (neighbours of
+  // mixed eases) takes the ease's switch. Setter runs gather up to kChunk values, then call
+  // their setters in one go, in start order, so that the loop itself calls nothing.
+  static constexpr size_t kChunk = 64;
   template <uint8_t L, Ease E>
   static size_t Run(TweenService& s, size_t i, size_t count, Target& cache) {
+    constexpr bool kSetter = L != kFieldLane;
     const uint8_t* lanes = s.lanes_.data();
-    const Hot* hot = s.hot_.data();
+    const Ease* eases = s.eases_.data();
+    const double* starts = s.starts_.data();
+    const BatchCurve* curves = s.curves_.data();
+    const HandleId* targets = s.targets_.data();
+    float* const* fields = s.fields_.data();
+    const uint8_t* types = s.setterTypes_.data();
     const double clock = s.clock_;
-    for (; i < count; ++i) {
-      if (lanes[i] != L) break;
-      const Hot& h = hot[i];
-      if (!(h.target == cache.id)) Resolve(cache, h.target, h.componentTarget);
-      if (!cache.object) break;  // gone: the general path ends it
-      const double t = clock - h.start;
-      if (t + kTimeEpsilon >= h.duration) break;  // ends now: the general path completes it
-      const float progress = static_cast<float>(t) / h.duration;
-      const float e = h.ease == E
-                          ? ease_curves::Evaluate(E, progress, DefaultEaseParam(E))
-                          : ease_curves::Evaluate(h.ease, progress, DefaultEaseParam(h.ease));
-      const float value = Mix(h.from, h.to, e);
-      if constexpr (L == kFieldLane)
-        *h.field = value;
-      else
-        h.invoke(const_cast<unsigned char*>(h.setter), &value);
+    const uint8_t lane = lanes[i];
+    const bool component = lane & kComponentLane;
+    // Targets that are game objects were live at the end of the last pass, or when promoted
+    // since: while no handle has been released meanwhile, they still are.
+    const bool check = component || detail::gHandleReleases != s.liveAtReleases_;
+    const uint8_t type = types[i];
+    [[maybe_unused]] const SetterInvoke invoke = kSetter ? s.setterInvokes_[type] : nullptr;
+    float values[kSetter ? kChunk : 1];
+    for (;;) {
+      const size_t begin = i;
+      const size_t end = kSetter ? std::min(count, i + kChunk) : count;
+      for (; i < end; ++i) {
+        if (lanes[i] != lane) break;
+        if constexpr (kSetter)
+          if (types[i] != type) break;
+        if (check) {
+          if (!(targets[i] == cache.id)) Resolve(cache, targets[i], component);
+          if (!cache.object) break;  // gone: the general path ends it
+        }
+        const double t = clock - starts[i];
+        const BatchCurve& c = curves[i];
+        if (t + kTimeEpsilon >= c.duration) break;  // ends now: the general path completes it
+        const float progress = static_cast<float>(t) / c.duration;
+        const Ease ease = eases[i];
+        const float e = ease == E ? ease_curves::Evaluate(E, progress, DefaultEaseParam(E))
+                                  : ease_curves::Evaluate(ease, progress, DefaultEaseParam(ease));
+        const float value = Mix(c.from, c.to, e);
+        if constexpr (kSetter)
+          values[i - begin] = value;
+        else
+          *fields[i] = value;
+      }
+      if constexpr (kSetter) {
+        if (i != begin) {
+          if constexpr (L == kNarrowSetterLane)
+            invoke(s.narrow_[begin].bytes, sizeof(NarrowSetter), values, i - begin);
+          else
+            invoke(s.wide_[begin].bytes, sizeof(WideSetter), values, i - begin);
+        }
+        if (i == end && i < count) continue;
+      }
+      return i;
     }
-    return i;
   }
 
   using RunFn = size_t (*)(TweenService&, size_t, size_t, Target&);
@@ -530,16 +572,18 @@ struct TweenService::Pass {
   static constexpr std::array<RunFn, kEases> Row(std::index_sequence<E...>) {
     return {&Run<L, static_cast<Ease>(E)>...};
   }
-  static const std::array<RunFn, kEases> kRuns[kLaneCount - 1];  // by lane - 1, then ease
+  static const std::array<RunFn, kEases> kRuns[kLaneKinds - 1];  // by lane kind - 1, then ease
 };
 
 const std::array<TweenService::Pass::RunFn, TweenService::Pass::kEases>
-    TweenService::Pass::kRuns[kLaneCount - 1] = {
+    TweenService::Pass::kRuns[kLaneKinds - 1] = {
         Row<kFieldLane>(std::make_index_sequence<kEases>()),
-        Row<kSetterLane>(std::make_index_sequence<kEases>()),
+        Row<kNarrowSetterLane>(std::make_index_sequence<kEases>()),
+        Row<kWideSetterLane>(std::make_index_sequence<kEases>()),
 };
 
 void TweenService::AdvanceTweens(float dt) {
+  const uint64_t releases = detail::gHandleReleases;
   ++busy_;
   passStart_ = clock_;
   clock_ += static_cast<double>(dt);
@@ -551,8 +595,8 @@ void TweenService::AdvanceTweens(float dt) {
   for (size_t i = 0; i < count;) {
     const uint8_t lane = lanes_[i];
     if (lane != kGeneralLane) {
-      const size_t next = Pass::kRuns[lane - 1][static_cast<size_t>(hot_[i].ease)](*this, i, count,
-                                                                                   cache);
+      const size_t next = Pass::kRuns[(lane & (kLaneKinds - 1)) - 1][static_cast<size_t>(
+          eases_[i])](*this, i, count, cache);
       if (next != i) {
         i = next;
         continue;
@@ -574,6 +618,9 @@ void TweenService::AdvanceTweens(float dt) {
     }
     ++i;
   }
+  // Every batched entry now was stepped or promoted in this pass, with a live target: if no
+  // handle was released during it, they all are live at this count.
+  liveAtReleases_ = detail::gHandleReleases == releases ? releases : kUnknownReleases;
   --busy_;
   if (busy_ == 0 && endedSinceSweep_ > 0) Sweep();
 }
@@ -581,27 +628,39 @@ void TweenService::AdvanceTweens(float dt) {
 // Puts a running float value tween in its steady state on its batched lane (again: its data may
 // have changed since, so it is copied every time).
 void TweenService::Promote(size_t index, Record& r) {
-  static_assert(sizeof(Hot) == 56, "a batched float tween is 56 bytes");
   constexpr uint16_t kSteady = kStarted | kClocked | kCustomEaseParam;
   if (r.state != Record::State::Running || r.aux != 1 || r.loops != 1 ||
       (r.flags & kSteady) != (kStarted | kClocked) || !(r.flags & (kField | kHotSetter)))
     return;
-  Hot& h = hot_[index];
-  h.start = r.start;
-  h.duration = r.duration;
-  h.from = r.v[0];
-  h.to = r.v[1];
-  h.ease = r.ease;
-  h.componentTarget = r.flags & kComponentTarget;
-  h.target = r.target;
+  eases_[index] = r.ease;
+  starts_[index] = r.start;
+  curves_[index] = {r.duration, r.v[0], r.v[1]};
+  targets_[index] = r.target;
+  const uint8_t component = (r.flags & kComponentTarget) ? kComponentLane : 0;
   if (r.flags & kField) {
-    h.field = r.field();
-    lanes_[index] = kFieldLane;
+    fields_[index] = r.field();
+    lanes_[index] = kFieldLane | component;
+    return;
+  }
+  const unsigned char* place = r.hotSetter();
+  SetterInvoke invoke;
+  std::memcpy(&invoke, place, sizeof(invoke));
+  place += sizeof(invoke);
+  // Entries keep their setter's type as a number: one byte to read instead of a pointer.
+  const auto known = setterInvokes_.begin() + setterInvokeCount_;
+  const auto type = std::find(setterInvokes_.begin(), known, invoke);
+  if (type == known) {
+    if (setterInvokeCount_ == setterInvokes_.size()) return;  // rare: stays on the general path
+    *type = invoke;
+    ++setterInvokeCount_;
+  }
+  setterTypes_[index] = static_cast<uint8_t>(type - setterInvokes_.begin());
+  if (r.flags & kNarrowSetter) {
+    std::memcpy(narrow_[index].bytes, place, sizeof(NarrowSetter));
+    lanes_[index] = kNarrowSetterLane | component;
   } else {
-    const unsigned char* place = r.hotSetter();
-    std::memcpy(&h.invoke, place, sizeof(h.invoke));
-    std::memcpy(h.setter, place + sizeof(h.invoke), sizeof(h.setter));
-    lanes_[index] = kSetterLane;
+    std::memcpy(wide_[index].bytes, place, sizeof(WideSetter));
+    lanes_[index] = kWideSetterLane | component;
   }
 }
 
@@ -865,8 +924,10 @@ void TweenService::Sweep() {
     if (lanes_[i] != kGeneralLane || RecordAt(slot).state == Record::State::Running) {
       if (kept != i) {
         active_[kept] = slot;
-        lanes_[kept] = lanes_[i];
-        if (lanes_[i] != kGeneralLane) hot_[kept] = hot_[i];
+        if (lanes_[i] != kGeneralLane)
+          ForEachBatchArray([&](auto& array) { array[kept] = array[i]; });
+        else
+          lanes_[kept] = kGeneralLane;
         ColdAt(slot).activeIndex = static_cast<uint32_t>(kept);
       }
       ++kept;
@@ -881,8 +942,7 @@ void TweenService::Sweep() {
     ++freeCount_;
   }
   active_.resize(kept);
-  lanes_.resize(kept);
-  hot_.resize(kept);
+  ForEachBatchArray([&](auto& array) { array.resize(kept); });
   endedSinceSweep_ = 0;
 }
 

@@ -6,6 +6,7 @@
 //   tweens.Kill(item, true);  // lands the jump at once and runs its completion
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -155,12 +156,18 @@ class TweenService final : public Service {
   struct Cold;
   struct PathStorage;
   struct Chunk;
-  struct Hot;
+  struct BatchCurve;
+  struct NarrowSetter;
+  struct WideSetter;
   struct Pass;
   enum class Kind : uint8_t;
+  // Calls `count` setters of one type, kept `stride` bytes apart from `setters`, with one value
+  // each (values one after another), so that a run of them costs one indirect call.
+  using SetterInvoke = void (*)(unsigned char* setters, size_t stride, const float* values,
+                                size_t count);
   // A setter stored by value in the hot record: `invoke` calls the copy of `bytes` kept there.
   struct HotSetter {
-    void (*invoke)(void* setter, const float* values);
+    SetterInvoke invoke;
     const void* bytes;
     size_t size;
   };
@@ -168,8 +175,11 @@ class TweenService final : public Service {
     return floats <= 2 ? 24 - 8 * floats : 0;
   }
   template <class V, class Setter>
-  static void InvokeSetter(void* setter, const float* values) {
-    (*static_cast<Setter*>(setter))(detail::TweenValue<V>::Load(values));
+  static void InvokeSetters(unsigned char* setters, size_t stride, const float* values,
+                            size_t count) {
+    using Value = detail::TweenValue<V>;
+    for (size_t k = 0; k < count; ++k)
+      (*reinterpret_cast<Setter*>(setters + k * stride))(Value::Load(values + k * Value::kSize));
   }
 
   Tween Start(Kind kind, const Object& target, bool componentTarget, const float* end, int size,
@@ -205,9 +215,27 @@ class TweenService final : public Service {
   std::vector<PathStorage*> freePaths_;               // of those, the ones no tween holds
   std::vector<uint32_t> active_;  // slots in start order, ended ones until the next sweep
   // Per entry of active_: its lane (0: the record's general path; else a batched float lane
-  // whose running tween's data is copied in hot_ at the same index).
+  // whose running tween's data is copied at the same index of the arrays after it).
   std::vector<uint8_t> lanes_;
-  std::vector<Hot> hot_;
+  std::vector<Ease> eases_;
+  std::vector<double> starts_;
+  std::vector<BatchCurve> curves_;
+  std::vector<HandleId> targets_;
+  std::vector<float*> fields_;         // field lanes
+  std::vector<uint8_t> setterTypes_;   // setter lanes: index in setterInvokes_
+  std::vector<NarrowSetter> narrow_;   // setters of up to 8 bytes
+  std::vector<WideSetter> wide_;       // larger ones
+  template <class F>
+  void ForEachBatchArray(F f) {
+    f(lanes_), f(eases_), f(starts_), f(curves_), f(targets_), f(fields_), f(setterTypes_),
+        f(narrow_), f(wide_);
+  }
+  // The setter types met so far (their invoke functions), for setterTypes_.
+  std::array<SetterInvoke, 256> setterInvokes_{};
+  size_t setterInvokeCount_ = 0;
+  // gHandleReleases when every batched entry's target was last known live, or kUnknownReleases.
+  static constexpr uint64_t kUnknownReleases = ~uint64_t{0};
+  uint64_t liveAtReleases_ = kUnknownReleases;
   std::vector<uint32_t>
       freeRing_;  // free slots, oldest freed first (FIFO keeps ended tweens' answers longer)
   size_t freeHead_ = 0;
@@ -230,7 +258,7 @@ requires std::is_base_of_v<Object, T> Tween TweenService::To(T& target, Getter g
       [g = std::move(getter)](float* out) mutable { Value::Store(static_cast<V>(g()), out); });
   if constexpr (std::is_trivially_copyable_v<Setter> &&
                 sizeof(Setter) <= HotSetterCapacity(Value::kSize) && alignof(Setter) <= 8) {
-    const HotSetter hot{&InvokeSetter<V, Setter>, &setter, sizeof(Setter)};
+    const HotSetter hot{&InvokeSetters<V, Setter>, &setter, sizeof(Setter)};
     return StartValue(target, kComponent, std::move(get), &hot, nullptr, e, Value::kSize, duration);
   } else {
     TweenSetter set([s = std::move(setter)](const float* v) mutable { s(Value::Load(v)); });

@@ -496,6 +496,74 @@ TEST_F(TweenTest, SteadyFloatTweensFollowEveryChangeAndKeepTheStartOrder) {
   EXPECT_EQ(tweens.activeCount(), 0);
 }
 
+// Steady float tweens on game objects skip the check of their target while no object has been
+// destroyed since it was last checked: each destruction, before a frame or inside one (of a
+// target stepped earlier in it or still to come), is seen.
+TEST_F(TweenTest, SteadyFloatTweensOnObjectsStopOnceTheirObjectIsDestroyed) {
+  GameObject& kept = engine.CreateObject("kept");
+  GameObject& steppedBefore = engine.CreateObject("stepped before the completion");
+  GameObject& comingAfter = engine.CreateObject("coming after the completion");
+  GameObject& betweenFrames = engine.CreateObject("destroyed between frames");
+  float v[5] = {};
+  const float d = 10 * kFrame;
+  Tween before = tweens.To(steppedBefore, v[0], 10.0f, d).SetEase(Ease::Linear);
+  tweens.To(kept, v[1], 10.0f, 3 * kFrame).SetEase(Ease::Linear).OnComplete([&] {
+    engine.DestroyImmediate(steppedBefore);
+    engine.DestroyImmediate(comingAfter);
+  });
+  Tween after = tweens.To(comingAfter, v[2], 10.0f, d).SetEase(Ease::Linear);
+  Tween between = tweens.To(betweenFrames, v[3], 10.0f, d).SetEase(Ease::Linear);
+  tweens.To(kept, v[4], 10.0f, d).SetEase(Ease::Linear);
+  Frames(2);
+  engine.DestroyImmediate(betweenFrames);
+  engine.Step();  // v[1]'s tween completes and destroys the targets of v[0] and v[2]
+  EXPECT_NEAR(v[0], 3, 1e-4f);
+  EXPECT_EQ(v[1], 10);
+  EXPECT_NEAR(v[2], 2, 1e-4f);
+  EXPECT_NEAR(v[3], 2, 1e-4f);
+  EXPECT_NEAR(v[4], 3, 1e-4f);
+  EXPECT_TRUE(before.IsActive());  // ends at its next advance
+  EXPECT_FALSE(after.IsActive());
+  EXPECT_FALSE(between.IsActive());
+  Frames(2);
+  EXPECT_NEAR(v[0], 3, 1e-4f);
+  EXPECT_NEAR(v[2], 2, 1e-4f);
+  EXPECT_NEAR(v[4], 5, 1e-4f);
+  EXPECT_FALSE(before.IsActive());
+}
+
+// Batched setters are told apart by their type: each of many types side by side (then as many
+// of a wider one) writes its own value.
+template <int N>
+struct PutAt {
+  float* values;
+  void operator()(float x) const { values[2 * N] = x; }
+};
+struct PutAtIndex {
+  float* values;
+  int index;
+  void operator()(float x) const { values[index] = x; }
+};
+template <int... N>
+void StartPuts(TweenService& tweens, GameObject& owner, float* values,
+               std::integer_sequence<int, N...>) {
+  const float d = 10 * kFrame;
+  auto get = [] { return 0.0f; };
+  (tweens.To(owner, get, PutAt<N>{values}, 10.0f, d).SetEase(Ease::Linear), ...);
+  (tweens.To(owner, get, PutAtIndex{values, 2 * N + 1}, 10.0f, d).SetEase(Ease::InQuad), ...);
+}
+
+TEST_F(TweenTest, BatchedSettersOfManyTypesEachWriteTheirOwnValue) {
+  constexpr int kTypes = 300;  // more than the batched lanes tell apart
+  std::vector<float> values(2 * kTypes, -1.0f);
+  StartPuts(tweens, t.gameObject(), values.data(), std::make_integer_sequence<int, kTypes>());
+  Frames(3);
+  for (size_t i = 0; i < values.size(); i += 2) {
+    EXPECT_NEAR(values[i], 3, 1e-4f) << i;
+    EXPECT_NEAR(values[i + 1], 10 * EaseValue(Ease::InQuad, 0.3f), 1e-4f) << i + 1;
+  }
+}
+
 TEST_F(TweenTest, EaseParametersReachTheCurve) {
   auto& gauge = t.gameObject().AddComponent<TweenGauge>();
   gauge.level = 0;
