@@ -36,12 +36,13 @@ void LastingShadows::Begin(Vec3 towardsLight) {
   redraw_ = {};
   if (towardsLight != towardsLight_) {
     towardsLight_ = towardsLight;
+    rotation_ = LightRotation(towardsLight);
     hasView_ = false;
     for (auto& [key, track] : tracks_) track.lasting = false;
   }
 }
 
-void LastingShadows::Observe(Key key, MeshId mesh, const engine::Mat4& model, Vec3 centre, float radius) {
+void LastingShadows::Observe(Key key, MeshId mesh, const engine::Mat4& model, Vec3 centre, Vec3 halfExtents) {
   Track& track = tracks_[key];
   if (track.seen == 0 || track.mesh != mesh || track.model != model) {
     if (track.lasting) Leave(track);
@@ -50,7 +51,10 @@ void LastingShadows::Observe(Key key, MeshId mesh, const engine::Mat4& model, Ve
     track.changed = frame_;
   }
   track.seen = frame_;
-  observed_.push_back({&track, centre, radius});
+  const engine::Mat3 across(rotation_);
+  const Vec3 half = glm::abs(across[0]) * halfExtents.x + glm::abs(across[1]) * halfExtents.y +
+                    glm::abs(across[2]) * halfExtents.z;
+  observed_.push_back({&track, centre, Vec2(half)});
 }
 
 void LastingShadows::Leave(Track& track) {
@@ -95,12 +99,11 @@ void LastingShadows::Settle() {
 // The square over everything in the map or about to join it, in whole steps of kViewStep; false
 // when that is the view already (what lies outside it is beyond the largest one).
 bool LastingShadows::FitView() {
-  const engine::Mat4 rotation = LightRotation(towardsLight_);
   Vec2 lo(1e9f), hi(-1e9f);
   auto include = [&](const Observed& o) {
-    const Vec2 p(rotation * Vec4(o.centre, 1));
-    lo = glm::min(lo, p - o.radius);
-    hi = glm::max(hi, p + o.radius);
+    const Vec2 p(rotation_ * Vec4(o.centre, 1));
+    lo = glm::min(lo, p - o.halfAcross);
+    hi = glm::max(hi, p + o.halfAcross);
   };
   for (const Observed& o : observed_) if (o.track->lasting) include(o);
   for (size_t n : joining_) include(observed_[n]);
@@ -117,15 +120,15 @@ bool LastingShadows::FitView() {
 
 bool LastingShadows::Place(const Observed& o, TexelRect& rect) const {
   const Vec4 clip = view_.viewProjection * Vec4(o.centre, 1);
-  const float r = o.radius / view_.radius;  // in clip units (the view is orthographic)
+  const Vec2 r = o.halfAcross / view_.radius;  // in clip units (the view is orthographic)
   // The view's depth reaches far past the level on either side of its centre plane.
-  if (std::abs(clip.x) + r > 1 || std::abs(clip.y) + r > 1 || std::abs(clip.z) > 1) return false;
+  if (std::abs(clip.x) + r.x > 1 || std::abs(clip.y) + r.y > 1 || std::abs(clip.z) > 1) return false;
   const float half = static_cast<float>(size_) * 0.5f;
   const float margin = static_cast<float>(kMarginTexels);
-  rect = {static_cast<int>(std::floor((clip.x - r) * half + half - margin)),
-          static_cast<int>(std::floor((clip.y - r) * half + half - margin)),
-          static_cast<int>(std::ceil((clip.x + r) * half + half + margin)),
-          static_cast<int>(std::ceil((clip.y + r) * half + half + margin))};
+  rect = {static_cast<int>(std::floor((clip.x - r.x) * half + half - margin)),
+          static_cast<int>(std::floor((clip.y - r.y) * half + half - margin)),
+          static_cast<int>(std::ceil((clip.x + r.x) * half + half + margin)),
+          static_cast<int>(std::ceil((clip.y + r.y) * half + half + margin))};
   rect.x0 = std::max(rect.x0, 0);
   rect.y0 = std::max(rect.y0, 0);
   rect.x1 = std::min(rect.x1, size_);

@@ -41,8 +41,9 @@ class LastingShadows {
 
   // Starts a frame. A new light direction starts the lasting map over.
   void Begin(engine::Vec3 towardsLight);
-  // One caster of this frame with its world bounding sphere; the n-th call is caster n below.
-  void Observe(Key key, MeshId mesh, const engine::Mat4& model, engine::Vec3 centre, float radius);
+  // One caster of this frame with its world bounding box (centre, half extents along the world's
+  // axes); the n-th call is caster n below.
+  void Observe(Key key, MeshId mesh, const engine::Mat4& model, engine::Vec3 centre, engine::Vec3 halfExtents);
   void Settle();
 
   // After Settle: whether caster n is in the lasting map (and so not in the per-frame one), and
@@ -66,7 +67,7 @@ class LastingShadows {
   struct Observed {
     Track* track;
     engine::Vec3 centre;
-    float radius;
+    engine::Vec2 halfAcross;  // half extents across the light (LightRotation's x and y)
   };
   struct KeyHash {
     size_t operator()(const Key& k) const {
@@ -81,6 +82,7 @@ class LastingShadows {
   int size_;
   uint64_t frame_ = 0, lastJoin_ = 0;
   engine::Vec3 towardsLight_{0, 0, 0};
+  engine::Mat4 rotation_{1};  // LightRotation of towardsLight_
   bool hasView_ = false;
   engine::Vec2 viewCentre_{0, 0};
   ShadowView view_;

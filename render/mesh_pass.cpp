@@ -127,6 +127,7 @@ MeshPass::GpuMesh MeshPass::MakeGpuMesh(const MeshData& data) {
     hi = glm::max(hi, v.position);
   }
   m.centre = (lo + hi) * 0.5f;
+  m.halfSize = (hi - lo) * 0.5f;
   m.radius = glm::length(hi - lo) * 0.5f;
   m.closed = IsClosedSurface(data);
   return m;
@@ -140,7 +141,16 @@ MeshPass::Sphere MeshPass::BoundsOf(const MeshInstance& m) const {
   const GpuMesh& mesh = meshes_[static_cast<size_t>(m.mesh)];
   const float scale = std::max({glm::length(engine::Vec3(m.model[0])), glm::length(engine::Vec3(m.model[1])),
                                 glm::length(engine::Vec3(m.model[2]))});
-  return {engine::Vec3(m.model * engine::Vec4(mesh.centre, 1)), mesh.radius * scale};
+  // Both spheres hold the mesh: the one round the transformed box is far tighter for long, thin
+  // things (walls), the scaled one for turned round things.
+  const float radius = std::min(mesh.radius * scale, glm::length(WorldHalfExtents(m)));
+  return {engine::Vec3(m.model * engine::Vec4(mesh.centre, 1)), radius};
+}
+
+engine::Vec3 MeshPass::WorldHalfExtents(const MeshInstance& m) const {
+  const engine::Vec3 h = meshes_[static_cast<size_t>(m.mesh)].halfSize;
+  const engine::Mat3 linear(m.model);
+  return glm::abs(linear[0]) * h.x + glm::abs(linear[1]) * h.y + glm::abs(linear[2]) * h.z;
 }
 
 MeshDetail MeshPass::DetailFor(MeshId mesh, float radius, MeshDetail finest) {
@@ -170,7 +180,7 @@ void MeshPass::PickCasters(const DrawList& list, const ShadowView& light, Lastin
     if (!m.castShadow) continue;
     const Sphere bounds = BoundsOf(m);
     if (lasting && m.source) {
-      lasting->Observe({m.source, m.part}, m.mesh, m.model, bounds.centre, bounds.radius);
+      lasting->Observe({m.source, m.part}, m.mesh, m.model, bounds.centre, WorldHalfExtents(m));
       casters_.push_back({i, bounds});
     } else if (lightBox.MayTouch(bounds.centre, bounds.radius)) {
       picks_.push_back({i, DetailFor(m.mesh, bounds.radius / light.texelWorld, MeshDetail::Medium)});

@@ -53,7 +53,8 @@ class MeshPass {
   struct GpuMesh {
     Geometry shaded;  // equal vertices merged
     Geometry depth;   // every corner merged: positions are all the depth pass reads
-    engine::Vec3 centre{0, 0, 0};  // bounding sphere of the vertices
+    engine::Vec3 centre{0, 0, 0};  // of the vertices' box, and its bounding sphere
+    engine::Vec3 halfSize{0, 0, 0};
     float radius = 0;
     bool closed = false;  // IsClosedSurface: the depth pass may cull its back faces
   };
@@ -83,6 +84,7 @@ class MeshPass {
   void PickCasters(const DrawList& list, const ShadowView& light, LastingShadows* lasting);
   int DrawDepth(const std::vector<Run>& runs, const ShadowView& view, FrameStats& stats);  // instances drawn
   Sphere BoundsOf(const MeshInstance& m) const;
+  engine::Vec3 WorldHalfExtents(const MeshInstance& m) const;  // of its box along the world's axes
   float PixelRadius(const Sphere& bounds) const;
   static MeshDetail DetailFor(MeshId mesh, float radius, MeshDetail finest);
   const GpuMesh& MeshOf(const Run& run) const;
