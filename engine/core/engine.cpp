@@ -260,6 +260,10 @@ GameObject& Engine::CloneTree(const GameObject& src, Transform* parent, ObjectMa
   map.emplace_back(&src, copy);
   map.emplace_back(src.transform_, copy->transform_);
   RegisterComponent(t);
+  // Room for the whole copy at once (no-ops on the room of a freed object's lists).
+  copy->componentView_.reserve(src.componentView_.size());
+  copy->components_.reserve(src.componentView_.size());
+  t.children_.reserve(st.children_.size());
   for (size_t i = 1; i < src.componentView_.size(); ++i) {
     const Component& sc = *src.componentView_[i];
     if (sc.destroyPending_) continue;
