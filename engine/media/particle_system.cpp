@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "engine/core/engine.h"
+#include "engine/core/spare_lists.h"
 #include "engine/media/asset_checks.h"
 
 namespace engine {
@@ -46,6 +47,9 @@ Color ParticleColor::Evaluate(float cycleFraction, float random01) const {
   }
   return color;
 }
+
+// The room of the particles goes to the next system's first emission.
+ParticleSystem::~ParticleSystem() { SpareLists<Particle>::Keep(std::move(particles_)); }
 
 void ParticleSystem::Awake() {
   // Copies of one template get different but repeatable sparks.
@@ -114,7 +118,7 @@ void ParticleSystem::ReserveRoom(size_t needed) {
   if (particles_.capacity() >= needed) return;
   const float steady = std::max(rateOverTime, 0.0f) * std::max(startLifetime, 0.0f);
   const double expected = std::min<double>(maxParticles, std::max(burstCount, 0) + std::ceil(steady) + 1);
-  particles_.reserve(std::max(needed, static_cast<size_t>(std::max(expected, 0.0))));
+  SpareLists<Particle>::Reserve(particles_, std::max(needed, static_cast<size_t>(std::max(expected, 0.0))));
 }
 
 void ParticleSystem::Emit(int count) {

@@ -69,6 +69,8 @@ class ParticleSystem final : public Component {
   // Moves by `dt` seconds: ages and moves particles, then emits. Update calls it with deltaTime.
   void Simulate(float dt);
 
+  ~ParticleSystem() override;
+
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;

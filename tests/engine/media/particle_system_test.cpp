@@ -120,3 +120,22 @@ TEST(ParticleSystemTest, SameSceneGivesSameParticles) {
   }
   EXPECT_TRUE(spread);  // two-colour mode gives each particle its own blend
 }
+
+// A destroyed system's room serves a later one that grows, which keeps the particles it had.
+TEST(ParticleSystemTest, GrowingIntoADestroyedSystemsRoomKeepsTheParticlesOut) {
+  Engine e;
+  ParticleSystem& small = MakeSystem(e, {.playOnAwake = true, .burst = 5});
+  e.Step();
+  ParticleSystem& big = MakeSystem(e, {.playOnAwake = true, .burst = 950});
+  e.Step();
+  e.Destroy(big.gameObject());
+  e.Step();
+  small.burstCount = 900;
+  small.Stop();
+  small.Play();
+  e.Step();
+  ASSERT_EQ(small.particles().size(), 905u);
+  size_t older = 0;
+  for (const Particle& p : small.particles()) older += p.age > 0;
+  EXPECT_EQ(older, 5u);
+}
