@@ -61,11 +61,16 @@ void FactoryFrame(benchmark::State& state, bench::Progress progress) {
     bench::FactoryRun run(progress, kEndSeconds + 10);
     run.RunUntil(kWarmUpSeconds);
     FrameLog log(kMeasuredFrames);
+    const size_t objectsBefore = run.engine().objectCount();
     state.ResumeTiming();
     while (run.engine().time().frameTime < kEndSeconds - 1e-9) log.Measure(run);
     state.PauseTiming();
     log.Report(state, "");
     state.counters["objects"] = static_cast<double>(run.engine().objectCount());
+    // The scene grows (uncollected money, carried items the pools add, dummies): each object past
+    // the most alive before needs new memory.
+    state.counters["objects_added"] =
+        static_cast<double>(run.engine().objectCount()) - static_cast<double>(objectsBefore);
     state.ResumeTiming();
   }
 }
