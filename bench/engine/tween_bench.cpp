@@ -150,6 +150,13 @@ struct FloatTweens {
     tweens.AdvanceTweens(0.016f);
   }
   void Step() { tweens.AdvanceTweens(0.016f); }
+  // Outside the timed step: with `destroyEachFrame`, some other object is made and destroyed
+  // before every frame, as in a frame where anything is destroyed, so that the step checks the
+  // owner of every tween again.
+  bool destroyEachFrame = false;
+  void BeforeStep() {
+    if (destroyEachFrame) engine.DestroyImmediate(engine.CreateObject("passing"));
+  }
 };
 
 void AdvanceFloats(benchmark::State& state, bool field) {
@@ -234,6 +241,7 @@ void VersusTweeny(benchmark::State& state, bool mixed, Ours&... ours) {
   for (auto _ : state) {
     size_t k = 0;
     auto timed = [&](auto& side) {
+      side.BeforeStep();
       auto t0 = Clock::now();
       side.Step();
       oursSeconds[k++] += std::chrono::duration<double>(Clock::now() - t0).count();
@@ -261,12 +269,21 @@ void BM_FloatTweensVersusTweeny(benchmark::State& state) {
 }
 BENCHMARK(BM_FloatTweensVersusTweeny)->Unit(benchmark::kMillisecond)->Iterations(kMaxFrames / 4);
 
-// Sixteen eases, one after another down the list, on 1,000 owners taking turns.
+// Sixteen eases, one after another down the list, on 1,000 owners taking turns; then the same
+// with an object destroyed before every frame (every owner is checked again).
 void BM_MixedEaseThousandOwnersVersusTweeny(benchmark::State& state) {
   FloatTweens setters(false, 1000, true);
   VersusTweeny(state, true, setters);
 }
 BENCHMARK(BM_MixedEaseThousandOwnersVersusTweeny)->Unit(benchmark::kMillisecond)->Iterations(kMaxFrames / 4);
+void BM_MixedEaseThousandOwnersDestroyingVersusTweeny(benchmark::State& state) {
+  FloatTweens setters(false, 1000, true);
+  setters.destroyEachFrame = true;
+  VersusTweeny(state, true, setters);
+}
+BENCHMARK(BM_MixedEaseThousandOwnersDestroyingVersusTweeny)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kMaxFrames / 4);
 #endif
 
 // Starting tweens on a warm pool: each iteration starts 1,000 moves with a small completion,
