@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -227,10 +228,13 @@ void MeshPass::Upload(const DrawList& list, const ShadowView* light, LastingShad
   // Opaque: grouped by mesh, detail and winding so that each group is one draw. Each pass gets
   // its own slices of the buffer holding only what may show in it (the camera's view for the lit
   // draws, the light's square for the casters), each shape cut as finely as its size there needs.
+  // Planes (floors, the yard) go last: what stands on them is drawn first, so the depth test turns
+  // away their hidden fragments before they are shaded.
+  auto order = [](MeshId mesh) { return mesh == MeshIdOf(engine::MeshPrimitive::Plane) ? INT_MAX : mesh; };
   auto group = [&](std::vector<Pick>& picks, std::vector<Run>& runs) {
     std::stable_sort(picks.begin(), picks.end(), [&](const Pick& a, const Pick& b) {
       const MeshInstance &x = list.opaque[a.index], &y = list.opaque[b.index];
-      if (x.mesh != y.mesh) return x.mesh < y.mesh;
+      if (x.mesh != y.mesh) return order(x.mesh) < order(y.mesh);
       if (a.detail != b.detail) return a.detail < b.detail;
       return x.mirrored() < y.mirrored();
     });
