@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <glm/gtc/type_ptr.hpp>
+
 #include "render/gl.h"
 #include "render/shader_sources.h"
 
@@ -44,7 +46,7 @@ void PointInstanceAttributes(size_t firstInstance, size_t stride) {
 MeshPass::~MeshPass() {
   for (const std::vector<GpuMesh>* list : {&meshes_, &coarseMeshes_[1], &coarseMeshes_[2]})
     for (const GpuMesh& m : *list)
-      for (const Geometry* g : {&m.shaded, &m.depth}) {
+      for (const Geometry* g : {&m.shaded}) {
         if (g->vao) glDeleteVertexArrays(1, &g->vao);
         if (g->vertices) glDeleteBuffers(1, &g->vertices);
         if (g->indices) glDeleteBuffers(1, &g->indices);
@@ -115,12 +117,15 @@ MeshPass::Geometry MeshPass::MakeGeometry(const MeshData& data) {
 }
 
 // Every vertex is shaded once per instance however many triangles share it, so the lit draw
-// gets the mesh with its equal vertices merged, and the depth pass, which needs positions alone,
-// the mesh with every corner merged.
+// gets the mesh with its equal vertices merged; the depth pass, which needs positions alone, keeps
+// the mesh's corners merged on the CPU for its batch.
 MeshPass::GpuMesh MeshPass::MakeGpuMesh(const MeshData& data) {
   GpuMesh m;
   m.shaded = MakeGeometry(WeldVertices(data, WeldBy::WholeVertex));
-  m.depth = MakeGeometry(WeldVertices(data, WeldBy::Position));
+  const MeshData corners = WeldVertices(data, WeldBy::Position);
+  m.corners.reserve(corners.vertices.size());
+  for (const MeshVertex& v : corners.vertices) m.corners.push_back(v.position);
+  m.cornerTriangles = corners.indices;
   engine::Vec3 lo(0), hi(0);
   if (!data.vertices.empty()) lo = hi = data.vertices[0].position;
   for (const MeshVertex& v : data.vertices) {
@@ -352,40 +357,28 @@ void MeshPass::DrawLastingCasters(const ShadowView& view, FrameStats& stats) {
   stats.lastingCasters += DrawDepth(lastingRuns_, view, stats);
 }
 
+// Along any ray from the light the first surface of a closed mesh met faces the light, so its back
+// faces add nothing but cost; open meshes (a thin prop's single sheet) cast with both faces.
 int MeshPass::DrawDepth(const std::vector<Run>& runs, const ShadowView& view, FrameStats& stats) {
   int instances = 0;
+  depthBatch_.Clear();
+  for (const Run& run : runs) {
+    const GpuMesh& m = MeshOf(run);
+    for (size_t k = run.first; k < run.first + run.count; ++k)
+      depthBatch_.Add(m.corners, m.cornerTriangles, glm::make_mat4(instances_[k].model), m.closed);
+    instances += static_cast<int>(run.count);
+  }
+  if (depthBatch_.empty()) return instances;
   depthProgram_.Use();
   glUniformMatrix4fv(uLightViewProjection_, 1, GL_FALSE, &view.viewProjection[0][0]);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  glCullFace(GL_BACK);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2.0f, 4.0f);
-  for (const Run& run : runs) {
-    // Along any ray from the light the first surface of a closed mesh met faces the light, so
-    // its back faces add nothing but cost. Open meshes (a thin prop's single sheet) cast with
-    // both faces. The light's view has no mirror, so outward faces wind counter-clockwise
-    // unless the instance mirrors them.
-    const GpuMesh& m = MeshOf(run);
-    if (m.closed) {
-      glEnable(GL_CULL_FACE);
-      glFrontFace(run.mirrored ? GL_CW : GL_CCW);
-    } else {
-      glDisable(GL_CULL_FACE);
-    }
-    glBindVertexArray(m.depth.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    PointInstanceAttributes(run.first, sizeof(Instance));
-    glDrawElementsInstanced(GL_TRIANGLES, m.depth.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(run.count));
-    ++stats.drawCalls;
-    instances += static_cast<int>(run.count);
-  }
+  stats.drawCalls += depthBatch_.Draw();
   glDisable(GL_POLYGON_OFFSET_FILL);
-  glDisable(GL_CULL_FACE);
-  glFrontFace(GL_CCW);
-  glBindVertexArray(0);
   return instances;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "render/depth_batch.h"
 #include "render/draw_list.h"
 #include "render/frame_stats.h"
 #include "render/frustum.h"
@@ -52,7 +53,9 @@ class MeshPass {
   };
   struct GpuMesh {
     Geometry shaded;  // equal vertices merged
-    Geometry depth;   // every corner merged: positions are all the depth pass reads
+    // Every corner merged, on the CPU: positions are all the depth pass reads.
+    std::vector<engine::Vec3> corners;
+    std::vector<uint32_t> cornerTriangles;
     engine::Vec3 centre{0, 0, 0};  // of the vertices' box, and its bounding sphere
     engine::Vec3 halfSize{0, 0, 0};
     float radius = 0;
@@ -97,6 +100,7 @@ class MeshPass {
   unsigned instanceBuffer_ = 0;
   size_t instanceCapacity_ = 0;
   ShaderProgram program_, depthProgram_;
+  DepthBatch depthBatch_;
   int uViewProjection_ = -1, uTowardsLight_ = -1, uLightColor_ = -1, uAmbientSky_ = -1, uAmbientGround_ = -1,
       uEye_ = -1, uShadowMatrix_ = -1, uShadowOn_ = -1, uShadowMap_ = -1,
       uShadowNormalOffset_ = -1, uLightViewProjection_ = -1, uLastingMap_ = -1, uLastingOn_ = -1,

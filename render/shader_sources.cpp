@@ -90,17 +90,12 @@ void main() {
 }
 )";
 
-// Shadow casters: depth only, seen from the light.
+// Shadow casters: depth only, seen from the light; their corners come in world space.
 const char* const kDepthVertex = R"(
 layout(location = 0) in vec3 aPosition;
-layout(location = 2) in vec4 aModel0;
-layout(location = 3) in vec4 aModel1;
-layout(location = 4) in vec4 aModel2;
-layout(location = 5) in vec4 aModel3;
 uniform mat4 uLightViewProjection;
 void main() {
-  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-  gl_Position = uLightViewProjection * (model * vec4(aPosition, 1.0));
+  gl_Position = uLightViewProjection * vec4(aPosition, 1.0);
 }
 )";
 

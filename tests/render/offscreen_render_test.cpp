@@ -230,9 +230,9 @@ TEST_F(OffscreenRenderTest, InstancesShareOneDrawPerMesh) {
   Render(scene);
   const FrameStats& s = renderer_->stats();
   EXPECT_EQ(s.meshInstances, 51);
-  // Plane, box and sphere draws, plus one depth draw each for the box and sphere casters (the
-  // floor casts nothing; the shadow map replaces the blobs).
-  EXPECT_EQ(s.drawCalls, 5);
+  // Plane, box and sphere draws, plus one depth draw for all the casters, closed shapes batched
+  // together (the floor casts nothing; the shadow map replaces the blobs).
+  EXPECT_EQ(s.drawCalls, 4);
 }
 
 TEST_F(OffscreenRenderTest, MultisampledTargetsResolveOnRead) {
