@@ -376,7 +376,14 @@ void Engine::EndSequencesOf(const GameObject& object) {
 
 void Engine::DeleteObject(GameObject* object) {
   // Handlers first (children before parents, as the hierarchy unwinds), then the memory.
-  for (Transform* child : std::vector<Transform*>(object->transform_->children_)) DeleteObject(&child->gameObject());
+  // The children as they are now (handlers may change the list), on a scratch stack that the
+  // recursion shares.
+  const auto& children = object->transform_->children_;
+  const size_t first = deletingChildren_.size();
+  deletingChildren_.insert(deletingChildren_.end(), children.begin(), children.end());
+  const size_t last = deletingChildren_.size();
+  for (size_t i = first; i < last; ++i) DeleteObject(&deletingChildren_[i]->gameObject());
+  deletingChildren_.resize(first);
   for (Component* c : object->componentView_) {
     if (c->live_) {
       c->live_ = false;

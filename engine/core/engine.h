@@ -226,6 +226,7 @@ class Engine {
   std::vector<GameObjectParts> spareParts_;                 // of freed objects, for the next ones
   std::vector<std::pair<const Object*, Object*>> cloneMap_;   // CopyTree's scratch
   std::vector<GameObject*> cloneStack_;
+  std::vector<Transform*> deletingChildren_;                  // DeleteObject's scratch
   bool reloadRequested_ = false;
   int sceneLoads_ = 0;
   Engine* previousCurrent_ = nullptr;
