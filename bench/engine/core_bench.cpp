@@ -1,5 +1,6 @@
 // Frame cost of the engine core: trivial updates over many components (and the heap
-// allocations a steady frame makes), and the cost of loading a large scene file.
+// allocations a steady frame makes), a copy made and destroyed every frame, and the cost of
+// loading a large scene file.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -35,6 +36,28 @@ void BM_FrameTrivialUpdates(benchmark::State& state) {
       static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_FrameTrivialUpdates)->Arg(10000);
+
+// A copy of a three-object template made and the last one destroyed every frame, as tap marks
+// and pickups come and go: allocs_per_copy is what a copy costs the heap once the first copies'
+// storage is there to reuse.
+void BM_InstantiateAndDestroy(benchmark::State& state) {
+  engine::Engine e;
+  engine::GameObject& mark = e.CreateTemplate("Mark");
+  mark.AddComponent<Counter>();
+  for (const char* name : {"Ring", "Dot"}) e.CreateObject(name, &mark.transform()).AddComponent<Counter>();
+  engine::GameObject* last = nullptr;
+  auto cycle = [&] {
+    if (last) e.Destroy(*last);
+    last = &e.Instantiate(mark);
+    e.Step();
+  };
+  for (int i = 0; i < 10; ++i) cycle();
+  long before = AllocationCount();
+  for (auto _ : state) cycle();
+  state.counters["allocs_per_copy"] =
+      static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_InstantiateAndDestroy);
 
 std::string WriteLargeScene(int objects) {
   auto path = std::filesystem::temp_directory_path() / ("forgeline_bench_scene_" + std::to_string(objects) + ".json");
