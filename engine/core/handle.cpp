@@ -41,6 +41,7 @@ void ReleaseHandle(HandleId id) {
   if (s.generation != id.generation) return;
   s.object = nullptr;
   ++s.generation;
+  gRecentReleases[gHandleReleases % kRecentReleases] = id.slot;
   ++gHandleReleases;
   t.free.push_back(id.slot);
 }

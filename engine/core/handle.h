@@ -32,8 +32,12 @@ struct HandleSlots {
 };
 inline constinit HandleSlots gHandleSlots{};
 // Bumped at every release: a handle found live stays live while this count is unchanged, so a
-// cache of live handles can be checked with one comparison.
+// cache of live handles can be checked with one comparison. The slots of the latest releases are
+// kept too (release n's slot at gRecentReleases[n % kRecentReleases]), so that such a cache can
+// tell which of its handles a few releases may have hit.
 inline constinit uint64_t gHandleReleases = 0;
+inline constexpr uint32_t kRecentReleases = 64;
+inline constinit uint32_t gRecentReleases[kRecentReleases] = {};
 
 inline Object* ResolveHandle(HandleId id) {
   if (id.slot == 0 || id.slot >= gHandleSlots.size) return nullptr;

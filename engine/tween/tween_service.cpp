@@ -151,6 +151,7 @@ struct TweenService::WideSetter {
 namespace {
 // An active entry's lane: the general path, or a batched one by where its value goes; a batched
 // entry whose target is a component (whose destroy may be pending) carries kComponentLane too.
+// The bits from kTargetBitShift on hold the bit of the target's slot in a ReleasedSlotBits mask.
 enum Lane : uint8_t {
   kGeneralLane = 0,
   kFieldLane = 1,
@@ -158,7 +159,10 @@ enum Lane : uint8_t {
   kWideSetterLane = 3,
   kLaneKinds = 4,
   kComponentLane = 4,
+  kLaneBits = 7,  // kind and component
+  kTargetBitShift = 3,
 };
+constexpr uint32_t kTargetBits = 32;  // the values above kTargetBitShift
 }  // namespace
 
 struct TweenService::Chunk {
@@ -521,11 +525,11 @@ struct TweenService::Pass {
     float* const* fields = s.fields_.data();
     const uint8_t* types = s.setterTypes_.data();
     const double clock = s.clock_;
-    const uint8_t lane = lanes[i];
+    const uint8_t lane = lanes[i] & kLaneBits;
     const bool component = lane & kComponentLane;
-    // Targets that are game objects were live at the end of the last pass, or when promoted
-    // since: while no handle has been released meanwhile, they still are.
-    const bool check = component || detail::gHandleReleases != s.liveAtReleases_;
+    // A target that is a game object was live when its tween was last stepped or promoted: it
+    // can only be gone if a release since hit its slot. Component targets may be pending.
+    const uint64_t released = component ? ~uint64_t{0} : s.ReleasedSlotBits();
     const uint8_t type = types[i];
     [[maybe_unused]] const SetterInvoke invoke = kSetter ? s.setterInvokes_[type] : nullptr;
     float values[kSetter ? kChunk : 1];
@@ -533,10 +537,10 @@ struct TweenService::Pass {
       const size_t begin = i;
       const size_t end = kSetter ? std::min(count, i + kChunk) : count;
       for (; i < end; ++i) {
-        if (lanes[i] != lane) break;
+        if ((lanes[i] & kLaneBits) != lane) break;
         if constexpr (kSetter)
           if (types[i] != type) break;
-        if (check) {
+        if ((released >> (lanes[i] >> kTargetBitShift)) & 1) {
           if (!(targets[i] == cache.id)) Resolve(cache, targets[i], component);
           if (!cache.object) break;  // gone: the general path ends it
         }
@@ -618,9 +622,9 @@ void TweenService::AdvanceTweens(float dt) {
     }
     ++i;
   }
-  // Every batched entry now was stepped or promoted in this pass, with a live target: if no
-  // handle was released during it, they all are live at this count.
-  liveAtReleases_ = detail::gHandleReleases == releases ? releases : kUnknownReleases;
+  // Every batched entry now was stepped or promoted in this pass, with a live target, so a target
+  // gone since was hit by a release from this pass's start on.
+  liveAtReleases_ = releases;
   --busy_;
   if (busy_ == 0 && endedSinceSweep_ > 0) Sweep();
 }
@@ -636,10 +640,11 @@ void TweenService::Promote(size_t index, Record& r) {
   starts_[index] = r.start;
   curves_[index] = {r.duration, r.v[0], r.v[1]};
   targets_[index] = r.target;
-  const uint8_t component = (r.flags & kComponentTarget) ? kComponentLane : 0;
+  const uint8_t marks = static_cast<uint8_t>(((r.flags & kComponentTarget) ? kComponentLane : 0) |
+                                             (r.target.slot % kTargetBits) << kTargetBitShift);
   if (r.flags & kField) {
     fields_[index] = r.field();
-    lanes_[index] = kFieldLane | component;
+    lanes_[index] = kFieldLane | marks;
     return;
   }
   const unsigned char* place = r.hotSetter();
@@ -657,11 +662,25 @@ void TweenService::Promote(size_t index, Record& r) {
   setterTypes_[index] = static_cast<uint8_t>(type - setterInvokes_.begin());
   if (r.flags & kNarrowSetter) {
     std::memcpy(narrow_[index].bytes, place, sizeof(NarrowSetter));
-    lanes_[index] = kNarrowSetterLane | component;
+    lanes_[index] = kNarrowSetterLane | marks;
   } else {
     std::memcpy(wide_[index].bytes, place, sizeof(WideSetter));
-    lanes_[index] = kWideSetterLane | component;
+    lanes_[index] = kWideSetterLane | marks;
   }
+}
+
+uint64_t TweenService::ReleasedSlotBits() {
+  const uint64_t now = detail::gHandleReleases;
+  if (liveAtReleases_ == kUnknownReleases || now - liveAtReleases_ > detail::kRecentReleases)
+    return ~uint64_t{0};
+  if (releasedFrom_ != liveAtReleases_) {
+    releasedFrom_ = releasedTo_ = liveAtReleases_;
+    releasedBits_ = 0;
+  }
+  for (; releasedTo_ < now; ++releasedTo_)
+    releasedBits_ |= uint64_t{1}
+                     << (detail::gRecentReleases[releasedTo_ % detail::kRecentReleases] % kTargetBits);
+  return releasedBits_;
 }
 
 void TweenService::Demote(uint32_t slot) {

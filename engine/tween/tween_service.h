@@ -233,9 +233,15 @@ class TweenService final : public Service {
   // The setter types met so far (their invoke functions), for setterTypes_.
   std::array<SetterInvoke, 256> setterInvokes_{};
   size_t setterInvokeCount_ = 0;
-  // gHandleReleases when every batched entry's target was last known live, or kUnknownReleases.
+  // A release count such that every batched entry whose target is gone lost it in a release
+  // since (the count at the start of the last pass), or kUnknownReleases.
   static constexpr uint64_t kUnknownReleases = ~uint64_t{0};
   uint64_t liveAtReleases_ = kUnknownReleases;
+  // Bit (slot % 32) of every slot released since liveAtReleases_, all bits when unknown.
+  uint64_t ReleasedSlotBits();
+  uint64_t releasedFrom_ = kUnknownReleases;  // the releases [from, to) that releasedBits_ holds
+  uint64_t releasedTo_ = 0;
+  uint64_t releasedBits_ = 0;
   std::vector<uint32_t>
       freeRing_;  // free slots, oldest freed first (FIFO keeps ended tweens' answers longer)
   size_t freeHead_ = 0;

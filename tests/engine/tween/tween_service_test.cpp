@@ -530,6 +530,23 @@ TEST_F(TweenTest, SteadyFloatTweensOnObjectsStopOnceTheirObjectIsDestroyed) {
   EXPECT_NEAR(v[2], 2, 1e-4f);
   EXPECT_NEAR(v[4], 5, 1e-4f);
   EXPECT_FALSE(before.IsActive());
+
+  // Destroyed between two frames, followed by many more destructions (of one reused room).
+  std::vector<float> w(8, 0.0f);
+  std::vector<Tween> many;
+  std::vector<GameObject*> doomed;
+  for (float& x : w) {
+    doomed.push_back(&engine.CreateObject("destroyed before many others"));
+    many.push_back(tweens.To(*doomed.back(), x, 10.0f, d).SetEase(Ease::Linear));
+  }
+  Frames(2);
+  for (GameObject* o : doomed) engine.DestroyImmediate(*o);
+  for (int i = 0; i < 100; ++i) engine.DestroyImmediate(engine.CreateObject("passing"));
+  engine.Step();
+  for (size_t i = 0; i < w.size(); ++i) {
+    EXPECT_NEAR(w[i], 2, 1e-4f) << i;
+    EXPECT_FALSE(many[i].IsActive()) << i;
+  }
 }
 
 // Batched setters are told apart by their type: each of many types side by side (then as many
