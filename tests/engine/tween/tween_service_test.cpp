@@ -566,8 +566,10 @@ void StartPuts(TweenService& tweens, GameObject& owner, float* values,
                std::integer_sequence<int, N...>) {
   const float d = 10 * kFrame;
   auto get = [] { return 0.0f; };
-  (tweens.To(owner, get, PutAt<N>{values}, 10.0f, d).SetEase(Ease::Linear), ...);
-  (tweens.To(owner, get, PutAtIndex{values, 2 * N + 1}, 10.0f, d).SetEase(Ease::InQuad), ...);
+  // Braced lists rather than fold expressions: clang caps a fold's nesting at 256.
+  [[maybe_unused]] const int linear[] = {(tweens.To(owner, get, PutAt<N>{values}, 10.0f, d).SetEase(Ease::Linear), 0)...};
+  [[maybe_unused]] const int quad[] = {
+      (tweens.To(owner, get, PutAtIndex{values, 2 * N + 1}, 10.0f, d).SetEase(Ease::InQuad), 0)...};
 }
 
 TEST_F(TweenTest, BatchedSettersOfManyTypesEachWriteTheirOwnValue) {
