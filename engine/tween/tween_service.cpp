@@ -677,9 +677,10 @@ uint64_t TweenService::ReleasedSlotBits() {
     releasedFrom_ = releasedTo_ = liveAtReleases_;
     releasedBits_ = 0;
   }
-  for (; releasedTo_ < now; ++releasedTo_)
-    releasedBits_ |= uint64_t{1}
-                     << (detail::gRecentReleases[releasedTo_ % detail::kRecentReleases] % kTargetBits);
+  for (; releasedTo_ < now; ++releasedTo_) {
+    const uint32_t slot = detail::gRecentReleases[releasedTo_ % detail::kRecentReleases];
+    releasedBits_ |= uint64_t{1} << (slot % kTargetBits);
+  }
   return releasedBits_;
 }
 
