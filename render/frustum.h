@@ -8,6 +8,12 @@
 
 namespace render {
 
+// The half extents, along the axes `linear` maps into, of a box with half extents `half` along its
+// own: a box turned and scaled, and the box along the new axes around it.
+inline engine::Vec3 BoxHalfExtents(const engine::Mat3& linear, engine::Vec3 half) {
+  return glm::abs(linear[0]) * half.x + glm::abs(linear[1]) * half.y + glm::abs(linear[2]) * half.z;
+}
+
 class Frustum {
  public:
   explicit Frustum(const engine::Mat4& viewProjection);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "render/frustum.h"
+
 namespace render {
 
 using engine::Vec2;
@@ -51,10 +53,7 @@ void LastingShadows::Observe(Key key, MeshId mesh, const engine::Mat4& model, Ve
     track.changed = frame_;
   }
   track.seen = frame_;
-  const engine::Mat3 across(rotation_);
-  const Vec3 half = glm::abs(across[0]) * halfExtents.x + glm::abs(across[1]) * halfExtents.y +
-                    glm::abs(across[2]) * halfExtents.z;
-  observed_.push_back({&track, centre, Vec2(half)});
+  observed_.push_back({&track, centre, Vec2(BoxHalfExtents(engine::Mat3(rotation_), halfExtents))});
 }
 
 void LastingShadows::Leave(Track& track) {

@@ -17,6 +17,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/floating_joystick.h"
 #include "render/character_pose.h"
+#include "render/frustum.h"
 
 namespace render {
 
@@ -55,11 +56,7 @@ LocalBox BoxOf(engine::MeshPrimitive mesh) {
   return {{0, 0, 0}, {0.5f, tall ? 1.0f : 0.5f, 0.5f}};
 }
 
-Vec3 WorldHalfExtents(const LocalBox& box, const Mat4& m) {
-  Vec3 h(0);
-  for (int axis = 0; axis < 3; ++axis) h += glm::abs(Vec3(m[axis])) * box.half[axis];
-  return h;
-}
+Vec3 WorldHalfExtents(const LocalBox& box, const Mat4& m) { return BoxHalfExtents(engine::Mat3(m), box.half); }
 
 void ApplyMaterial(const engine::Material* material, MeshInstance& m) {
   m.color = material ? material->color : kDefaultMeshColor;

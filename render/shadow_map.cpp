@@ -113,14 +113,7 @@ bool ShadowMap::Init(int size) {
   return complete;
 }
 
-void ShadowMap::Begin() {
-  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFbo_);
-  glGetIntegerv(GL_VIEWPORT, previousViewport_);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  glViewport(0, 0, size_, size_);
-  glDepthMask(GL_TRUE);
-  glClear(GL_DEPTH_BUFFER_BIT);
-}
+void ShadowMap::Begin() { BeginRegion(0, 0, size_, size_); }
 
 void ShadowMap::BeginRegion(int x, int y, int width, int height) {
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFbo_);
