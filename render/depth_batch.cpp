@@ -42,19 +42,21 @@ int DepthBatch::Draw() {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, elements_);
   }
   glBindVertexArray(vao_);
-  indices_.assign(closed_.begin(), closed_.end());
-  indices_.insert(indices_.end(), open_.begin(), open_.end());
   glBindBuffer(GL_ARRAY_BUFFER, vertices_);
   if (positions_.size() > vertexCapacity_) {
     vertexCapacity_ = positions_.size() * 2;
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_ * sizeof(engine::Vec3)), nullptr, GL_STREAM_DRAW);
   }
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(positions_.size() * sizeof(engine::Vec3)), positions_.data());
-  if (indices_.size() > indexCapacity_) {
-    indexCapacity_ = indices_.size() * 2;
+  // The closed meshes' triangles, then the open ones'.
+  const size_t indices = closed_.size() + open_.size();
+  if (indices > indexCapacity_) {
+    indexCapacity_ = indices * 2;
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCapacity_ * sizeof(uint32_t)), nullptr, GL_STREAM_DRAW);
   }
-  glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indices_.size() * sizeof(uint32_t)), indices_.data());
+  glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(closed_.size() * sizeof(uint32_t)), closed_.data());
+  glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(closed_.size() * sizeof(uint32_t)),
+                  static_cast<GLsizeiptr>(open_.size() * sizeof(uint32_t)), open_.data());
   int draws = 0;
   // The light's view has no mirror: outward faces wind counter-clockwise.
   glFrontFace(GL_CCW);

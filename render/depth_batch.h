@@ -30,8 +30,7 @@ class DepthBatch {
 
  private:
   std::vector<engine::Vec3> positions_;
-  std::vector<uint32_t> closed_, open_;
-  std::vector<uint32_t> indices_;  // closed_ then open_, as uploaded
+  std::vector<uint32_t> closed_, open_;  // uploaded one after the other
   unsigned vao_ = 0, vertices_ = 0, elements_ = 0;
   size_t vertexCapacity_ = 0, indexCapacity_ = 0;
 };

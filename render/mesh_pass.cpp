@@ -8,8 +8,6 @@
 #include <cmath>
 #include <cstring>
 
-#include <glm/gtc/type_ptr.hpp>
-
 #include "render/gl.h"
 #include "render/shader_sources.h"
 
@@ -45,12 +43,11 @@ void PointInstanceAttributes(size_t firstInstance, size_t stride) {
 
 MeshPass::~MeshPass() {
   for (const std::vector<GpuMesh>* list : {&meshes_, &coarseMeshes_[1], &coarseMeshes_[2]})
-    for (const GpuMesh& m : *list)
-      for (const Geometry* g : {&m.shaded}) {
-        if (g->vao) glDeleteVertexArrays(1, &g->vao);
-        if (g->vertices) glDeleteBuffers(1, &g->vertices);
-        if (g->indices) glDeleteBuffers(1, &g->indices);
-      }
+    for (const GpuMesh& m : *list) {
+      if (m.shaded.vao) glDeleteVertexArrays(1, &m.shaded.vao);
+      if (m.shaded.vertices) glDeleteBuffers(1, &m.shaded.vertices);
+      if (m.shaded.indices) glDeleteBuffers(1, &m.shaded.indices);
+    }
   if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
 }
 
@@ -143,20 +140,17 @@ void MeshPass::UploadMeshes(const MeshRegistry& registry) {
   for (size_t i = meshes_.size(); i < registry.size(); ++i) meshes_.push_back(MakeGpuMesh(registry.Get(static_cast<MeshId>(i))));
 }
 
-MeshPass::Sphere MeshPass::BoundsOf(const MeshInstance& m) const {
+MeshPass::Bounds MeshPass::BoundsOf(const MeshInstance& m) const {
   const GpuMesh& mesh = meshes_[static_cast<size_t>(m.mesh)];
-  const float scale = std::max({glm::length(engine::Vec3(m.model[0])), glm::length(engine::Vec3(m.model[1])),
-                                glm::length(engine::Vec3(m.model[2]))});
+  const engine::Mat3 linear(m.model);
+  Bounds b;
+  b.centre = engine::Vec3(m.model * engine::Vec4(mesh.centre, 1));
+  b.halfExtents = BoxHalfExtents(linear, mesh.halfSize);
   // Both spheres hold the mesh: the one round the transformed box is far tighter for long, thin
   // things (walls), the scaled one for turned round things.
-  const float radius = std::min(mesh.radius * scale, glm::length(WorldHalfExtents(m)));
-  return {engine::Vec3(m.model * engine::Vec4(mesh.centre, 1)), radius};
-}
-
-engine::Vec3 MeshPass::WorldHalfExtents(const MeshInstance& m) const {
-  const engine::Vec3 h = meshes_[static_cast<size_t>(m.mesh)].halfSize;
-  const engine::Mat3 linear(m.model);
-  return glm::abs(linear[0]) * h.x + glm::abs(linear[1]) * h.y + glm::abs(linear[2]) * h.z;
+  const float scale = std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
+  b.radius = std::min(mesh.radius * scale, glm::length(b.halfExtents));
+  return b;
 }
 
 MeshDetail MeshPass::DetailFor(MeshId mesh, float radius, MeshDetail finest) {
@@ -167,42 +161,43 @@ MeshDetail MeshPass::DetailFor(MeshId mesh, float radius, MeshDetail finest) {
   return std::max(detail, finest);  // the coarser of the two
 }
 
-float MeshPass::PixelRadius(const Sphere& bounds) const {
+float MeshPass::PixelRadius(const Bounds& bounds) const {
   const float w = (viewProjection_ * engine::Vec4(bounds.centre, 1)).w;
   if (w <= 1e-3f) return 1e9f;  // at or behind the eye: as fine as it comes
   return bounds.radius * pixelsPerUnitAtUnitDepth_ / w;
 }
 
 // The casters that may fall in the per-frame map's square, less those whose depth lasts in the
-// lasting map; and those to draw again into the part of the lasting map that changed.
+// lasting map; and those to draw again into the part of the lasting map that changed. An outline a
+// few texels wide in a map needs far fewer facets than its shading does.
 void MeshPass::PickCasters(const DrawList& list, const ShadowView& light, LastingShadows* lasting) {
   const Frustum lightBox(light.viewProjection);
-  picks_.clear();
-  lastingPicks_.clear();
-  casters_.clear();
+  frameCasters_.clear();
+  lastingCasters_.clear();
+  observed_.clear();
+  auto cast = [&](std::vector<DepthCaster>& into, size_t i, float texelWorld) {
+    const MeshInstance& m = list.opaque[i];
+    into.push_back({m.mesh, DetailFor(m.mesh, bounds_[i].radius / texelWorld, MeshDetail::Medium), m.model});
+  };
+  auto castPerFrame = [&](size_t i) {
+    if (lightBox.MayTouch(bounds_[i].centre, bounds_[i].radius)) cast(frameCasters_, i, light.texelWorld);
+  };
   if (lasting) lasting->Begin(list.lighting.towardsLight);
   for (size_t i = 0; i < list.opaque.size(); ++i) {
     const MeshInstance& m = list.opaque[i];
     if (!m.castShadow) continue;
-    const Sphere bounds = BoundsOf(m);
     if (lasting && m.source) {
-      lasting->Observe({m.source, m.part}, m.mesh, m.model, bounds.centre, WorldHalfExtents(m));
-      casters_.push_back({i, bounds});
-    } else if (lightBox.MayTouch(bounds.centre, bounds.radius)) {
-      picks_.push_back({i, DetailFor(m.mesh, bounds.radius / light.texelWorld, MeshDetail::Medium)});
+      lasting->Observe({m.source, m.part}, m.mesh, m.model, bounds_[i].centre, bounds_[i].halfExtents);
+      observed_.push_back(i);
+    } else {
+      castPerFrame(i);
     }
   }
   if (!lasting) return;
   lasting->Settle();
-  for (size_t n = 0; n < casters_.size(); ++n) {
-    const auto& [i, bounds] = casters_[n];
-    // An outline a few texels wide in the map needs far fewer facets than its shading does.
-    if (lasting->lasting(n)) {
-      if (lasting->Redraw(n))
-        lastingPicks_.push_back({i, DetailFor(list.opaque[i].mesh, bounds.radius / lasting->view().texelWorld, MeshDetail::Medium)});
-    } else if (lightBox.MayTouch(bounds.centre, bounds.radius)) {
-      picks_.push_back({i, DetailFor(list.opaque[i].mesh, bounds.radius / light.texelWorld, MeshDetail::Medium)});
-    }
+  for (size_t n = 0; n < observed_.size(); ++n) {
+    if (!lasting->lasting(n)) castPerFrame(observed_[n]);
+    else if (lasting->Redraw(n)) cast(lastingCasters_, observed_[n], lasting->view().texelWorld);
   }
 }
 
@@ -210,8 +205,6 @@ void MeshPass::Upload(const DrawList& list, const ShadowView* light, LastingShad
   instances_.clear();
   opaqueRuns_.clear();
   transparentRuns_.clear();
-  casterRuns_.clear();
-  lastingRuns_.clear();
   static_assert(offsetof(Instance, color) == 16 * sizeof(float) && offsetof(Instance, emission) == 20 * sizeof(float),
                 "PointInstanceAttributes reads the instances at these offsets");
   auto push = [&](const MeshInstance& m) {
@@ -230,9 +223,9 @@ void MeshPass::Upload(const DrawList& list, const ShadowView* light, LastingShad
     push(m);
     ++runs.back().count;
   };
-  // Opaque: grouped by mesh, detail and winding so that each group is one draw. Each pass gets
-  // its own slices of the buffer holding only what may show in it (the camera's view for the lit
-  // draws, the light's square for the casters), each shape cut as finely as its size there needs.
+  // Opaque: grouped by mesh, detail and winding so that each group is one draw, holding only what
+  // may show in the camera's view, each shape cut as finely as its size there needs. The casters
+  // go to the depth passes' batches, which read their world matrices alone.
   // Planes (floors, the yard) go last: what stands on them is drawn first, so the depth test turns
   // away their hidden fragments before they are shaded.
   auto order = [](MeshId mesh) { return mesh == MeshIdOf(engine::MeshPrimitive::Plane) ? INT_MAX : mesh; };
@@ -247,19 +240,16 @@ void MeshPass::Upload(const DrawList& list, const ShadowView* light, LastingShad
   };
   const Frustum camera(list.camera.ViewProjection());
   picks_.clear();
+  bounds_.clear();
   for (size_t i = 0; i < list.opaque.size(); ++i) {
-    const Sphere bounds = BoundsOf(list.opaque[i]);
+    const Bounds& bounds = bounds_.emplace_back(BoundsOf(list.opaque[i]));
     if (camera.MayTouch(bounds.centre, bounds.radius))
       picks_.push_back({i, DetailFor(list.opaque[i].mesh, PixelRadius(bounds), MeshDetail::Full)});
   }
   group(picks_, opaqueRuns_);
-  if (light) {
-    PickCasters(list, *light, lasting);
-    group(picks_, casterRuns_);
-    group(lastingPicks_, lastingRuns_);
-  }
+  if (light) PickCasters(list, *light, lasting);
   for (const MeshInstance& m : list.transparent) {
-    const Sphere bounds = BoundsOf(m);
+    const Bounds bounds = BoundsOf(m);
     if (camera.MayTouch(bounds.centre, bounds.radius)) extend(transparentRuns_, m, DetailFor(m.mesh, PixelRadius(bounds), MeshDetail::Full));
   }
 
@@ -273,14 +263,14 @@ void MeshPass::Upload(const DrawList& list, const ShadowView* light, LastingShad
   if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
 }
 
-const MeshPass::GpuMesh& MeshPass::MeshOf(const Run& run) const {
-  if (run.detail == MeshDetail::Full) return meshes_[static_cast<size_t>(run.mesh)];
-  return coarseMeshes_[static_cast<size_t>(run.detail)][static_cast<size_t>(run.mesh)];
+const MeshPass::GpuMesh& MeshPass::MeshOf(MeshId mesh, MeshDetail detail) const {
+  if (detail == MeshDetail::Full) return meshes_[static_cast<size_t>(mesh)];
+  return coarseMeshes_[static_cast<size_t>(detail)][static_cast<size_t>(mesh)];
 }
 
 void MeshPass::DrawRuns(const std::vector<Run>& runs, FrameStats& stats) {
   for (const Run& run : runs) {
-    const GpuMesh& m = MeshOf(run);
+    const GpuMesh& m = MeshOf(run.mesh, run.detail);
     glBindVertexArray(m.shaded.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     PointInstanceAttributes(run.first, sizeof(Instance));
@@ -350,24 +340,22 @@ void MeshPass::UseShadows(const ShadowView* view, unsigned depthTexture, const S
 }
 
 void MeshPass::DrawShadowCasters(const ShadowView& view, FrameStats& stats) {
-  stats.shadowCasters += DrawDepth(casterRuns_, view, stats);
+  stats.shadowCasters += DrawDepth(frameCasters_, view, stats);
 }
 
 void MeshPass::DrawLastingCasters(const ShadowView& view, FrameStats& stats) {
-  stats.lastingCasters += DrawDepth(lastingRuns_, view, stats);
+  stats.lastingCasters += DrawDepth(lastingCasters_, view, stats);
 }
 
 // Along any ray from the light the first surface of a closed mesh met faces the light, so its back
 // faces add nothing but cost; open meshes (a thin prop's single sheet) cast with both faces.
-int MeshPass::DrawDepth(const std::vector<Run>& runs, const ShadowView& view, FrameStats& stats) {
-  int instances = 0;
+int MeshPass::DrawDepth(const std::vector<DepthCaster>& casters, const ShadowView& view, FrameStats& stats) {
   depthBatch_.Clear();
-  for (const Run& run : runs) {
-    const GpuMesh& m = MeshOf(run);
-    for (size_t k = run.first; k < run.first + run.count; ++k)
-      depthBatch_.Add(m.corners, m.cornerTriangles, glm::make_mat4(instances_[k].model), m.closed);
-    instances += static_cast<int>(run.count);
+  for (const DepthCaster& c : casters) {
+    const GpuMesh& m = MeshOf(c.mesh, c.detail);
+    depthBatch_.Add(m.corners, m.cornerTriangles, c.model, m.closed);
   }
+  const int instances = static_cast<int>(casters.size());
   if (depthBatch_.empty()) return instances;
   depthProgram_.Use();
   glUniformMatrix4fv(uLightViewProjection_, 1, GL_FALSE, &view.viewProjection[0][0]);

@@ -72,9 +72,15 @@ class MeshPass {
     bool mirrored;
     size_t first, count;
   };
-  struct Sphere {
+  struct Bounds {  // an instance's box in the world (along the world's axes) and a sphere holding it
     engine::Vec3 centre;
+    engine::Vec3 halfExtents;
     float radius;
+  };
+  struct DepthCaster {
+    MeshId mesh;
+    MeshDetail detail;
+    engine::Mat4 model;
   };
   struct Pick {  // an opaque instance that may show in a pass, and the detail it shows at
     size_t index;
@@ -85,12 +91,11 @@ class MeshPass {
   void UploadMeshes(const MeshRegistry& meshes);
   void Upload(const DrawList& list, const ShadowView* light, LastingShadows* lasting);
   void PickCasters(const DrawList& list, const ShadowView& light, LastingShadows* lasting);
-  int DrawDepth(const std::vector<Run>& runs, const ShadowView& view, FrameStats& stats);  // instances drawn
-  Sphere BoundsOf(const MeshInstance& m) const;
-  engine::Vec3 WorldHalfExtents(const MeshInstance& m) const;  // of its box along the world's axes
-  float PixelRadius(const Sphere& bounds) const;
+  int DrawDepth(const std::vector<DepthCaster>& casters, const ShadowView& view, FrameStats& stats);  // instances drawn
+  Bounds BoundsOf(const MeshInstance& m) const;
+  float PixelRadius(const Bounds& bounds) const;
   static MeshDetail DetailFor(MeshId mesh, float radius, MeshDetail finest);
-  const GpuMesh& MeshOf(const Run& run) const;
+  const GpuMesh& MeshOf(MeshId mesh, MeshDetail detail) const;
   void DrawRuns(const std::vector<Run>& runs, FrameStats& stats);
   void Begin();
   void End();
@@ -106,9 +111,11 @@ class MeshPass {
       uShadowNormalOffset_ = -1, uLightViewProjection_ = -1, uLastingMap_ = -1, uLastingOn_ = -1,
       uLastingScale_ = -1, uLastingOffset_ = -1;
   std::vector<Instance> instances_;
-  std::vector<Run> opaqueRuns_, transparentRuns_, casterRuns_, lastingRuns_;
-  std::vector<Pick> picks_, lastingPicks_;
-  std::vector<std::pair<size_t, Sphere>> casters_;  // opaque index and bounds, in the order observed
+  std::vector<Run> opaqueRuns_, transparentRuns_;
+  std::vector<Pick> picks_;
+  std::vector<Bounds> bounds_;  // of each opaque instance
+  std::vector<DepthCaster> frameCasters_, lastingCasters_;
+  std::vector<size_t> observed_;  // opaque instances told to the lasting map, in that order
   engine::Mat4 viewProjection_{1};
   float pixelsPerUnitAtUnitDepth_ = 1;  // a metre at one metre of eye depth, in viewport pixels
   Lighting lighting_;
