@@ -1,13 +1,15 @@
 // Frame cost of the engine core: trivial updates over many components (and the heap
-// allocations a steady frame makes), a copy made and destroyed every frame, and the cost of
-// loading a large scene file.
+// allocations a steady frame makes), a copy made and destroyed every frame, pickups with
+// colliders coming and going, and the cost of loading a large scene file.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 
 #include "alloc_counter.h"
 #include "engine/core/engine.h"
+#include "engine/physics/box_collider.h"
 #include "engine/scene/scene_loader.h"
 
 namespace {
@@ -58,6 +60,51 @@ void BM_InstantiateAndDestroy(benchmark::State& state) {
       static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_InstantiateAndDestroy);
+
+// A component with a list field, which every copy copies (empty by default: lists come from
+// the scene, like a renderer's materials).
+class Steps : public engine::Component {
+ public:
+  std::vector<int> steps;
+  FL_COMPONENT(Steps, engine::Component, FL_FIELDS(steps), FL_OPS())
+};
+FL_REGISTER_COMPONENT(Steps)
+
+// Pickups coming and going as on the show platforms: every frame a copy with a trigger box, a
+// list field and a child is made, the oldest of three is destroyed, and each one alive pulses
+// its scale (its box changes shape, so its Bullet object is made again); beside it a smaller
+// copy of another template, a tap mark, comes and goes. allocs_per_frame once the first copies'
+// storage is there to reuse: objects, components, lists, collider entries and Bullet's objects.
+void BM_PickupChurn(benchmark::State& state) {
+  engine::Engine e;
+  engine::GameObject& pickup = e.CreateTemplate("Pickup");
+  pickup.AddComponent<engine::BoxCollider>().isTrigger = true;
+  pickup.AddComponent<Steps>().steps = {1, 2, 3, 4};
+  e.CreateObject("Model", &pickup.transform()).AddComponent<Counter>();
+  engine::GameObject& mark = e.CreateTemplate("Mark");
+  mark.AddComponent<Counter>();
+  std::array<engine::GameObject*, 3> pickups{};  // a ring: the oldest is replaced
+  engine::GameObject* lastMark = nullptr;
+  int frame = 0;
+  auto cycle = [&] {
+    engine::GameObject*& oldest = pickups[static_cast<size_t>(frame) % pickups.size()];
+    if (oldest) e.Destroy(*oldest);
+    oldest = &e.Instantiate(pickup);
+    for (size_t i = 0; i < pickups.size(); ++i)
+      if (pickups[i])
+        pickups[i]->transform().SetLocalScale(engine::Vec3(1.0f + 0.1f * static_cast<float>((frame + i) % 4)));
+    if (lastMark) e.Destroy(*lastMark);
+    lastMark = &e.Instantiate(mark);
+    ++frame;
+    e.Step();
+  };
+  for (int i = 0; i < 30; ++i) cycle();
+  long before = AllocationCount();
+  for (auto _ : state) cycle();
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_PickupChurn);
 
 std::string WriteLargeScene(int objects) {
   auto path = std::filesystem::temp_directory_path() / ("forgeline_bench_scene_" + std::to_string(objects) + ".json");

@@ -27,9 +27,11 @@ struct FrameLog {
   std::vector<double> micros;
   uint64_t allocations = 0;
   int framesWithAllocations = 0;
+  int framesPastPeak = 0;
 
   explicit FrameLog(size_t frames) { micros.reserve(frames); }
   void Measure(bench::FactoryRun& run) {
+    const size_t peak = run.peakObjects();
     const uint64_t before = MallocCount();
     const auto t0 = Clock::now();
     run.Step();
@@ -38,6 +40,7 @@ struct FrameLog {
     micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
     allocations += made;
     framesWithAllocations += made > 0;
+    framesPastPeak += run.engine().objectCount() > peak;
   }
   double Median() const {
     std::vector<double> sorted = micros;
@@ -50,6 +53,7 @@ struct FrameLog {
     state.counters[p + "us_per_frame"] = Median();
     state.counters[p + "allocs_per_frame"] = static_cast<double>(allocations) / frames;
     state.counters[p + "frames_with_allocs"] = framesWithAllocations;
+    state.counters[p + "frames_past_peak"] = framesPastPeak;
   }
 };
 
@@ -67,8 +71,8 @@ void FactoryFrame(benchmark::State& state, bench::Progress progress) {
     state.PauseTiming();
     log.Report(state, "");
     state.counters["objects"] = static_cast<double>(run.engine().objectCount());
-    // The scene grows (uncollected money, carried items the pools add, dummies): each object past
-    // the most alive before needs new memory.
+    // The unlocked scene grows (dummies kept once they leave a platform, items piling up faster
+    // than the arms take them): each object past the most alive before needs new memory.
     state.counters["objects_added"] =
         static_cast<double>(run.engine().objectCount()) - static_cast<double>(objectsBefore);
     state.ResumeTiming();
@@ -105,9 +109,11 @@ bool AddPileItems(bench::FactoryRun& run, int count) {
 void BM_FactoryObjectsAtRest(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    bench::FactoryRun base(bench::Progress::Unlocked, kEndSeconds + 10);
-    bench::FactoryRun pickups(bench::Progress::Unlocked, kEndSeconds + 10);
-    bench::FactoryRun pile(bench::Progress::Unlocked, kEndSeconds + 10);
+    // The loop stays off the show row, where the player would collect the pickups.
+    constexpr bench::Route kRoute = bench::Route::Generators;
+    bench::FactoryRun base(bench::Progress::Unlocked, kEndSeconds + 10, kRoute);
+    bench::FactoryRun pickups(bench::Progress::Unlocked, kEndSeconds + 10, kRoute);
+    bench::FactoryRun pile(bench::Progress::Unlocked, kEndSeconds + 10, kRoute);
     if (!AddPickups(pickups, 500) || !AddPileItems(pile, 500)) {
       state.SkipWithError("the factory has no show platform 3 pile or no pile of set 2");
       return;

@@ -3,6 +3,7 @@
 // as `forgeline sim --script` would drive it.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -18,6 +19,8 @@
 namespace bench {
 
 enum class Progress { Fresh, Unlocked };
+// Whether the charge loop also walks the show row, collecting what the platforms pay out.
+enum class Route { Generators, GeneratorsAndShowRow };
 
 // Every purchase zone bought, three helpers hired, battery and panel levels 2 in both sets,
 // every show platform stocked (its display dummy shown) and the tutorial over.
@@ -44,20 +47,29 @@ inline engine::PrefMap UnlockedProgress() {
   return stored;
 }
 
-// The charge loop: the start tap, then round and round set 1's tap generator, set 1's and set 2's
-// panel generators and set 2's tap generator, tapping at each (a full push leaves a generator's
-// hold). Straight legs at 8 m/s; the stops are those of scenes/fixtures/factory_first_loop.txt.
-inline std::string ChargeLoopScript(double seconds) {
+// The charge loop: the start tap, then round and round set 1's tap generator, set 1's panel
+// generator, set 2's panel generator and set 2's tap generator, tapping at each (a full push
+// leaves a generator's hold). Between the panel generators the GeneratorsAndShowRow route walks
+// the show row, over every platform's money, pausing on the show 1 zone, into which the money
+// is paid while that zone is for sale. Straight legs at 8 m/s; the generator stops are those of
+// scenes/fixtures/factory_first_loop.txt.
+inline std::string ChargeLoopScript(double seconds, Route route) {
   struct Leg {
     float x, y;  // joystick deflection
     double duration;
   };
   // Each stop: the legs that lead to a generator, then its taps.
+  const std::vector<Leg> toSet2Panel{{1, 0, 0.4375}};
+  // Up between the panel blocks to z = 24.6, left to x = -9.8, right to 9.8 with a pause on the
+  // show 1 zone at x = 0, back to x = 0 and down to set 2's panel.
+  const std::vector<Leg> alongShowRowToSet2Panel{
+      {1, 0, 0.21875}, {0, 1, 0.75},  {-1, 0, 1.225}, {1, 0, 1.225},   {0, 0, 1.5},
+      {1, 0, 1.225},   {-1, 0, 1.225}, {0, -1, 0.75},  {1, 0, 0.21875}};
   const std::vector<std::vector<Leg>> stops{
-      {{0.9184f, 0.3956f, 1.77}, {0, 1, 1.0}, {-0.2563f, 0.9666f, 0.85}},      // to set 1's panel
-      {{1, 0, 0.4375}},                                                         // to set 2's panel
+      {{0.9184f, 0.3956f, 1.77}, {0, 1, 1.0}, {-0.2563f, 0.9666f, 0.85}},  // to set 1's panel
+      route == Route::GeneratorsAndShowRow ? alongShowRowToSet2Panel : toSet2Panel,
       {{-0.2563f, -0.9666f, 0.85}, {0, -1, 1.0}, {0.9184f, -0.3956f, 1.77}},  // to set 2's tap
-      {{-1, 0, 3.25}},                                                          // to set 1's tap
+      {{-1, 0, 3.25}},                                                      // to set 1's tap
   };
   std::string text;
   auto line = [&](double at, const std::string& what) {
@@ -92,7 +104,7 @@ inline std::string ChargeLoopScript(double seconds) {
 
 class FactoryRun {
  public:
-  FactoryRun(Progress progress, double scriptSeconds) {
+  FactoryRun(Progress progress, double scriptSeconds, Route route = Route::GeneratorsAndShowRow) {
     engine::Log::SetEcho(false);
     auto backend = std::make_unique<engine::MemoryPrefBackend>();
     if (progress == Progress::Unlocked) backend->stored = UnlockedProgress();
@@ -109,20 +121,24 @@ class FactoryRun {
     h.call = [](const app::ScriptEvent&) {};
     h.reload = [] {};
     script_ = std::make_unique<app::ScriptPlayer>(
-        app::ParseInputScript(ChargeLoopScript(scriptSeconds), "charge loop"), std::move(h));
+        app::ParseInputScript(ChargeLoopScript(scriptSeconds, route), "charge loop"), std::move(h));
   }
 
   void Step() {
     const engine::Time& t = engine_->time();
     script_->PlayUntil(static_cast<double>(t.frameCount + 1) / t.targetFrameRate);
     engine_->Step();
+    peakObjects_ = std::max(peakObjects_, engine_->objectCount());
   }
   void RunUntil(double seconds) {
     while (engine_->time().frameTime < seconds - 1e-9) Step();
   }
   engine::Engine& engine() { return *engine_; }
+  // The most objects the scene held at the end of a frame so far.
+  size_t peakObjects() const { return peakObjects_; }
 
  private:
+  size_t peakObjects_ = 0;
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<app::ScriptPlayer> script_;
 };

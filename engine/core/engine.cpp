@@ -241,7 +241,7 @@ void RemapValue(const ValueType& type, void* value, const ObjectMap& map) {
 }  // namespace
 
 GameObject& Engine::CloneTree(const GameObject& src, Transform* parent, ObjectMap& map) {
-  GameObject* copy = NewObject(src.name);
+  GameObject* copy = NewObject(src.name, src.componentView_.size(), src.transform_->children_.size());
   ++objectCount_;
   copy->tag = src.tag;
   copy->activeSelf_ = src.activeSelf_;
@@ -461,6 +461,7 @@ void Engine::FlushDestroys() {
   if (listsDirty_) CompactLists();
   for (GameObject* o : deferredDeletes_) FreeObject(o);
   deferredDeletes_.clear();
+  for (std::unique_ptr<Component>& c : freedComponents) KeepListRoom(*c);
   freedComponents.clear();
   ReapSequences();
 }

@@ -166,8 +166,11 @@ class Engine {
   void ForgetComponent(Component* c);
   void ReapSequences();
   // Objects are made and freed only here (object_storage.cpp): the room of freed ones is reused.
-  GameObject* NewObject(std::string_view name);
+  // `components` and `children`: what the new object will hold, so that it gets kept room that fits.
+  GameObject* NewObject(std::string_view name, size_t components = 0, size_t children = 0);
   void FreeObject(GameObject* object);
+  // Hands the room of a freed component's list fields to the spare lists (before it is deleted).
+  static void KeepListRoom(Component& component);
   GameObject& CopyTree(const GameObject& original, Transform* parent);
   void WakeCopy(GameObject& copy, Transform* parent);
   GameObject& CloneTree(const GameObject& src, Transform* parent,

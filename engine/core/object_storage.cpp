@@ -4,6 +4,8 @@
 // never sees what the freed one held; nothing kept is an object, so nothing kept can be found.
 #include "engine/core/engine.h"
 
+#include <algorithm>
+
 namespace engine {
 namespace {
 // Enough for the bursts of a level (a frame that frees a few hundred objects); past it a freed
@@ -16,19 +18,44 @@ template <class List>
 void DropIfLarge(List& list) {
   if (list.capacity() > kMaxSpareRoom) List().swap(list);
 }
+
+// How many of the most recently kept parts are looked at for one whose lists fit the new object.
+constexpr size_t kFitSearch = 16;
+
+bool Fits(const GameObjectParts& parts, size_t components, size_t children) {
+  return parts.components.capacity() >= components && parts.componentView.capacity() >= components &&
+         parts.children.capacity() >= children;
+}
 }  // namespace
 
-GameObject* Engine::NewObject(std::string_view name) {
+GameObject* Engine::NewObject(std::string_view name, size_t components, size_t children) {
   GameObjectParts parts;
   if (!spareParts_.empty()) {
-    parts = std::move(spareParts_.back());
+    // The most recently freed room that fits, else the last one: always taking the last would
+    // have copies of larger objects grow the lists of smaller ones again and again.
+    const size_t last = spareParts_.size() - 1;
+    size_t chosen = last;
+    for (size_t i = 0; i < std::min(spareParts_.size(), kFitSearch); ++i)
+      if (Fits(spareParts_[last - i], components, children)) {
+        chosen = last - i;
+        break;
+      }
+    parts = std::move(spareParts_[chosen]);
+    if (chosen != last) spareParts_[chosen] = std::move(spareParts_[last]);
     spareParts_.pop_back();
   }
   parts.name.assign(name);
   return new GameObject(*this, std::move(parts));
 }
 
+void Engine::KeepListRoom(Component& component) {
+  if (!detail::kReuseFreedStorage) return;
+  for (const FieldInfo& f : component.type().fields)
+    if (f.type->keepRoom) f.type->keepRoom(f.address(&component));
+}
+
 void Engine::FreeObject(GameObject* object) {
+  for (Component* c : object->components()) KeepListRoom(*c);
   GameObjectParts parts = object->ReleaseParts();
   delete object;
   if (!detail::kReuseFreedStorage || spareParts_.size() >= kMaxSpareParts) return;

@@ -26,6 +26,7 @@
 #include "engine/core/for_each_macro.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
+#include "engine/core/spare_lists.h"
 
 namespace engine {
 
@@ -85,6 +86,9 @@ struct ValueType {
   size_t (*size)(const void*) = nullptr;      // List
   void* (*at)(void*, size_t) = nullptr;       // List
   void (*resize)(void*, size_t) = nullptr;    // List
+  // List: empties the list into the spare lists of its element type (spare_lists.h), so that
+  // the next copy of a list of that type finds its room.
+  void (*keepRoom)(void*) = nullptr;
   const EnumInfo* enumInfo = nullptr;         // Enum (null: plain integers)
   int (*enumGet)(const void*) = nullptr;
   void (*enumSet)(void*, int) = nullptr;
@@ -219,6 +223,15 @@ const ValueType& MakeValueType() {
       t.size = [](const void* p) { return static_cast<const T*>(p)->size(); };
       t.at = [](void* p, size_t i) -> void* { return &(*static_cast<T*>(p))[i]; };
       t.resize = [](void* p, size_t n) { static_cast<T*>(p)->resize(n); };
+      if constexpr (!std::is_same_v<E, bool>) {
+        t.copy = [](const void* s, void* d) {
+          const T& src = *static_cast<const T*>(s);
+          T& dst = *static_cast<T*>(d);
+          SpareLists<E>::Reserve(dst, src.size());
+          dst = src;
+        };
+        t.keepRoom = [](void* p) { SpareLists<E>::Keep(std::move(*static_cast<T*>(p))); };
+      }
     } else {
       static_assert(requires { T::StaticType(); }, "field type is not reflectable");
       t.kind = ValueKind::Record;

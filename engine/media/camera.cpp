@@ -34,9 +34,12 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world, Vec2 screen) const {
 }
 
 const Camera* Camera::Main(const Engine& engine) {
-  for (const Camera* c : engine.FindObjectsOfType<Camera>())
-    if (c->enabled()) return c;
-  return nullptr;
+  // Walked in place: a pickup's feedback asks for it, and a list made per call would allocate.
+  const Camera* main = nullptr;
+  engine.ForEachObjectOfType<Camera>([&main](const Camera& c) {
+    if (!main && c.enabled()) main = &c;
+  });
+  return main;
 }
 
 std::string Camera::Validate() const {

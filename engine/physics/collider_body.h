@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/block_pool.h"
 #include "engine/core/math.h"
 #include "engine/physics/collider.h"
 
@@ -45,6 +46,10 @@ class ColliderBody {
   // Replaces the Bullet object by one made from `def`, in the order that destroying this body
   // and making a new one would take, but keeping this wrapper.
   void Rebuild(const BodyDef& def);
+
+  // From the block pool, like the collider it serves.
+  static void* operator new(std::size_t size) { return detail::TakeBlock(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { detail::GiveBlock(block, size); }
 
   BodyRole role() const { return role_; }
   void* user() const;

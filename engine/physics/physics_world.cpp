@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/block_pool.h"
 #include "engine/core/game_object.h"
+#include "engine/physics/bullet_memory.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collider_body.h"
 #include "engine/physics/rigidbody.h"
@@ -43,6 +45,10 @@ struct Entry {
   uint32_t worldVersion = 0;
   uint64_t rigidbodiesMade = 0;
   std::unique_ptr<ColliderBody> body;
+
+  // From the block pool: a pickup's entry is made and freed with it.
+  static void* operator new(std::size_t size) { return detail::TakeBlock(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { detail::GiveBlock(block, size); }
 };
 
 const Entry& EntryOf(const btBroadphaseProxy* proxy) {
@@ -109,8 +115,14 @@ Vec3 AngularFactor(const Rigidbody& rb) {
 
 }  // namespace
 
+// Runs before the Bullet members below are made (their memory must come from the pool too).
+struct BulletMemoryRouted {
+  BulletMemoryRouted() { physics::RouteBulletMemory(); }
+};
+
 struct PhysicsWorld::Impl {
   // Declaration order is destruction order reversed: entries leave the world before it goes.
+  BulletMemoryRouted routed;
   btDefaultCollisionConfiguration config;
   Dispatcher dispatcher{&config};
   btGhostPairCallback ghostPairs;

@@ -65,7 +65,7 @@ void MoneyFeedback::Show(engine::Vec3 world, float amount) {
     engine::GameObject& label = engine().Instantiate(*text, &area->transform());
     label.SetActive(true);
     if (auto* t = label.GetComponent<engine::Text>()) {
-      t->text = "+" + Extension::FormatNumber(amount);
+      t->text.assign(1, '+').append(Extension::FormatNumber(amount));
       engine::tween::Fade(*t, 0.0f, kRiseSeconds).SetEase(engine::Ease::InQuad);
     }
     PlaceAt(label, *at);

@@ -31,6 +31,14 @@ class Extra : public Component {
 };
 FL_REGISTER_COMPONENT(Extra)
 
+// A list field of an element type no other test keeps.
+class Turns : public Component {
+ public:
+  std::vector<Quat> turns;
+  FL_COMPONENT(Turns, Component, FL_FIELDS(turns), FL_OPS())
+};
+FL_REGISTER_COMPONENT(Turns)
+
 // Replaces its copy of `source` every frame, destroying the last one first.
 class Respawner : public Component {
  public:
@@ -177,4 +185,25 @@ TEST(ObjectReuse, KeptStorageStaysWithinItsBudget) {
   e.Step();
   EXPECT_LE(detail::PooledBlockBytes(), detail::kBlockPoolBudget);
   EXPECT_EQ(e.objectCount(), 0u);
+}
+
+TEST(ObjectReuse, ACopysListTakesTheRoomADestroyedListLeftAndHoldsOnlyTheSourcesItems) {
+  Engine e;
+  GameObject& source = e.CreateTemplate("Spin");
+  source.AddComponent<Turns>().turns = {IdentityQuat()};
+  // The room is left by a destroyed object and by a component destroyed on its own.
+  for (const bool wholeObject : {true, false}) {
+    SCOPED_TRACE(wholeObject ? "object destroyed" : "component destroyed");
+    GameObject& first = e.Instantiate(source);
+    Turns& grown = *first.GetComponent<Turns>();
+    grown.turns.assign(50, Quat(0, 1, 0, 0));
+    if (wholeObject) e.Destroy(first);
+    else e.Destroy(grown);
+    e.Step();
+    const std::vector<Quat>& turns = e.Instantiate(source).GetComponent<Turns>()->turns;
+    EXPECT_EQ(turns, std::vector<Quat>{IdentityQuat()});
+    if (detail::kReuseFreedStorage) {
+      EXPECT_GE(turns.capacity(), 50u);
+    }
+  }
 }
