@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "alloc_counter.h"
+#include "bench/support/malloc_counter.h"
 #include "engine/core/engine.h"
 #include "engine/physics/box_collider.h"
 #include "engine/scene/scene_loader.h"
@@ -99,10 +100,11 @@ void BM_PickupChurn(benchmark::State& state) {
     e.Step();
   };
   for (int i = 0; i < 30; ++i) cycle();
-  long before = AllocationCount();
+  // Counted at malloc and calloc: Bullet's own allocator does not go through operator new.
+  const uint64_t before = MallocCount();
   for (auto _ : state) cycle();
   state.counters["allocs_per_frame"] =
-      static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations());
+      static_cast<double>(MallocCount() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_PickupChurn);
 

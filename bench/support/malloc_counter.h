@@ -1,5 +1,6 @@
-// Heap allocations of the benchmark process so far, counted at malloc, which every operator new
-// reaches; for benchmarks that must show that a steady state allocates nothing.
+// Heap allocations of the benchmark process so far, counted at malloc (which every operator new
+// reaches), calloc, realloc and the aligned forms; for benchmarks that must show that a steady
+// state allocates nothing.
 #pragma once
 
 #include <cstdint>
