@@ -67,9 +67,14 @@ void FactoryFrame(benchmark::State& state, bench::Progress progress) {
     FrameLog log(kMeasuredFrames);
     const size_t objectsBefore = run.engine().objectCount();
     state.ResumeTiming();
+    StartCountingTemporaries();
     while (run.engine().time().frameTime < kEndSeconds - 1e-9) log.Measure(run);
+    const int64_t temporaries = StopCountingTemporaries();
     state.PauseTiming();
     log.Report(state, "");
+    // Of those allocations, the ones freed again before the end: what the frames needed for a
+    // while. The rest is memory that the scene keeps.
+    state.counters["temporary_allocs"] = static_cast<double>(temporaries);
     state.counters["objects"] = static_cast<double>(run.engine().objectCount());
     // The unlocked scene grows (dummies kept once they leave a platform, items piling up faster
     // than the arms take them): each object past the most alive before needs new memory.

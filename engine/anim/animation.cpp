@@ -12,12 +12,14 @@ void Animation::Register(Animator& animator) { joining_.emplace_back(&animator);
 void Animation::Join() {
   std::erase_if(animators_, [](const Ref<Animator>& a) { return !a; });
   if (joining_.empty()) return;
-  for (const Ref<Animator>& a : joining_)
-    if (a) animators_.push_back(a);
-  joining_.clear();
-  std::stable_sort(animators_.begin(), animators_.end(), [](const Ref<Animator>& a, const Ref<Animator>& b) {
+  // Each newcomer goes in at its place by creation order (the end, nearly always): a sort of the
+  // whole list would ask for a scratch buffer every time an animator joins.
+  const auto earlier = [](const Ref<Animator>& a, const Ref<Animator>& b) {
     return a->creationIndex() < b->creationIndex();
-  });
+  };
+  for (const Ref<Animator>& a : joining_)
+    if (a) animators_.insert(std::upper_bound(animators_.begin(), animators_.end(), a, earlier), a);
+  joining_.clear();
 }
 
 void Animation::AdvanceAnimation(float dt) {

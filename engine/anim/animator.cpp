@@ -34,6 +34,7 @@ bool Animator::EnsureReady() {
   // First use, or the controller was swapped: start over at its default state.
   bound_ = c;
   values_.clear();
+  values_.reserve(c->parameters.size());
   for (const AnimatorParameter& p : c->parameters)
     values_.push_back({p.type == AnimatorParameterType::Bool && p.defaultBool, p.defaultFloat, p.defaultInt});
   inTransition_ = false;

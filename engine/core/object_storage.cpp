@@ -45,6 +45,11 @@ GameObject* Engine::NewObject(std::string_view name, size_t components, size_t c
     spareParts_.pop_back();
   }
   parts.name.assign(name);
+  // Room for the whole object before its transform goes in: growing from one would leave a
+  // short-lived list behind for every new object.
+  parts.components.reserve(std::max<size_t>(components, 1));
+  parts.componentView.reserve(std::max<size_t>(components, 1));
+  parts.children.reserve(children);
   return new GameObject(*this, std::move(parts));
 }
 

@@ -50,6 +50,7 @@ void Dummy::Start() {
 void Dummy::ListElements() {
   const int parts =
       IsTutorialDummy() ? std::min(1, transform().childCount()) : transform().childCount();
+  DummyElements.reserve(DummyElements.size() + static_cast<size_t>(std::max(parts, 0)));
   for (int i = 0; i < parts; ++i)
     if (engine::Transform* slot = transform().GetChild(i)->GetChild(hierarchy::kBodyPartSlot))
       DummyElements.emplace_back(slot);

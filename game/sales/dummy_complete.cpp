@@ -87,6 +87,7 @@ engine::Sequence Dummy::DummyComplete() {
 // taken, else a random one, whose dummy will be replaced. False when no root is active.
 bool Dummy::ChoosePlatform() {
   const std::array<engine::Transform*, 3> slots{showplat1.get(), showplat2.get(), showplat3.get()};
+  showplats.reserve(showplats.size() + slots.size());
   for (engine::Transform* slot : slots)
     if (slot && slot->parent() && slot->parent()->gameObject().activeSelf())
       showplats.emplace_back(slot);
