@@ -1,7 +1,10 @@
 #include "app/session.h"
 
+#include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <stdexcept>
+#include <type_traits>
 
 #include "app/prefs_setup.h"
 #include "engine/core/log.h"
@@ -51,6 +54,21 @@ void Session::Step() {
   engine_->Step();
 }
 
+namespace {
+// The whole text as a number (no trailing characters, nothing out of range, no infinity or NaN);
+// invalid_argument otherwise.
+template <class T>
+T WholeNumber(const std::string& text) {
+  T value{};
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc() || stop != end) throw std::invalid_argument(text);
+  if constexpr (std::is_floating_point_v<T>)
+    if (!std::isfinite(value)) throw std::invalid_argument(text);
+  return value;
+}
+}  // namespace
+
 // An object argument is the object at the path, or its component of the type the operation takes.
 engine::Object* Session::ResolveArgument(const engine::OpInfo& op, const std::string& path, const std::string& where) {
   engine::GameObject* o = engine_->FindObject(path);
@@ -80,8 +98,8 @@ void Session::ApplyCall(const ScriptEvent& e) {
             throw std::invalid_argument(e.argument);
           arg.b = e.argument == "true" || e.argument == "1";
           break;
-        case engine::OpArg::Kind::Int: arg.i = std::stoi(e.argument); break;
-        case engine::OpArg::Kind::Float: arg.f = std::stof(e.argument); break;
+        case engine::OpArg::Kind::Int: arg.i = WholeNumber<int>(e.argument); break;
+        case engine::OpArg::Kind::Float: arg.f = WholeNumber<float>(e.argument); break;
         case engine::OpArg::Kind::String: arg.s = e.argument; break;
         case engine::OpArg::Kind::Object: arg.object = ResolveArgument(*op, e.argument, where); break;
       }

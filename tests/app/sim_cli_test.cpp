@@ -84,6 +84,20 @@ TEST(SimCli, NonsenseScriptIsRefused) {
   EXPECT_NE(r.out.find("bad_script.txt:1: unknown command \"fly\""), std::string::npos) << r.out;
 }
 
+TEST(SimCli, AScriptCallWithAnArgumentThatIsNotWhollyANumberStopsTheRun) {
+  const std::string factory = std::string("--scene ") + FORGELINE_SOURCE_DIR + "/scenes/factory.json";
+  for (const char* argument : {"0.5x", "", "inf", "1e39", "0x"}) {
+    std::string script = TempFile("bad_call.txt", std::string("at 0.5 call /Canvas/AudioManager AudioManager SetVolume ") +
+                                                      argument + "\n");
+    Result r = RunForgeline("sim --fresh --quiet --seconds 1 " + factory + " --script " + script);
+    EXPECT_NE(r.code, 0) << argument << "\n" << r.out;
+    EXPECT_NE(r.out.find("bad argument"), std::string::npos) << argument << "\n" << r.out;
+  }
+  std::string fine = TempFile("fine_call.txt", "at 0.5 call /Canvas/AudioManager AudioManager SetVolume 0.5\n");
+  Result r = RunForgeline("sim --fresh --quiet --seconds 1 " + factory + " --script " + fine);
+  EXPECT_EQ(r.code, 0) << r.out;
+}
+
 TEST(SimCli, DumpShowsObjectsComponentsAndKeys) {
   Result r = RunForgeline("sim --fresh --quiet --seconds 5 " + Demo() + " --dump -");
   ASSERT_EQ(r.code, 0) << r.out;
