@@ -280,6 +280,7 @@ void MeshPass::DrawRuns(const std::vector<Run>& runs, FrameStats& stats) {
     glDrawElementsInstanced(GL_TRIANGLES, m.shaded.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(run.count));
     ++stats.drawCalls;
     stats.meshInstances += static_cast<int>(run.count);
+    stats.triangles += static_cast<int>(m.shaded.indexCount / 3 * run.count);
   }
 }
 
@@ -366,6 +367,7 @@ int MeshPass::DrawDepth(const std::vector<DepthCaster>& casters, const ShadowVie
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2.0f, 4.0f);
   stats.drawCalls += depthBatch_.Draw();
+  stats.shadowTriangles += static_cast<int>(depthBatch_.triangleCount());
   glDisable(GL_POLYGON_OFFSET_FILL);
   return instances;
 }

@@ -72,6 +72,8 @@ void Report(benchmark::State& state, const render::FrameStats& s) {
   state.counters["drawCalls"] = s.drawCalls;
   state.counters["instances"] = s.meshInstances;
   state.counters["quads"] = s.quads;
+  state.counters["triangles"] = s.triangles;
+  state.counters["shadowTriangles"] = s.shadowTriangles;
   state.counters["objects"] = s.objectsVisited;
 }
 
