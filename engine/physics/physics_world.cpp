@@ -113,12 +113,12 @@ Vec3 AngularFactor(const Rigidbody& rb) {
           rb.freezeRotationZ ? 0.0f : 1.0f};
 }
 
-}  // namespace
-
-// Runs before the Bullet members below are made (their memory must come from the pool too).
+// Runs before the Bullet members of the world are made (their memory must come from the pool too).
 struct BulletMemoryRouted {
   BulletMemoryRouted() { physics::RouteBulletMemory(); }
 };
+
+}  // namespace
 
 struct PhysicsWorld::Impl {
   // Declaration order is destruction order reversed: entries leave the world before it goes.
