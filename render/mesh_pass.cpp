@@ -42,12 +42,15 @@ void PointInstanceAttributes(size_t firstInstance, size_t stride) {
 }  // namespace
 
 MeshPass::~MeshPass() {
-  for (const std::vector<GpuMesh>* list : {&meshes_, &coarseMeshes_[1], &coarseMeshes_[2]})
-    for (const GpuMesh& m : *list) {
+  auto release = [](const std::vector<GpuMesh>& list) {
+    for (const GpuMesh& m : list) {
       if (m.shaded.vao) glDeleteVertexArrays(1, &m.shaded.vao);
       if (m.shaded.vertices) glDeleteBuffers(1, &m.shaded.vertices);
       if (m.shaded.indices) glDeleteBuffers(1, &m.shaded.indices);
     }
+  };
+  release(meshes_);
+  for (const std::vector<GpuMesh>& coarse : coarseMeshes_) release(coarse);  // the Full slot is empty
   if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
 }
 
