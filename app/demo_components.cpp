@@ -18,7 +18,8 @@ class DemoSpinner final : public engine::Component {
       engine().prefs().SetInt(turnsKey, engine().prefs().GetInt(turnsKey) + 1);
     }
   }
-  FL_COMPONENT(DemoSpinner, engine::Component, FL_FIELDS(degreesPerSecond, turnsKey, angle), FL_OPS())
+  FL_COMPONENT(DemoSpinner, engine::Component, FL_FIELDS(degreesPerSecond, turnsKey, angle),
+               FL_OPS())
 };
 FL_REGISTER_COMPONENT(DemoSpinner)
 

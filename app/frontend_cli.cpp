@@ -1,6 +1,5 @@
 // Command-line options of `play` and `shot` (kept apart: CLI11 is slow to compile).
 #include <CLI/CLI.hpp>
-
 #include <cmath>
 #include <filesystem>
 
@@ -15,8 +14,8 @@ CLI::Validator SizeValidator() {
   return CLI::Validator(
       [](std::string& v) -> std::string {
         if (ParseFrameSize(v)) return {};
-        return "expected WIDTHxHEIGHT such as 540x960, each side " + std::to_string(kMinSide) + " to " +
-               std::to_string(kMaxSide) + " pixels, got " + v;
+        return "expected WIDTHxHEIGHT such as 540x960, each side " + std::to_string(kMinSide) +
+               " to " + std::to_string(kMaxSide) + " pixels, got " + v;
       },
       "WxH");
 }
@@ -30,7 +29,8 @@ CLI::Validator Seconds(double max) {
           if (used == v.size() && std::isfinite(d) && d >= 0 && d <= max) return {};
         } catch (const std::exception&) {
         }
-        return "expected seconds from 0 to " + std::to_string(static_cast<long>(max)) + ", got " + v;
+        return "expected seconds from 0 to " + std::to_string(static_cast<long>(max)) + ", got " +
+               v;
       },
       "SECONDS");
 }
@@ -40,7 +40,8 @@ CLI::Validator WritablePngPath() {
       [](std::string& v) -> std::string {
         namespace fs = std::filesystem;
         const fs::path p(v);
-        if (p.filename().empty() || fs::is_directory(p)) return "expected a file name for the PNG, got " + v;
+        if (p.filename().empty() || fs::is_directory(p))
+          return "expected a file name for the PNG, got " + v;
         const fs::path dir = p.parent_path().empty() ? fs::path(".") : p.parent_path();
         if (!fs::is_directory(dir)) return "the folder " + dir.string() + " does not exist";
         return {};
@@ -60,9 +61,12 @@ void AddSize(CLI::App& cmd, FrameSize& size) {
 void AddPlayOptions(CLI::App& cmd, PlayOptions& o, std::string& prefsPath) {
   AddSessionOptions(cmd, o.session, prefsPath);
   AddSize(cmd, o.size);
-  cmd.add_option("--samples", o.samples, "multisampling, 0 for none (default 4)")->check(CLI::Range(0, 16));
-  cmd.add_option("--exit-after", o.exitAfter, "close the window after this many seconds")->check(Seconds(1e6));
-  cmd.add_option("--record", o.record, "write the session's input to FILE as an input script (sim --script replays it)")
+  cmd.add_option("--samples", o.samples, "multisampling, 0 for none (default 4)")
+      ->check(CLI::Range(0, 16));
+  cmd.add_option("--exit-after", o.exitAfter, "close the window after this many seconds")
+      ->check(Seconds(1e6));
+  cmd.add_option("--record", o.record,
+                 "write the session's input to FILE as an input script (sim --script replays it)")
       ->excludes(cmd.get_option("--script"));
 }
 
@@ -72,7 +76,8 @@ void AddShotOptions(CLI::App& cmd, ShotOptions& o, std::string& prefsPath) {
   cmd.add_option("--seconds", o.seconds, "simulated seconds before the frame is taken (default 1)")
       ->check(Seconds(1e5));
   AddSize(cmd, o.size);
-  cmd.add_option("--samples", o.samples, "multisampling, 0 for none (default 4)")->check(CLI::Range(0, 16));
+  cmd.add_option("--samples", o.samples, "multisampling, 0 for none (default 4)")
+      ->check(CLI::Range(0, 16));
 }
 
 }  // namespace app

@@ -14,7 +14,8 @@ std::optional<FrameSize> ParseFrameSize(const std::string& text) {
   std::smatch m;
   if (!std::regex_match(text, m, pattern)) return std::nullopt;
   FrameSize size{std::stoi(m[1].str()), std::stoi(m[2].str())};
-  if (size.width < kMinSide || size.height < kMinSide || size.width > kMaxSide || size.height > kMaxSide)
+  if (size.width < kMinSide || size.height < kMinSide || size.width > kMaxSide ||
+      size.height > kMaxSide)
     return std::nullopt;
   return size;
 }

@@ -21,7 +21,8 @@ std::string Float(float v) {
 InputRecorder::InputRecorder(const std::string& path, const std::string& what) : path_(path) {
   out_.open(path, std::ios::trunc);
   if (!out_) throw std::runtime_error("cannot write the input script to " + path);
-  out_ << "# " << what << "\n# replay: forgeline sim --script " << path << " (with the same scene, store and seed)\n";
+  out_ << "# " << what << "\n# replay: forgeline sim --script " << path
+       << " (with the same scene, store and seed)\n";
 }
 
 // Six decimals keep a stamp within the runner's 1 microsecond tolerance of its frame's time.
@@ -55,8 +56,8 @@ void InputRecorder::Joystick(double time, engine::Vec2 deflection) {
 
 void InputRecorder::Call(double time, const std::string& objectPath, const std::string& component,
                          const std::string& operation, const std::string& argument) {
-  Line(time) << "call " << objectPath << " " << component << " " << operation << (argument.empty() ? "" : " ")
-             << argument << "\n";
+  Line(time) << "call " << objectPath << " " << component << " " << operation
+             << (argument.empty() ? "" : " ") << argument << "\n";
 }
 
 bool InputRecorder::Finish() {

@@ -21,8 +21,8 @@ class InputRecorder {
   void Move(double time, int finger, engine::Vec2 point);
   void Release(double time, int finger);
   void Joystick(double time, engine::Vec2 deflection);  // written only when it changes
-  void Call(double time, const std::string& objectPath, const std::string& component, const std::string& operation,
-            const std::string& argument);
+  void Call(double time, const std::string& objectPath, const std::string& component,
+            const std::string& operation, const std::string& argument);
   // Flushes; false (with the reason in the log) when the disk refused part of the script.
   bool Finish();
   const std::string& path() const { return path_; }

@@ -32,12 +32,13 @@ float Coordinate(const std::string& word, const std::string& file, int line) {
 int Finger(const std::vector<std::string>& w, size_t at, const std::string& file, int line) {
   if (w.size() <= at) return 0;
   double f = Number(w[at], file, line, "a finger number");
-  if (f < 0 || f > 9 || f != std::floor(f)) Fail(file, line, "expected a finger number 0..9, got \"" + w[at] + "\"");
+  if (f < 0 || f > 9 || f != std::floor(f))
+    Fail(file, line, "expected a finger number 0..9, got \"" + w[at] + "\"");
   return static_cast<int>(f);
 }
 
-void ExpectWords(const std::vector<std::string>& w, size_t min, size_t max, const std::string& file, int line,
-                 const char* usage) {
+void ExpectWords(const std::vector<std::string>& w, size_t min, size_t max, const std::string& file,
+                 int line, const char* usage) {
   if (w.size() < min || w.size() > max) Fail(file, line, std::string("expected: ") + usage);
 }
 
@@ -72,7 +73,9 @@ std::vector<ScriptEvent> ParseInputScript(const std::string& text, const std::st
         Fail(file, line, "joystick deflection must be within -1..1 on each axis");
     } else if (cmd == "press" || cmd == "move" || cmd == "tap") {
       ExpectWords(w, 5, 6, file, line, "at T press|move|tap X Y [FINGER]");
-      e.kind = cmd == "press" ? ScriptEvent::Kind::Press : cmd == "move" ? ScriptEvent::Kind::Move : ScriptEvent::Kind::Tap;
+      e.kind = cmd == "press"  ? ScriptEvent::Kind::Press
+               : cmd == "move" ? ScriptEvent::Kind::Move
+                               : ScriptEvent::Kind::Tap;
       e.point = point(3);
       e.finger = Finger(w, 5, file, line);
     } else if (cmd == "release") {
@@ -86,7 +89,8 @@ std::vector<ScriptEvent> ParseInputScript(const std::string& text, const std::st
       e.component = w[4];
       e.operation = w[5];
       if (w.size() == 7) e.argument = w[6];
-      if (e.objectPath.empty() || e.objectPath[0] != '/') Fail(file, line, "the object path starts at the scene root: /Name/...");
+      if (e.objectPath.empty() || e.objectPath[0] != '/')
+        Fail(file, line, "the object path starts at the scene root: /Name/...");
     } else if (cmd == "screen") {
       ExpectWords(w, 5, 5, file, line, "at T screen WIDTH HEIGHT   (pixels, each 1 to 16384)");
       e.kind = ScriptEvent::Kind::Screen;
@@ -98,11 +102,14 @@ std::vector<ScriptEvent> ParseInputScript(const std::string& text, const std::st
       ExpectWords(w, 3, 3, file, line, "at T reload");
       e.kind = ScriptEvent::Kind::Reload;
     } else {
-      Fail(file, line, "unknown command \"" + cmd + "\" (joystick, press, move, release, tap, call, reload, screen)");
+      Fail(file, line,
+           "unknown command \"" + cmd +
+               "\" (joystick, press, move, release, tap, call, reload, screen)");
     }
     events.push_back(std::move(e));
   }
-  std::stable_sort(events.begin(), events.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
+  std::stable_sort(events.begin(), events.end(),
+                   [](const auto& a, const auto& b) { return a.time < b.time; });
   return events;
 }
 
@@ -119,19 +126,33 @@ void ScriptPlayer::PlayUntil(double time) {
   while (next_ < events_.size() && events_[next_].time <= time + 1e-6) {
     const ScriptEvent& e = events_[next_++];
     switch (e.kind) {
-      case ScriptEvent::Kind::Joystick: if (handlers_.joystick) handlers_.joystick(e.point); break;
-      case ScriptEvent::Kind::Press: if (handlers_.pointer) handlers_.pointer(e.finger, e.point, true); break;
-      case ScriptEvent::Kind::Move: if (handlers_.move) handlers_.move(e.finger, e.point); break;
-      case ScriptEvent::Kind::Release: if (handlers_.pointer) handlers_.pointer(e.finger, e.point, false); break;
+      case ScriptEvent::Kind::Joystick:
+        if (handlers_.joystick) handlers_.joystick(e.point);
+        break;
+      case ScriptEvent::Kind::Press:
+        if (handlers_.pointer) handlers_.pointer(e.finger, e.point, true);
+        break;
+      case ScriptEvent::Kind::Move:
+        if (handlers_.move) handlers_.move(e.finger, e.point);
+        break;
+      case ScriptEvent::Kind::Release:
+        if (handlers_.pointer) handlers_.pointer(e.finger, e.point, false);
+        break;
       case ScriptEvent::Kind::Tap:
         if (handlers_.pointer) {
           handlers_.pointer(e.finger, e.point, true);
           handlers_.pointer(e.finger, e.point, false);
         }
         break;
-      case ScriptEvent::Kind::Call: if (handlers_.call) handlers_.call(e); break;
-      case ScriptEvent::Kind::Reload: if (handlers_.reload) handlers_.reload(); break;
-      case ScriptEvent::Kind::Screen: if (handlers_.screen) handlers_.screen(e.point); break;
+      case ScriptEvent::Kind::Call:
+        if (handlers_.call) handlers_.call(e);
+        break;
+      case ScriptEvent::Kind::Reload:
+        if (handlers_.reload) handlers_.reload();
+        break;
+      case ScriptEvent::Kind::Screen:
+        if (handlers_.screen) handlers_.screen(e.point);
+        break;
     }
   }
 }

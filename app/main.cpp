@@ -39,7 +39,9 @@ int main(int argc, char** argv) {
       ->check(app::SecondsUpTo(kMaxSimSeconds));
   simCmd->add_option("--dump", sim.dump, "write the state dump at the end to FILE, or - for stdout")
       ->check(app::NonEmptyPath());
-  simCmd->add_option("--dump-every", sim.dumpEvery, "write a dump every S simulated seconds (JSON lines)")
+  simCmd
+      ->add_option("--dump-every", sim.dumpEvery,
+                   "write a dump every S simulated seconds (JSON lines)")
       ->check(app::SecondsUpTo(kMaxSimSeconds, true));
   simCmd->add_flag("--quiet", sim.quiet, "print only warnings and errors");
 
@@ -52,7 +54,8 @@ int main(int argc, char** argv) {
 #if FORGELINE_HAS_AUTOPLAY
   autoplay::AutoplayOptions bot;
   std::string botPrefs;
-  CLI::App* botCmd = cli.add_subcommand("autoplay", "let the bot play headless and write the balance report");
+  CLI::App* botCmd =
+      cli.add_subcommand("autoplay", "let the bot play headless and write the balance report");
   autoplay::AddAutoplayOptions(*botCmd, bot, botPrefs);
 #endif
 #if FORGELINE_HAS_RENDER
@@ -62,7 +65,8 @@ int main(int argc, char** argv) {
   AddPlayOptions(*playCmd, play, playPrefs);
   app::ShotOptions shot;
   std::string shotPrefs;
-  CLI::App* shotCmd = cli.add_subcommand("shot", "render the frame after N simulated seconds to a PNG file");
+  CLI::App* shotCmd =
+      cli.add_subcommand("shot", "render the frame after N simulated seconds to a PNG file");
   AddShotOptions(*shotCmd, shot, shotPrefs);
 #endif
 

@@ -11,7 +11,9 @@ namespace app {
 
 CLI::Validator NonEmptyPath() {
   return CLI::Validator(
-      [](std::string& v) -> std::string { return v.empty() ? "expected a path, got an empty value" : ""; },
+      [](std::string& v) -> std::string {
+        return v.empty() ? "expected a path, got an empty value" : "";
+      },
       "PATH");
 }
 

@@ -42,8 +42,9 @@ int RunPlay(const PlayOptions& options) {
   // A script file that cannot be written is refused before the window opens.
   std::unique_ptr<InputRecorder> recorder;
   if (!options.record.empty())
-    recorder = std::make_unique<InputRecorder>(options.record, "input of a `forgeline play` session, seed " +
-                                                                   std::to_string(options.session.seed));
+    recorder = std::make_unique<InputRecorder>(
+        options.record,
+        "input of a `forgeline play` session, seed " + std::to_string(options.session.seed));
   std::string error;
   render::WindowOptions windowOptions;
   windowOptions.width = options.size.width;
@@ -51,7 +52,8 @@ int RunPlay(const PlayOptions& options) {
   windowOptions.samples = options.samples;
   auto window = render::Window::Open(windowOptions, error);
   if (!window) {
-    std::cerr << "error: play needs a display: " << error << "; run `forgeline sim` to play headless\n";
+    std::cerr << "error: play needs a display: " << error
+              << "; run `forgeline sim` to play headless\n";
     return 1;
   }
   render::RendererOptions rendererOptions;
@@ -88,7 +90,8 @@ int RunPlay(const PlayOptions& options) {
     if (options.exitAfter > 0 && now >= options.exitAfter) window->RequestClose();
     if (recorder) {
       // The headless clock's frames: the recorded lines name them, and the replay runs them.
-      for (int n = 0; n < kMaxCatchUpFrames && (e.time().frameCount + 1) * frameSeconds <= now; ++n) session.Step();
+      for (int n = 0; n < kMaxCatchUpFrames && (e.time().frameCount + 1) * frameSeconds <= now; ++n)
+        session.Step();
     } else {
       session.PlayScript(now);
       e.StepTo(now);
@@ -110,15 +113,21 @@ int RunPlay(const PlayOptions& options) {
     const auto t5 = Clock::now();
 
     // Shown by the next frame's overlay.
-    info.stages = {{"events", Ms(t0, t1)}, {"simulate", Ms(t1, t2)}, {"collect", renderer->stats().collectMs},
-                   {"draw", renderer->stats().drawMs}, {"overlay", Ms(t3, t4)}, {"present", Ms(t4, t5)}};
+    info.stages = {{"events", Ms(t0, t1)},
+                   {"simulate", Ms(t1, t2)},
+                   {"collect", renderer->stats().collectMs},
+                   {"draw", renderer->stats().drawMs},
+                   {"overlay", Ms(t3, t4)},
+                   {"present", Ms(t4, t5)}};
     info.frameMs = Ms(t0, t5);
     info.engineStages.clear();
     for (int i = 0; i < engine::Engine::kStageCount; ++i)
-      info.engineStages.push_back({engine::Engine::StageName(i), e.lastStageMicros()[static_cast<size_t>(i)] / 1000.0});
+      info.engineStages.push_back(
+          {engine::Engine::StageName(i), e.lastStageMicros()[static_cast<size_t>(i)] / 1000.0});
     // Cap at the target rate where the swap does not wait for the display (no vsync, Xvfb).
     const double spent = window->Seconds() - frameStart;
-    if (spent < frameSeconds) std::this_thread::sleep_for(std::chrono::duration<double>(frameSeconds - spent));
+    if (spent < frameSeconds)
+      std::this_thread::sleep_for(std::chrono::duration<double>(frameSeconds - spent));
   }
   if (recorder && !recorder->Finish()) return 1;
   return engine::CommitAfterStop();
@@ -127,7 +136,8 @@ int RunPlay(const PlayOptions& options) {
 #else
 
 int RunPlay(const PlayOptions&) {
-  std::cerr << "error: this build has no window (configured with FORGELINE_WINDOWED=OFF); run `forgeline sim`\n";
+  std::cerr << "error: this build has no window (configured with FORGELINE_WINDOWED=OFF); run "
+               "`forgeline sim`\n";
   return 1;
 }
 

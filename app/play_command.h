@@ -16,10 +16,10 @@ namespace app {
 
 struct PlayOptions {
   SessionOptions session;
-  FrameSize size;             // window size at start (it stays resizable)
-  int samples = 4;            // multisampling of the window; 0 for none
-  double exitAfter = 0;       // > 0: close after this many seconds (smoke tests)
-  WinLoseHook openWinLose;    // F5 (win) / F6 (lose); empty: OpenWinLoseScreen
+  FrameSize size;           // window size at start (it stays resizable)
+  int samples = 4;          // multisampling of the window; 0 for none
+  double exitAfter = 0;     // > 0: close after this many seconds (smoke tests)
+  WinLoseHook openWinLose;  // F5 (win) / F6 (lose); empty: OpenWinLoseScreen
   // Write the session's input to this file as an input script; the engine then runs on its
   // fixed frame clock (frame n at n / rate, as many frames as the wall clock calls for), so
   // that `forgeline sim --script FILE` replays the session to the same state.

@@ -23,9 +23,12 @@ void PlayInput::QueuePointer(int finger, engine::Vec2 position, bool down) {
   engine_.Get<engine::Input>().QueuePointer(finger, position, down);
   if (!recorder_) return;
   const double t = NextFrameTime();
-  if (!down) recorder_->Release(t, finger);
-  else if (wasDown_[finger]) recorder_->Move(t, finger, position);
-  else recorder_->Press(t, finger, position);
+  if (!down)
+    recorder_->Release(t, finger);
+  else if (wasDown_[finger])
+    recorder_->Move(t, finger, position);
+  else
+    recorder_->Press(t, finger, position);
   wasDown_[finger] = down;
 }
 
@@ -59,7 +62,8 @@ bool PlayInput::Handle(const render::WindowEvent& e, bool overlayWantsMouse) {
     case Kind::KeyDown:
       if (e.key == render::Key::Escape) return false;
       if (e.key == render::Key::F1) overlayVisible_ = !overlayVisible_;
-      if (e.key == render::Key::F5 || e.key == render::Key::F6) OpenScreen(e.key == render::Key::F5);
+      if (e.key == render::Key::F5 || e.key == render::Key::F6)
+        OpenScreen(e.key == render::Key::F5);
       keys_[Index(e.key)] = true;
       break;
     case Kind::KeyUp:
@@ -102,7 +106,8 @@ void PlayInput::Flush() {
     moved_ = false;
   }
   using render::Key;
-  const float x = (Held(Key::D, Key::Right) ? 1.0f : 0.0f) - (Held(Key::A, Key::Left) ? 1.0f : 0.0f);
+  const float x =
+      (Held(Key::D, Key::Right) ? 1.0f : 0.0f) - (Held(Key::A, Key::Left) ? 1.0f : 0.0f);
   const float y = (Held(Key::W, Key::Up) ? 1.0f : 0.0f) - (Held(Key::S, Key::Down) ? 1.0f : 0.0f);
   input.SetKeyboardAxes(x, y);
   if (recorder_) recorder_->Joystick(NextFrameTime(), {x, y});
@@ -117,8 +122,8 @@ int PlayInput::FingerOf(const render::WindowEvent& e) {
 void PlayInput::OpenScreen(bool win) {
   if (recorder_ && !openWinLose_)
     if (engine::Component* c = WinLoseScreenComponent(engine_))
-      recorder_->Call(NextFrameTime(), c->gameObject().path(), c->type().name, "LevelWinLoseScreenOpen",
-                      win ? "true" : "false");
+      recorder_->Call(NextFrameTime(), c->gameObject().path(), c->type().name,
+                      "LevelWinLoseScreenOpen", win ? "true" : "false");
   const bool opened = openWinLose_ ? openWinLose_(engine_, win) : OpenWinLoseScreen(engine_, win);
   if (!opened) engine::Log::Warning("this scene has no win/lose screen to open");
 }

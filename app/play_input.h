@@ -18,7 +18,8 @@ namespace app {
 
 class PlayInput {
  public:
-  PlayInput(engine::Engine& engine, WinLoseHook openWinLose) : engine_(engine), openWinLose_(std::move(openWinLose)) {}
+  PlayInput(engine::Engine& engine, WinLoseHook openWinLose)
+      : engine_(engine), openWinLose_(std::move(openWinLose)) {}
 
   // False when the player asked to quit. A press that the debug overlay takes
   // (`overlayWantsMouse`) never reaches the game; releases always do.

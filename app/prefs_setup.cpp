@@ -5,7 +5,8 @@
 
 namespace app {
 
-std::unique_ptr<engine::PrefStore> MakePrefStore(const std::optional<std::string>& path, bool fresh) {
+std::unique_ptr<engine::PrefStore> MakePrefStore(const std::optional<std::string>& path,
+                                                 bool fresh) {
   if (fresh) return std::make_unique<engine::PrefStore>();
   return std::make_unique<engine::PrefStore>(
       std::make_unique<engine::SqlitePrefBackend>(engine::ResolvePrefsPath(path)));

@@ -10,6 +10,7 @@
 
 namespace app {
 
-std::unique_ptr<engine::PrefStore> MakePrefStore(const std::optional<std::string>& path, bool fresh);
+std::unique_ptr<engine::PrefStore> MakePrefStore(const std::optional<std::string>& path,
+                                                 bool fresh);
 
 }  // namespace app

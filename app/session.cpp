@@ -23,7 +23,8 @@ std::string DefaultScenePath() {
 
 Session::Session(const SessionOptions& options) {
   engine::Log::SetVerbose(options.verbose);
-  engine::Log::SetDebugFile((std::filesystem::path(engine::UserDataFolder()) / "debug.log").string());
+  engine::Log::SetDebugFile(
+      (std::filesystem::path(engine::UserDataFolder()) / "debug.log").string());
   scenePath_ = options.scene.empty() ? DefaultScenePath() : options.scene;
   std::vector<ScriptEvent> events;
   if (!options.script.empty()) events = LoadInputScript(options.script);
@@ -35,7 +36,9 @@ Session::Session(const SessionOptions& options) {
   engine_->LoadScene();
   ScriptPlayer::Handlers h;
   h.joystick = [this](engine::Vec2 d) { ApplyJoystick(d); };
-  h.pointer = [this](int f, engine::Vec2 p, bool down) { ApplyPointer(f, down ? p : lastPoint_[f], down); };
+  h.pointer = [this](int f, engine::Vec2 p, bool down) {
+    ApplyPointer(f, down ? p : lastPoint_[f], down);
+  };
   h.move = [this](int f, engine::Vec2 p) { ApplyPointer(f, p, true); };
   h.call = [this](const ScriptEvent& e) { ApplyCall(e); };
   h.reload = [this] { engine_->RequestSceneReload(); };
@@ -46,7 +49,9 @@ Session::Session(const SessionOptions& options) {
 
 Session::~Session() = default;
 
-void Session::PlayScript(double frameTime) { script_->PlayUntil(frameTime); }
+void Session::PlayScript(double frameTime) {
+  script_->PlayUntil(frameTime);
+}
 
 void Session::Step() {
   const engine::Time& t = engine_->time();
@@ -70,14 +75,16 @@ T WholeNumber(const std::string& text) {
 }  // namespace
 
 // An object argument is the object at the path, or its component of the type the operation takes.
-engine::Object* Session::ResolveArgument(const engine::OpInfo& op, const std::string& path, const std::string& where) {
+engine::Object* Session::ResolveArgument(const engine::OpInfo& op, const std::string& path,
+                                         const std::string& where) {
   engine::GameObject* o = engine_->FindObject(path);
   if (!o) throw std::runtime_error("call: no object " + path + " for the argument" + where);
   if (!op.argType) return o;
   const engine::TypeInfo& want = op.argType();
   for (engine::Component* c : o->components())
     if (c->type().IsA(want)) return c;
-  throw std::runtime_error("call: " + path + " has no " + want.name + " component for the argument" + where);
+  throw std::runtime_error("call: " + path + " has no " + want.name +
+                           " component for the argument" + where);
 }
 
 void Session::ApplyCall(const ScriptEvent& e) {
@@ -87,29 +94,42 @@ void Session::ApplyCall(const ScriptEvent& e) {
   for (engine::Component* c : o->components()) {
     if (c->type().name != e.component) continue;
     const engine::OpInfo* op = c->type().FindOp(e.operation);
-    if (!op) throw std::runtime_error("call: " + e.component + " has no operation " + e.operation + where);
+    if (!op)
+      throw std::runtime_error("call: " + e.component + " has no operation " + e.operation + where);
     engine::OpArg arg;
     arg.kind = op->argKind;
     try {
       switch (op->argKind) {
-        case engine::OpArg::Kind::None: break;
+        case engine::OpArg::Kind::None:
+          break;
         case engine::OpArg::Kind::Bool:
-          if (e.argument != "true" && e.argument != "false" && e.argument != "1" && e.argument != "0")
+          if (e.argument != "true" && e.argument != "false" && e.argument != "1" &&
+              e.argument != "0")
             throw std::invalid_argument(e.argument);
           arg.b = e.argument == "true" || e.argument == "1";
           break;
-        case engine::OpArg::Kind::Int: arg.i = WholeNumber<int>(e.argument); break;
-        case engine::OpArg::Kind::Float: arg.f = WholeNumber<float>(e.argument); break;
-        case engine::OpArg::Kind::String: arg.s = e.argument; break;
-        case engine::OpArg::Kind::Object: arg.object = ResolveArgument(*op, e.argument, where); break;
+        case engine::OpArg::Kind::Int:
+          arg.i = WholeNumber<int>(e.argument);
+          break;
+        case engine::OpArg::Kind::Float:
+          arg.f = WholeNumber<float>(e.argument);
+          break;
+        case engine::OpArg::Kind::String:
+          arg.s = e.argument;
+          break;
+        case engine::OpArg::Kind::Object:
+          arg.object = ResolveArgument(*op, e.argument, where);
+          break;
       }
     } catch (const std::logic_error&) {
-      throw std::runtime_error("call: bad argument \"" + e.argument + "\" for " + e.operation + where);
+      throw std::runtime_error("call: bad argument \"" + e.argument + "\" for " + e.operation +
+                               where);
     }
     op->invoke(*c, arg);
     return;
   }
-  throw std::runtime_error("call: " + e.objectPath + " has no " + e.component + " component" + where);
+  throw std::runtime_error("call: " + e.objectPath + " has no " + e.component + " component" +
+                           where);
 }
 
 }  // namespace app

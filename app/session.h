@@ -13,12 +13,12 @@
 namespace app {
 
 struct SessionOptions {
-  std::string scene;                  // empty: the default scene
-  std::optional<std::string> prefs;   // store path; empty: the user's data directory
-  bool fresh = false;                 // a throw-away store in memory
+  std::string scene;                 // empty: the default scene
+  std::optional<std::string> prefs;  // store path; empty: the user's data directory
+  bool fresh = false;                // a throw-away store in memory
   uint64_t seed = 1;
-  std::string script;                 // input script path, or empty
-  bool verbose = false;               // the game's debug lines on stderr too
+  std::string script;    // input script path, or empty
+  bool verbose = false;  // the game's debug lines on stderr too
   // Headless runs take a script's `screen W H` as the screen size itself, so that a recorded
   // window session replays on the very pixels it was played on; a window or shot keeps its own
   // size and scales the script's points to it.
@@ -50,14 +50,16 @@ class Session {
   void ApplyScreen(engine::Vec2 size);
   void ApplyPointer(int finger, engine::Vec2 point, bool down);
   void ApplyCall(const ScriptEvent& e);
-  engine::Object* ResolveArgument(const engine::OpInfo& op, const std::string& path, const std::string& where);
+  engine::Object* ResolveArgument(const engine::OpInfo& op, const std::string& path,
+                                  const std::string& where);
 
   std::string scenePath_;
   std::string scriptName_;
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<ScriptPlayer> script_;
   engine::Vec2 lastPoint_[10] = {};
-  engine::Vec2 scriptScreen_{kScriptScreenWidth, kScriptScreenHeight};  // what the points are pixels of
+  engine::Vec2 scriptScreen_{kScriptScreenWidth,
+                             kScriptScreenHeight};  // what the points are pixels of
   bool headless_ = false;
 };
 

@@ -11,7 +11,8 @@ void Session::ApplyJoystick(engine::Vec2 deflection) {
 
 void Session::ApplyScreen(engine::Vec2 size) {
   scriptScreen_ = size;
-  if (headless_) engine_->Get<engine::Input>().SetScreenSize(static_cast<int>(size.x), static_cast<int>(size.y));
+  if (headless_)
+    engine_->Get<engine::Input>().SetScreenSize(static_cast<int>(size.x), static_cast<int>(size.y));
 }
 
 // Script points are written for the 1080 x 1920 reference screen (or the one a `screen` line

@@ -14,7 +14,8 @@ void AddSessionOptions(CLI::App& cmd, SessionOptions& s, std::string& prefsPath)
   cmd.add_option("--seed", s.seed, "random seed")->check(Unsigned64());
   cmd.add_option("--script", s.script, "timed input script (format in README.md, Input scripts)")
       ->check(RegularFile());
-  cmd.add_flag("--verbose", s.verbose, "print the game's debug lines (always in the data folder's debug.log)");
+  cmd.add_flag("--verbose", s.verbose,
+               "print the game's debug lines (always in the data folder's debug.log)");
 }
 
 }  // namespace app

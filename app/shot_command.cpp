@@ -33,7 +33,8 @@ int RunShot(const ShotOptions& options) {
   engine::Engine& e = session.engine();
   // The overlay canvases scale to the screen, so the screen is the picture.
   e.Get<engine::Input>().SetScreenSize(options.size.width, options.size.height);
-  const auto frames = static_cast<uint64_t>(std::llround(options.seconds * e.time().targetFrameRate));
+  const auto frames =
+      static_cast<uint64_t>(std::llround(options.seconds * e.time().targetFrameRate));
   for (uint64_t i = 0; i < frames; ++i) session.Step();
 
   render::Framebuffer target(options.size.width, options.size.height, options.samples);
@@ -51,8 +52,8 @@ int RunShot(const ShotOptions& options) {
     return 1;
   }
   engine::Log::Info("wrote " + options.output + " (" + std::to_string(image.width) + "x" +
-                    std::to_string(image.height) + ") after " + std::to_string(e.time().frameTime) + " s, " +
-                    std::to_string(renderer->stats().drawCalls) + " draw calls");
+                    std::to_string(image.height) + ") after " + std::to_string(e.time().frameTime) +
+                    " s, " + std::to_string(renderer->stats().drawCalls) + " draw calls");
   return committed ? 0 : 1;
 }
 

@@ -19,7 +19,7 @@ struct ShotOptions {
   std::string output;  // PNG file
   double seconds = 1;  // simulated before the frame is taken
   FrameSize size;
-  int samples = 4;     // multisampling; 0 for none
+  int samples = 4;  // multisampling; 0 for none
 };
 
 // Adds the command's options to `cmd`; --prefs goes to `prefsPath` (main applies it).

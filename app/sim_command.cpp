@@ -17,7 +17,8 @@ namespace {
 // data ends the run with an error instead of an empty "success".
 class DumpWriter {
  public:
-  explicit DumpWriter(const std::string& target) : target_(target == "-" ? "standard output" : target) {
+  explicit DumpWriter(const std::string& target)
+      : target_(target == "-" ? "standard output" : target) {
     if (target.empty()) return;
     if (target == "-") {
       out_ = &std::cout;
@@ -65,11 +66,15 @@ int RunSim(const SimOptions& options) {
   engine::InstallCommitOnSignal(e.prefs());
   DumpWriter dump(options.dump);
   const bool series = options.dumpEvery > 0;
-  const uint64_t frames = static_cast<uint64_t>(std::llround(options.seconds * e.time().targetFrameRate));
-  const uint64_t every = series ? std::max<uint64_t>(1, std::llround(options.dumpEvery * e.time().targetFrameRate)) : 0;
+  const uint64_t frames =
+      static_cast<uint64_t>(std::llround(options.seconds * e.time().targetFrameRate));
+  const uint64_t every =
+      series ? std::max<uint64_t>(1, std::llround(options.dumpEvery * e.time().targetFrameRate))
+             : 0;
   for (uint64_t i = 0; i < frames; ++i) {
     if (engine::StopRequested()) {
-      engine::Log::Warning("stopped by a signal at frame " + std::to_string(e.time().frameCount) + "; progress saved");
+      engine::Log::Warning("stopped by a signal at frame " + std::to_string(e.time().frameCount) +
+                           "; progress saved");
       break;
     }
     session.Step();
@@ -79,8 +84,8 @@ int RunSim(const SimOptions& options) {
   dump.Finish();
   if (!e.prefs().Commit()) return 1;
   if (!options.quiet)
-    engine::Log::Info("simulated " + std::to_string(e.time().frameTime) + " s (" + std::to_string(e.time().frameCount) +
-                      " frames) of " + session.scenePath());
+    engine::Log::Info("simulated " + std::to_string(e.time().frameTime) + " s (" +
+                      std::to_string(e.time().frameCount) + " frames) of " + session.scenePath());
   return 0;
 }
 

@@ -11,8 +11,8 @@ namespace app {
 struct SimOptions {
   SessionOptions session;
   double seconds = 5;
-  std::string dump;          // file, "-" for stdout, empty for none
-  double dumpEvery = 0;      // > 0: a dump every S simulated seconds (JSON lines)
+  std::string dump;      // file, "-" for stdout, empty for none
+  double dumpEvery = 0;  // > 0: a dump every S simulated seconds (JSON lines)
   bool quiet = false;
 };
 

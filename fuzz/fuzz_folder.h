@@ -10,7 +10,8 @@ namespace fuzz {
 
 inline const std::filesystem::path& ScratchFolder() {
   static const std::filesystem::path folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "forgeline-fuzz-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "forgeline-fuzz-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) abort();
     return std::filesystem::path(pattern);
   }();

@@ -22,7 +22,8 @@ void Sample(const ModelData& model, std::string_view name, float seconds, ModelP
   if (const ModelClip* clip = model.FindClip(name)) SampleClip(*clip, seconds, pose);
 }
 
-void Locomotion(const ModelData& model, const CharacterDrivers& d, ModelPose& pose, ModelPose scratch[2]) {
+void Locomotion(const ModelData& model, const CharacterDrivers& d, ModelPose& pose,
+                ModelPose scratch[2]) {
   const float amount = d.walk ? d.walk->amount() : 0;
   const float phase = d.walk ? d.walk->phase() : 0;
   auto stride = [&](std::string_view name, ModelPose& out) {
@@ -48,12 +49,15 @@ void Locomotion(const ModelData& model, const CharacterDrivers& d, ModelPose& po
 
 }  // namespace
 
-bool IsLocomotionState(std::string_view state) { return state.empty() || state == "Idle" || state == "Walk" || state == "Run"; }
+bool IsLocomotionState(std::string_view state) {
+  return state.empty() || state == "Idle" || state == "Walk" || state == "Run";
+}
 
 std::string_view PoseSource(const ModelData& model, const engine::Animator* animator) {
   if (!animator) return {};
   const std::string& state = animator->GetCurrentStateName();
-  return !IsLocomotionState(state) && model.FindClip(state) ? std::string_view(state) : std::string_view();
+  return !IsLocomotionState(state) && model.FindClip(state) ? std::string_view(state)
+                                                            : std::string_view();
 }
 
 bool IsCarrying(const engine::WalkRig& walk) {
@@ -64,7 +68,8 @@ bool IsCarrying(const engine::WalkRig& walk) {
   return false;
 }
 
-void PoseCharacter(const ModelData& model, const CharacterDrivers& d, ModelPose& pose, ModelPose scratch[2]) {
+void PoseCharacter(const ModelData& model, const CharacterDrivers& d, ModelPose& pose,
+                   ModelPose scratch[2]) {
   const std::string& state = d.animator ? d.animator->GetCurrentStateName() : std::string();
   if (!IsLocomotionState(state)) {
     if (const ModelClip* clip = model.FindClip(state)) {

@@ -30,6 +30,7 @@ std::string_view PoseSource(const ModelData& model, const engine::Animator* anim
 bool IsCarrying(const engine::WalkRig& walk);
 
 // The pose of `model` now; `scratch` avoids allocations across calls.
-void PoseCharacter(const ModelData& model, const CharacterDrivers& drivers, ModelPose& pose, ModelPose scratch[2]);
+void PoseCharacter(const ModelData& model, const CharacterDrivers& drivers, ModelPose& pose,
+                   ModelPose scratch[2]);
 
 }  // namespace render

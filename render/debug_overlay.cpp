@@ -4,9 +4,9 @@
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
-#include <imgui.h>
 #include <backends/imgui_impl_glfw.h>
 #include <backends/imgui_impl_opengl3.h>
+#include <imgui.h>
 
 #include "engine/core/log.h"
 #include "render/window.h"
@@ -41,7 +41,9 @@ DebugOverlay::~DebugOverlay() {
   ImGui::DestroyContext();
 }
 
-bool DebugOverlay::wantsMouse() const { return ImGui::GetIO().WantCaptureMouse; }
+bool DebugOverlay::wantsMouse() const {
+  return ImGui::GetIO().WantCaptureMouse;
+}
 
 void DebugOverlay::Draw(const DebugInfo& info) {
   ImGui_ImplOpenGL3_NewFrame();
@@ -55,12 +57,13 @@ void DebugOverlay::Draw(const DebugInfo& info) {
       for (const DebugInfo::Stage& s : info.stages) ImGui::Text("%-12s %7.3f ms", s.name, s.ms);
     }
     if (ImGui::CollapsingHeader("Engine stages (last frame)", ImGuiTreeNodeFlags_DefaultOpen)) {
-      for (const DebugInfo::Stage& s : info.engineStages) ImGui::Text("%-13s %7.3f ms", s.name, s.ms);
+      for (const DebugInfo::Stage& s : info.engineStages)
+        ImGui::Text("%-13s %7.3f ms", s.name, s.ms);
     }
     if (ImGui::CollapsingHeader("Scene", ImGuiTreeNodeFlags_DefaultOpen)) {
       ImGui::Text("live objects %zu   drawn objects %d", info.objects, info.render.objectsVisited);
-      ImGui::Text("draw calls %d   mesh instances %d   quads %d", info.render.drawCalls, info.render.meshInstances,
-                  info.render.quads);
+      ImGui::Text("draw calls %d   mesh instances %d   quads %d", info.render.drawCalls,
+                  info.render.meshInstances, info.render.quads);
       for (const auto& [name, value] : info.services) ImGui::Text("%s = %g", name.c_str(), value);
     }
     if (ImGui::CollapsingHeader("Log", ImGuiTreeNodeFlags_DefaultOpen)) {
@@ -69,9 +72,10 @@ void DebugOverlay::Draw(const DebugInfo& info) {
       const size_t first = recent.size() > 40 ? recent.size() - 40 : 0;
       for (size_t i = first; i < recent.size(); ++i) {
         const auto& e = recent[i];
-        const ImVec4 color = e.level == engine::LogLevel::Error     ? ImVec4(1, 0.4f, 0.4f, 1)
-                             : e.level == engine::LogLevel::Warning ? ImVec4(1, 0.85f, 0.4f, 1)
-                                                                    : ImVec4(0.85f, 0.85f, 0.85f, 1);
+        const ImVec4 color = e.level == engine::LogLevel::Error ? ImVec4(1, 0.4f, 0.4f, 1)
+                             : e.level == engine::LogLevel::Warning
+                                 ? ImVec4(1, 0.85f, 0.4f, 1)
+                                 : ImVec4(0.85f, 0.85f, 0.85f, 1);
         ImGui::TextColored(color, "%s", e.message.c_str());
       }
       if (ImGui::GetScrollY() >= ImGui::GetScrollMaxY()) ImGui::SetScrollHereY(1.0f);

@@ -16,10 +16,12 @@ void DepthBatch::Clear() {
   open_.clear();
 }
 
-void DepthBatch::Add(const std::vector<engine::Vec3>& corners, const std::vector<uint32_t>& triangles,
-                     const engine::Mat4& model, bool closed) {
+void DepthBatch::Add(const std::vector<engine::Vec3>& corners,
+                     const std::vector<uint32_t>& triangles, const engine::Mat4& model,
+                     bool closed) {
   const auto base = static_cast<uint32_t>(positions_.size());
-  for (const engine::Vec3& p : corners) positions_.push_back(engine::Vec3(model * engine::Vec4(p, 1)));
+  for (const engine::Vec3& p : corners)
+    positions_.push_back(engine::Vec3(model * engine::Vec4(p, 1)));
   const bool mirrored = glm::determinant(engine::Mat3(model)) < 0;
   std::vector<uint32_t>& out = closed ? closed_ : open_;
   for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
@@ -45,16 +47,22 @@ int DepthBatch::Draw() {
   glBindBuffer(GL_ARRAY_BUFFER, vertices_);
   if (positions_.size() > vertexCapacity_) {
     vertexCapacity_ = positions_.size() * 2;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_ * sizeof(engine::Vec3)), nullptr, GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_ * sizeof(engine::Vec3)),
+                 nullptr, GL_STREAM_DRAW);
   }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(positions_.size() * sizeof(engine::Vec3)), positions_.data());
+  glBufferSubData(GL_ARRAY_BUFFER, 0,
+                  static_cast<GLsizeiptr>(positions_.size() * sizeof(engine::Vec3)),
+                  positions_.data());
   // The closed meshes' triangles, then the open ones'.
   const size_t indices = closed_.size() + open_.size();
   if (indices > indexCapacity_) {
     indexCapacity_ = indices * 2;
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCapacity_ * sizeof(uint32_t)), nullptr, GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indexCapacity_ * sizeof(uint32_t)), nullptr,
+                 GL_STREAM_DRAW);
   }
-  glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(closed_.size() * sizeof(uint32_t)), closed_.data());
+  glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0,
+                  static_cast<GLsizeiptr>(closed_.size() * sizeof(uint32_t)), closed_.data());
   glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(closed_.size() * sizeof(uint32_t)),
                   static_cast<GLsizeiptr>(open_.size() * sizeof(uint32_t)), open_.data());
   int draws = 0;

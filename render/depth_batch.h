@@ -22,8 +22,8 @@ class DepthBatch {
   void Clear();
   // One caster: its mesh's corners and triangles, and its world matrix. Mirrored instances have
   // their triangles turned back so that outward faces keep one winding.
-  void Add(const std::vector<engine::Vec3>& corners, const std::vector<uint32_t>& triangles, const engine::Mat4& model,
-           bool closed);
+  void Add(const std::vector<engine::Vec3>& corners, const std::vector<uint32_t>& triangles,
+           const engine::Mat4& model, bool closed);
   bool empty() const { return closed_.empty() && open_.empty(); }
   size_t triangleCount() const { return (closed_.size() + open_.size()) / 3; }
   // Uploads and draws with the bound depth program (positions at attribute 0); returns the draws.

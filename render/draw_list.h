@@ -18,7 +18,7 @@ struct MeshInstance {
   engine::Color color;
   engine::Vec3 emission{0, 0, 0};
   float smoothness = 0;
-  float depth = 0;  // eye distance, metres: transparent instances draw far to near
+  float depth = 0;         // eye distance, metres: transparent instances draw far to near
   bool castShadow = true;  // into the shadow map (opaque instances only)
   // Who draws it (a renderer, a rig) and which of its instances: a caster that keeps its identity
   // and pose from frame to frame may have its shadow drawn once. Null: never kept.

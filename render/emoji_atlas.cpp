@@ -19,7 +19,8 @@ struct EmojiAtlas::Library {
 };
 
 bool IsEmojiCodepoint(uint32_t cp) {
-  return (cp >= 0x1F000 && cp <= 0x1FAFF) || (cp >= 0x2600 && cp <= 0x27BF) || cp == 0x2B50 || cp == 0x2B55;
+  return (cp >= 0x1F000 && cp <= 0x1FAFF) || (cp >= 0x2600 && cp <= 0x27BF) || cp == 0x2B50 ||
+         cp == 0x2B55;
 }
 
 EmojiAtlas::~EmojiAtlas() = default;
@@ -58,14 +59,17 @@ const EmojiGlyph* EmojiAtlas::Find(uint32_t cp) const {
   const FT_Bitmap& bm = face->glyph->bitmap;
   const int w = static_cast<int>(bm.width), h = static_cast<int>(bm.rows);
   const float scale = static_cast<float>(kCell) / std::max(w, h);
-  const int outW = std::max(1, static_cast<int>(w * scale)), outH = std::max(1, static_cast<int>(h * scale));
+  const int outW = std::max(1, static_cast<int>(w * scale)),
+            outH = std::max(1, static_cast<int>(h * scale));
   const int cellX = (cells_ % perRow) * kCell, cellY = (cells_ / perRow) * kCell;
   const int offX = (kCell - outW) / 2, offY = (kCell - outH) / 2;
   for (int y = 0; y < outH; ++y)
     for (int x = 0; x < outW; ++x) {
       // The source pixels that fall into this output pixel, averaged premultiplied.
-      const int x0 = static_cast<int>(x / scale), x1 = std::max(x0 + 1, static_cast<int>((x + 1) / scale));
-      const int y0 = static_cast<int>(y / scale), y1 = std::max(y0 + 1, static_cast<int>((y + 1) / scale));
+      const int x0 = static_cast<int>(x / scale),
+                x1 = std::max(x0 + 1, static_cast<int>((x + 1) / scale));
+      const int y0 = static_cast<int>(y / scale),
+                y1 = std::max(y0 + 1, static_cast<int>((y + 1) / scale));
       float sum[4] = {0, 0, 0, 0};
       int n = 0;
       for (int sy = y0; sy < std::min(y1, h); ++sy)
@@ -77,9 +81,11 @@ const EmojiGlyph* EmojiAtlas::Find(uint32_t cp) const {
           sum[3] += p[3];
         }
       if (n == 0) continue;
-      uint8_t* out = &pixels_[(static_cast<size_t>(cellY + offY + y) * kSize + cellX + offX + x) * 4];
+      uint8_t* out =
+          &pixels_[(static_cast<size_t>(cellY + offY + y) * kSize + cellX + offX + x) * 4];
       const float a = sum[3] / n;
-      for (int c = 0; c < 3; ++c) out[c] = a > 0 ? static_cast<uint8_t>(std::min(255.0f, sum[c] / n * 255 / a)) : 0;
+      for (int c = 0; c < 3; ++c)
+        out[c] = a > 0 ? static_cast<uint8_t>(std::min(255.0f, sum[c] / n * 255 / a)) : 0;
       out[3] = static_cast<uint8_t>(a);
     }
   EmojiGlyph g;

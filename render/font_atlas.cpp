@@ -27,20 +27,22 @@ namespace {
 constexpr float kBakePixels = 48;  // em size in atlas pixels
 constexpr int kPadding = 6;        // spread of the distance field, pixels
 constexpr int kAtlasSize = 1024;
-constexpr int kSolidBlock = 4;     // the solid block in the top-left corner
+constexpr int kSolidBlock = 4;                   // the solid block in the top-left corner
 constexpr float kDistScale = 128.0f / kPadding;  // onedge 128: the stored value spans the padding
 
 std::vector<uint32_t> BodySet() {
   std::vector<uint32_t> set;
   for (uint32_t c = 32; c < 127; ++c) set.push_back(c);
   for (uint32_t c = 160; c < 256; ++c) set.push_back(c);
-  for (uint32_t c : {0x011Eu, 0x011Fu, 0x0130u, 0x0131u, 0x015Eu, 0x015Fu, 0x20ACu, 0x20BAu, 0x2022u,
-                     0x2026u, 0x2190u, 0x2191u, 0x2192u, 0x2193u, 0x2713u, 0x2605u})
+  for (uint32_t c : {0x011Eu, 0x011Fu, 0x0130u, 0x0131u, 0x015Eu, 0x015Fu, 0x20ACu, 0x20BAu,
+                     0x2022u, 0x2026u, 0x2190u, 0x2191u, 0x2192u, 0x2193u, 0x2713u, 0x2605u})
     set.push_back(c);
   return set;
 }
 
-uint64_t Key(int face, uint32_t cp) { return (static_cast<uint64_t>(face) << 32) | cp; }
+uint64_t Key(int face, uint32_t cp) {
+  return (static_cast<uint64_t>(face) << 32) | cp;
+}
 
 // Reads a TrueType file into `face`; the reason when it cannot.
 std::string ReadFace(const std::string& path, FontAtlas::Face& face) {
@@ -49,7 +51,8 @@ std::string ReadFace(const std::string& path, FontAtlas::Face& face) {
   face.file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   const unsigned char* data = face.file.data();
   const int offset = face.file.size() < 12 ? -1 : stbtt_GetFontOffsetForIndex(data, 0);
-  if (offset < 0 || !stbtt_InitFont(&face.info, data, offset)) return "the font " + path + " is not a TrueType font";
+  if (offset < 0 || !stbtt_InitFont(&face.info, data, offset))
+    return "the font " + path + " is not a TrueType font";
   face.scale = stbtt_ScaleForMappingEmToPixels(&face.info, kBakePixels);
   int ascent = 0, descent = 0, lineGap = 0;
   stbtt_GetFontVMetrics(&face.info, &ascent, &descent, &lineGap);
@@ -81,11 +84,13 @@ std::unique_ptr<FontAtlas> FontAtlas::Load(const FontFiles& files, std::string& 
     std::string problem = paths[i]->empty() ? "none given" : ReadFace(*paths[i], *face);
     if (!problem.empty()) {
       if (i == 0) {
-        error = problem + (problem.rfind("cannot open", 0) == 0 ? " (Debian package fonts-dejavu-core)" : "");
+        error = problem +
+                (problem.rfind("cannot open", 0) == 0 ? " (Debian package fonts-dejavu-core)" : "");
         return nullptr;
       }
       if (!paths[i]->empty())
-        engine::Log::Warning("renderer: " + problem + (i == 1 ? "; titles use the body font" : "; icons draw as '?'"));
+        engine::Log::Warning("renderer: " + problem +
+                             (i == 1 ? "; titles use the body font" : "; icons draw as '?'"));
       face = nullptr;
     }
     atlas->faces_.push_back(std::move(face));
@@ -123,8 +128,8 @@ const Glyph* FontAtlas::Bake(const Face& face, uint32_t cp) const {
   int advance = 0, bearing = 0;
   stbtt_GetCodepointHMetrics(&face.info, static_cast<int>(cp), &advance, &bearing);
   int w = 0, h = 0, xoff = 0, yoff = 0;
-  unsigned char* bitmap = stbtt_GetCodepointSDF(&face.info, face.scale, static_cast<int>(cp), kPadding, 128,
-                                                kDistScale, &w, &h, &xoff, &yoff);
+  unsigned char* bitmap = stbtt_GetCodepointSDF(&face.info, face.scale, static_cast<int>(cp),
+                                                kPadding, 128, kDistScale, &w, &h, &xoff, &yoff);
   Glyph g;
   g.advance = advance * face.scale / kBakePixels;
   if (bitmap) {
@@ -138,7 +143,8 @@ const Glyph* FontAtlas::Bake(const Face& face, uint32_t cp) const {
       return nullptr;
     }
     for (int row = 0; row < h; ++row)
-      std::copy_n(bitmap + row * w, w, &pixels_[static_cast<size_t>(packY_ + row) * width_ + packX_]);
+      std::copy_n(bitmap + row * w, w,
+                  &pixels_[static_cast<size_t>(packY_ + row) * width_ + packX_]);
     stbtt_FreeSDF(bitmap, nullptr);
     // stb's offsets are in pixels with +y down from the baseline to the bitmap's top row.
     g.offset = {xoff / kBakePixels, -(yoff + h) / kBakePixels};
@@ -169,19 +175,28 @@ bool FontAtlas::Has(uint32_t codepoint, FontFace face) const {
 float FontAtlas::Kerning(uint32_t left, uint32_t right, FontFace face) const {
   const Face& f = FaceFor(left, face);
   if (&f != &FaceFor(right, face)) return 0;
-  const uint64_t key = (static_cast<uint64_t>(f.index) << 60) ^ (static_cast<uint64_t>(left) << 30) ^ right;
+  const uint64_t key =
+      (static_cast<uint64_t>(f.index) << 60) ^ (static_cast<uint64_t>(left) << 30) ^ right;
   auto it = kerning_.find(key);
   if (it != kerning_.end()) return it->second;
   const float scale = stbtt_ScaleForMappingEmToPixels(&f.info, 1.0f);
-  const float k = stbtt_GetCodepointKernAdvance(&f.info, static_cast<int>(left), static_cast<int>(right)) * scale;
+  const float k =
+      stbtt_GetCodepointKernAdvance(&f.info, static_cast<int>(left), static_cast<int>(right)) *
+      scale;
   kerning_.emplace(key, k);
   return k;
 }
 
-float FontAtlas::padding() const { return kPadding / kBakePixels; }
+float FontAtlas::padding() const {
+  return kPadding / kBakePixels;
+}
 
-float FontAtlas::ascent(FontFace face) const { return FaceFor(0, face).ascent; }
-float FontAtlas::descent(FontFace face) const { return FaceFor(0, face).descent; }
+float FontAtlas::ascent(FontFace face) const {
+  return FaceFor(0, face).ascent;
+}
+float FontAtlas::descent(FontFace face) const {
+  return FaceFor(0, face).descent;
+}
 float FontAtlas::lineHeight(FontFace face) const {
   const Face& f = FaceFor(0, face);
   return f.ascent - f.descent + f.lineGap;
@@ -197,10 +212,14 @@ std::vector<uint32_t> DecodeUtf8(const std::string& text) {
     size_t extra = 0;
     uint32_t cp = c;
     if (c >= 0x80) {
-      if ((c & 0xE0) == 0xC0) extra = 1, cp = c & 0x1F;
-      else if ((c & 0xF0) == 0xE0) extra = 2, cp = c & 0x0F;
-      else if ((c & 0xF8) == 0xF0) extra = 3, cp = c & 0x07;
-      else extra = n;  // a stray continuation or invalid lead byte
+      if ((c & 0xE0) == 0xC0)
+        extra = 1, cp = c & 0x1F;
+      else if ((c & 0xF0) == 0xE0)
+        extra = 2, cp = c & 0x0F;
+      else if ((c & 0xF8) == 0xF0)
+        extra = 3, cp = c & 0x07;
+      else
+        extra = n;  // a stray continuation or invalid lead byte
     }
     bool ok = i + extra < n;
     for (size_t k = 1; ok && k <= extra; ++k) {

@@ -18,23 +18,26 @@
 namespace render {
 
 struct Glyph {
-  float advance = 0;            // pen advance, em
-  engine::Vec2 offset{0, 0};    // quad's bottom-left from the pen on the baseline, em, +y up
-  engine::Vec2 size{0, 0};      // quad size, em (0 for blank glyphs such as space)
-  engine::Vec2 uvMin{0, 0};     // atlas texture coordinates of the quad's bottom-left
-  engine::Vec2 uvMax{0, 0};     //   and top-right (v grows downwards in the atlas rows)
+  float advance = 0;          // pen advance, em
+  engine::Vec2 offset{0, 0};  // quad's bottom-left from the pen on the baseline, em, +y up
+  engine::Vec2 size{0, 0};    // quad size, em (0 for blank glyphs such as space)
+  engine::Vec2 uvMin{0, 0};   // atlas texture coordinates of the quad's bottom-left
+  engine::Vec2 uvMax{0, 0};   //   and top-right (v grows downwards in the atlas rows)
 };
 
 // Debian's fonts-dejavu-core, fonts-comfortaa and fonts-material-design-icons-iconfont.
 inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-inline constexpr const char* kDisplayFontPath = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
+inline constexpr const char* kDisplayFontPath =
+    "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
 inline constexpr const char* kIconFontPath =
     "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf";
 
 enum class FontFace { Body = 0, Display = 1, Icons = 2 };
 
 // The icon font's code points (U+E000..U+F8FF) always come from the icon face.
-inline bool IsIconCodepoint(uint32_t cp) { return cp >= 0xE000 && cp <= 0xF8FF; }
+inline bool IsIconCodepoint(uint32_t cp) {
+  return cp >= 0xE000 && cp <= 0xF8FF;
+}
 
 struct FontFiles {
   std::string body = kDefaultFontPath;

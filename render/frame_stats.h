@@ -6,8 +6,8 @@ namespace render {
 struct FrameStats {
   int drawCalls = 0;
   int meshInstances = 0;
-  int shadowCasters = 0;   // instances drawn into this frame's shadow map
-  int lastingCasters = 0;  // instances drawn again into the lasting shadow map
+  int shadowCasters = 0;    // instances drawn into this frame's shadow map
+  int lastingCasters = 0;   // instances drawn again into the lasting shadow map
   int triangles = 0;        // lit triangles submitted (each instance's mesh counted in full)
   int shadowTriangles = 0;  // triangles submitted to the shadow maps
   int quads = 0;

@@ -28,25 +28,29 @@ struct Failure {
 // The bytes of element i of an accessor, after checking that every element lies in its buffer.
 class AccessorView {
  public:
-  AccessorView(const tinygltf::Model& m, int index, int wantType, std::initializer_list<int> componentTypes,
-               const char* role) {
-    if (index < 0 || static_cast<size_t>(index) >= m.accessors.size()) throw Failure{Str(role, " accessor missing")};
+  AccessorView(const tinygltf::Model& m, int index, int wantType,
+               std::initializer_list<int> componentTypes, const char* role) {
+    if (index < 0 || static_cast<size_t>(index) >= m.accessors.size())
+      throw Failure{Str(role, " accessor missing")};
     const tinygltf::Accessor& a = m.accessors[static_cast<size_t>(index)];
     if (a.sparse.isSparse) throw Failure{Str(role, " accessor is sparse (not supported)")};
     if (a.type != wantType) throw Failure{Str(role, " accessor has the wrong type")};
-    if (std::find(componentTypes.begin(), componentTypes.end(), a.componentType) == componentTypes.end())
+    if (std::find(componentTypes.begin(), componentTypes.end(), a.componentType) ==
+        componentTypes.end())
       throw Failure{Str(role, " accessor has the wrong component type")};
     if (a.bufferView < 0 || static_cast<size_t>(a.bufferView) >= m.bufferViews.size())
       throw Failure{Str(role, " accessor has no buffer view")};
     const tinygltf::BufferView& v = m.bufferViews[static_cast<size_t>(a.bufferView)];
-    if (v.buffer < 0 || static_cast<size_t>(v.buffer) >= m.buffers.size()) throw Failure{Str(role, " buffer missing")};
+    if (v.buffer < 0 || static_cast<size_t>(v.buffer) >= m.buffers.size())
+      throw Failure{Str(role, " buffer missing")};
     const auto& buffer = m.buffers[static_cast<size_t>(v.buffer)].data;
     const int stride = a.ByteStride(v);
     if (stride <= 0) throw Failure{Str(role, " accessor has a bad stride")};
     count_ = a.count;
     componentType_ = a.componentType;
-    elementSize_ = static_cast<size_t>(tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(a.componentType)) *
-                                       tinygltf::GetNumComponentsInType(static_cast<uint32_t>(a.type)));
+    elementSize_ = static_cast<size_t>(
+        tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(a.componentType)) *
+        tinygltf::GetNumComponentsInType(static_cast<uint32_t>(a.type)));
     stride_ = static_cast<size_t>(stride);
     const size_t start = v.byteOffset + a.byteOffset;
     const size_t span = count_ == 0 ? 0 : stride_ * (count_ - 1) + elementSize_;
@@ -65,7 +69,8 @@ class AccessorView {
   uint32_t Index(size_t i) const {
     const uint8_t* p = base_ + i * stride_;
     switch (componentType_) {
-      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return *p;
+      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+        return *p;
       case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
         uint16_t v;
         std::memcpy(&v, p, sizeof v);
@@ -91,10 +96,13 @@ MeshData ReadPrimitive(const tinygltf::Model& m, const tinygltf::Primitive& p) {
   const auto normal = p.attributes.find("NORMAL");
   if (position == p.attributes.end()) throw Failure{"a primitive has no POSITION"};
   if (normal == p.attributes.end()) throw Failure{"a primitive has no NORMAL"};
-  const AccessorView pos(m, position->second, TINYGLTF_TYPE_VEC3, {TINYGLTF_COMPONENT_TYPE_FLOAT}, "POSITION");
-  const AccessorView nor(m, normal->second, TINYGLTF_TYPE_VEC3, {TINYGLTF_COMPONENT_TYPE_FLOAT}, "NORMAL");
+  const AccessorView pos(m, position->second, TINYGLTF_TYPE_VEC3, {TINYGLTF_COMPONENT_TYPE_FLOAT},
+                         "POSITION");
+  const AccessorView nor(m, normal->second, TINYGLTF_TYPE_VEC3, {TINYGLTF_COMPONENT_TYPE_FLOAT},
+                         "NORMAL");
   if (pos.count() != nor.count()) throw Failure{"POSITION and NORMAL counts differ"};
-  if (pos.count() == 0 || pos.count() > kMaxVertices) throw Failure{"a primitive has no or too many vertices"};
+  if (pos.count() == 0 || pos.count() > kMaxVertices)
+    throw Failure{"a primitive has no or too many vertices"};
   MeshData out;
   out.vertices.resize(pos.count());
   for (size_t i = 0; i < pos.count(); ++i) {
@@ -104,10 +112,11 @@ MeshData ReadPrimitive(const tinygltf::Model& m, const tinygltf::Primitive& p) {
     out.vertices[i].normal = len > 1e-6f ? n / len : Vec3(0, 1, 0);
   }
   if (p.indices >= 0) {
-    const AccessorView idx(m, p.indices, TINYGLTF_TYPE_SCALAR,
-                           {TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT,
-                            TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT},
-                           "indices");
+    const AccessorView idx(
+        m, p.indices, TINYGLTF_TYPE_SCALAR,
+        {TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT,
+         TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT},
+        "indices");
     out.indices.resize(idx.count());
     for (size_t i = 0; i < idx.count(); ++i) {
       out.indices[i] = idx.Index(i);
@@ -117,7 +126,8 @@ MeshData ReadPrimitive(const tinygltf::Model& m, const tinygltf::Primitive& p) {
     out.indices.resize(pos.count());
     for (size_t i = 0; i < pos.count(); ++i) out.indices[i] = static_cast<uint32_t>(i);
   }
-  if (out.indices.empty() || out.indices.size() % 3 != 0) throw Failure{"a primitive's index count is not a multiple of 3"};
+  if (out.indices.empty() || out.indices.size() % 3 != 0)
+    throw Failure{"a primitive's index count is not a multiple of 3"};
   return out;
 }
 
@@ -126,10 +136,13 @@ ModelMaterial ReadMaterial(const tinygltf::Material& src) {
   out.name = src.name;
   out.paint = src.name == kPaintMaterial;
   const auto& base = src.pbrMetallicRoughness.baseColorFactor;
-  auto unit = [](double v) { return std::isfinite(v) ? static_cast<float>(std::clamp(v, 0.0, 1.0)) : 0.0f; };
+  auto unit = [](double v) {
+    return std::isfinite(v) ? static_cast<float>(std::clamp(v, 0.0, 1.0)) : 0.0f;
+  };
   if (base.size() == 4) out.color = {unit(base[0]), unit(base[1]), unit(base[2]), unit(base[3])};
   if (src.emissiveFactor.size() == 3)
-    out.emission = {unit(src.emissiveFactor[0]), unit(src.emissiveFactor[1]), unit(src.emissiveFactor[2])};
+    out.emission = {unit(src.emissiveFactor[0]), unit(src.emissiveFactor[1]),
+                    unit(src.emissiveFactor[2])};
   out.smoothness = 1 - unit(src.pbrMetallicRoughness.roughnessFactor);
   return out;
 }
@@ -138,8 +151,10 @@ NodeTransform ReadNodeTransform(const tinygltf::Node& n) {
   NodeTransform t;
   if (n.matrix.size() == 16) {
     engine::Mat4 m;
-    for (int i = 0; i < 16; ++i) m[i / 4][i % 4] = static_cast<float>(n.matrix[static_cast<size_t>(i)]);
-    // Translation, then scale per column, then the rotation of what is left (no shear in our files).
+    for (int i = 0; i < 16; ++i)
+      m[i / 4][i % 4] = static_cast<float>(n.matrix[static_cast<size_t>(i)]);
+    // Translation, then scale per column, then the rotation of what is left (no shear in our
+    // files).
     t.translation = Vec3(m[3]);
     for (int c = 0; c < 3; ++c) t.scale[c] = glm::length(Vec3(m[c]));
     engine::Mat3 r;
@@ -151,14 +166,17 @@ NodeTransform ReadNodeTransform(const tinygltf::Node& n) {
     t.translation = Vec3(static_cast<float>(n.translation[0]), static_cast<float>(n.translation[1]),
                          static_cast<float>(n.translation[2]));
   if (n.rotation.size() == 4)
-    t.rotation = glm::normalize(engine::Quat(static_cast<float>(n.rotation[3]), static_cast<float>(n.rotation[0]),
-                                             static_cast<float>(n.rotation[1]), static_cast<float>(n.rotation[2])));
+    t.rotation = glm::normalize(
+        engine::Quat(static_cast<float>(n.rotation[3]), static_cast<float>(n.rotation[0]),
+                     static_cast<float>(n.rotation[1]), static_cast<float>(n.rotation[2])));
   if (n.scale.size() == 3)
-    t.scale = Vec3(static_cast<float>(n.scale[0]), static_cast<float>(n.scale[1]), static_cast<float>(n.scale[2]));
+    t.scale = Vec3(static_cast<float>(n.scale[0]), static_cast<float>(n.scale[1]),
+                   static_cast<float>(n.scale[2]));
   return t;
 }
 
-ModelClip ReadClip(const tinygltf::Model& m, const tinygltf::Animation& a, const std::vector<int>& nodeOrder) {
+ModelClip ReadClip(const tinygltf::Model& m, const tinygltf::Animation& a,
+                   const std::vector<int>& nodeOrder) {
   ModelClip clip;
   clip.name = a.name;
   for (const tinygltf::AnimationChannel& ch : a.channels) {
@@ -181,16 +199,19 @@ ModelClip ReadClip(const tinygltf::Model& m, const tinygltf::Animation& a, const
       continue;  // morph weights: not used
     }
     const tinygltf::AnimationSampler& s = a.samplers[static_cast<size_t>(ch.sampler)];
-    if (s.interpolation == "CUBICSPLINE") throw Failure{Str("clip '", a.name, "' uses cubic splines (not supported)")};
+    if (s.interpolation == "CUBICSPLINE")
+      throw Failure{Str("clip '", a.name, "' uses cubic splines (not supported)")};
     out.step = s.interpolation == "STEP";
-    const AccessorView in(m, s.input, TINYGLTF_TYPE_SCALAR, {TINYGLTF_COMPONENT_TYPE_FLOAT}, "clip input");
+    const AccessorView in(m, s.input, TINYGLTF_TYPE_SCALAR, {TINYGLTF_COMPONENT_TYPE_FLOAT},
+                          "clip input");
     const AccessorView values(m, s.output, width == 4 ? TINYGLTF_TYPE_VEC4 : TINYGLTF_TYPE_VEC3,
                               {TINYGLTF_COMPONENT_TYPE_FLOAT}, "clip output");
     if (in.count() == 0 || in.count() != values.count())
       throw Failure{Str("clip '", a.name, "' has mismatched key and value counts")};
     for (size_t i = 0; i < in.count(); ++i) {
       const float t = in.Float(i, 0);
-      if (t < 0 || (i > 0 && t < out.times.back())) throw Failure{Str("clip '", a.name, "' key times go backwards")};
+      if (t < 0 || (i > 0 && t < out.times.back()))
+        throw Failure{Str("clip '", a.name, "' key times go backwards")};
       out.times.push_back(t);
       Vec4 v(0, 0, 0, 1);
       for (int c = 0; c < width; ++c) v[c] = values.Float(i, static_cast<size_t>(c));
@@ -219,21 +240,24 @@ void AppendWithSurface(MeshData data, const ModelMaterial* own, MeshData& merged
 }
 
 // The default scene's nodes, parents first; nodeOrder maps a file node index to ours (-1 outside).
-void ReadNodes(const tinygltf::Model& m, const std::vector<std::vector<ModelPart>>& meshParts, ModelData& out,
-               std::vector<int>& nodeOrder) {
+void ReadNodes(const tinygltf::Model& m, const std::vector<std::vector<ModelPart>>& meshParts,
+               ModelData& out, std::vector<int>& nodeOrder) {
   nodeOrder.assign(m.nodes.size(), -1);
   std::vector<int> roots;
   if (!m.scenes.empty()) {
-    const size_t scene = m.defaultScene >= 0 && static_cast<size_t>(m.defaultScene) < m.scenes.size()
-                             ? static_cast<size_t>(m.defaultScene)
-                             : 0;
+    const size_t scene =
+        m.defaultScene >= 0 && static_cast<size_t>(m.defaultScene) < m.scenes.size()
+            ? static_cast<size_t>(m.defaultScene)
+            : 0;
     roots = m.scenes[scene].nodes;
   } else {
     for (size_t i = 0; i < m.nodes.size(); ++i) roots.push_back(static_cast<int>(i));
   }
   std::function<void(int, int)> visit = [&](int index, int parent) {
-    if (index < 0 || static_cast<size_t>(index) >= m.nodes.size()) throw Failure{"a node reference is out of range"};
-    if (nodeOrder[static_cast<size_t>(index)] >= 0) throw Failure{"a node appears twice in the tree"};
+    if (index < 0 || static_cast<size_t>(index) >= m.nodes.size())
+      throw Failure{"a node reference is out of range"};
+    if (nodeOrder[static_cast<size_t>(index)] >= 0)
+      throw Failure{"a node appears twice in the tree"};
     const tinygltf::Node& src = m.nodes[static_cast<size_t>(index)];
     const int self = static_cast<int>(out.nodes.size());
     nodeOrder[static_cast<size_t>(index)] = self;
@@ -242,7 +266,8 @@ void ReadNodes(const tinygltf::Model& m, const std::vector<std::vector<ModelPart
     node.parent = parent;
     node.rest = ReadNodeTransform(src);
     if (src.mesh >= 0) {
-      if (static_cast<size_t>(src.mesh) >= m.meshes.size()) throw Failure{"a node names a missing mesh"};
+      if (static_cast<size_t>(src.mesh) >= m.meshes.size())
+        throw Failure{"a node names a missing mesh"};
       node.parts = meshParts[static_cast<size_t>(src.mesh)];
     }
     out.nodes.push_back(std::move(node));
@@ -257,7 +282,8 @@ void ComputeBounds(const MeshRegistry& meshes, ModelData& out) {
   Vec3 lo(0), hi(0);
   for (size_t i = 0; i < out.nodes.size(); ++i) {
     const ModelNode& n = out.nodes[i];
-    global[i] = (n.parent >= 0 ? global[static_cast<size_t>(n.parent)] : engine::Mat4(1)) * n.rest.Matrix();
+    global[i] =
+        (n.parent >= 0 ? global[static_cast<size_t>(n.parent)] : engine::Mat4(1)) * n.rest.Matrix();
     for (const ModelPart& part : n.parts)
       for (const MeshVertex& v : meshes.Get(part.mesh).vertices) {
         const Vec3 p = Vec3(global[i] * Vec4(v.position, 1));
@@ -272,14 +298,16 @@ void ComputeBounds(const MeshRegistry& meshes, ModelData& out) {
 
 }  // namespace
 
-std::unique_ptr<ModelData> ReadGltf(const std::string& path, MeshRegistry& meshes, std::string& error) {
+std::unique_ptr<ModelData> ReadGltf(const std::string& path, MeshRegistry& meshes,
+                                    std::string& error) {
   tinygltf::Model m;
   tinygltf::TinyGLTF loader;
   std::string err, warn;
   bool ok = false;
   try {
     const bool binary = path.size() >= 4 && path.compare(path.size() - 4, 4, ".glb") == 0;
-    ok = binary ? loader.LoadBinaryFromFile(&m, &err, &warn, path) : loader.LoadASCIIFromFile(&m, &err, &warn, path);
+    ok = binary ? loader.LoadBinaryFromFile(&m, &err, &warn, path)
+                : loader.LoadASCIIFromFile(&m, &err, &warn, path);
   } catch (const std::exception& e) {
     err = e.what();
   }
@@ -302,9 +330,11 @@ std::unique_ptr<ModelData> ReadGltf(const std::string& path, MeshRegistry& meshe
       MeshData merged;
       std::vector<ModelPart> parts;
       for (const tinygltf::Primitive& p : mesh.primitives) {
-        if (p.material >= static_cast<int>(out->materials.size())) throw Failure{"a primitive names a missing material"};
+        if (p.material >= static_cast<int>(out->materials.size()))
+          throw Failure{"a primitive names a missing material"};
         MeshData data = ReadPrimitive(m, p);
-        const ModelMaterial* own = p.material >= 0 ? &out->materials[static_cast<size_t>(p.material)] : nullptr;
+        const ModelMaterial* own =
+            p.material >= 0 ? &out->materials[static_cast<size_t>(p.material)] : nullptr;
         if (own && !own->paint && own->color.a < 1) {
           parts.push_back({static_cast<MeshId>(meshesBefore + read.size()), p.material, false});
           read.push_back(std::move(data));
@@ -320,7 +350,8 @@ std::unique_ptr<ModelData> ReadGltf(const std::string& path, MeshRegistry& meshe
     }
     std::vector<int> nodeOrder;
     ReadNodes(m, meshParts, *out, nodeOrder);
-    for (const tinygltf::Animation& a : m.animations) out->clips.push_back(ReadClip(m, a, nodeOrder));
+    for (const tinygltf::Animation& a : m.animations)
+      out->clips.push_back(ReadClip(m, a, nodeOrder));
     for (MeshData& mesh : read) meshes.Add(std::move(mesh));
   } catch (const Failure& f) {
     error = Str("model ", path, " cannot be used: ", f.what);

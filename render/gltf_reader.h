@@ -12,6 +12,7 @@
 namespace render {
 
 // Null with `error` (naming `path`) when the file cannot be read or holds data we cannot use.
-std::unique_ptr<ModelData> ReadGltf(const std::string& path, MeshRegistry& meshes, std::string& error);
+std::unique_ptr<ModelData> ReadGltf(const std::string& path, MeshRegistry& meshes,
+                                    std::string& error);
 
 }  // namespace render

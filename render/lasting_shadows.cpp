@@ -16,7 +16,7 @@ namespace {
 constexpr uint64_t kForgetFrames = 600;  // a caster unseen this long is no longer tracked
 constexpr int kMarginTexels = 3;         // beyond a caster's sphere: filtering and depth offset
 constexpr float kMaxRadius = 64;         // metres: a larger level keeps what lies beyond per frame
-constexpr float kViewStep = 4;           // metres: the lasting view grows in steps, not caster by caster
+constexpr float kViewStep = 4;  // metres: the lasting view grows in steps, not caster by caster
 
 }  // namespace
 
@@ -44,7 +44,8 @@ void LastingShadows::Begin(Vec3 towardsLight) {
   }
 }
 
-void LastingShadows::Observe(Key key, MeshId mesh, const engine::Mat4& model, Vec3 centre, Vec3 halfExtents) {
+void LastingShadows::Observe(Key key, MeshId mesh, const engine::Mat4& model, Vec3 centre,
+                             Vec3 halfExtents) {
   Track& track = tracks_[key];
   if (track.seen == 0 || track.mesh != mesh || track.model != model) {
     if (track.lasting) Leave(track);
@@ -65,8 +66,10 @@ void LastingShadows::Settle() {
   for (auto it = tracks_.begin(); it != tracks_.end();) {
     Track& track = it->second;
     if (track.seen != frame_ && track.lasting) Leave(track);
-    if (frame_ - track.seen > kForgetFrames) it = tracks_.erase(it);
-    else ++it;
+    if (frame_ - track.seen > kForgetFrames)
+      it = tracks_.erase(it);
+    else
+      ++it;
   }
   if (frame_ - lastJoin_ < kJoinEveryFrames) return;
   joining_.clear();
@@ -104,7 +107,8 @@ bool LastingShadows::FitView() {
     lo = glm::min(lo, p - o.halfAcross);
     hi = glm::max(hi, p + o.halfAcross);
   };
-  for (const Observed& o : observed_) if (o.track->lasting) include(o);
+  for (const Observed& o : observed_)
+    if (o.track->lasting) include(o);
   for (size_t n : joining_) include(observed_[n]);
   if (lo.x > hi.x) return false;
   const float half = std::max(hi.x - lo.x, hi.y - lo.y) * 0.5f * (1 + 2.0f * kMarginTexels / size_);
@@ -121,7 +125,8 @@ bool LastingShadows::Place(const Observed& o, TexelRect& rect) const {
   const Vec4 clip = view_.viewProjection * Vec4(o.centre, 1);
   const Vec2 r = o.halfAcross / view_.radius;  // in clip units (the view is orthographic)
   // The view's depth reaches far past the level on either side of its centre plane.
-  if (std::abs(clip.x) + r.x > 1 || std::abs(clip.y) + r.y > 1 || std::abs(clip.z) > 1) return false;
+  if (std::abs(clip.x) + r.x > 1 || std::abs(clip.y) + r.y > 1 || std::abs(clip.z) > 1)
+    return false;
   const float half = static_cast<float>(size_) * 0.5f;
   const float margin = static_cast<float>(kMarginTexels);
   rect = {static_cast<int>(std::floor((clip.x - r.x) * half + half - margin)),

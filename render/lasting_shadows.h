@@ -43,7 +43,8 @@ class LastingShadows {
   void Begin(engine::Vec3 towardsLight);
   // One caster of this frame with its world bounding box (centre, half extents along the world's
   // axes); the n-th call is caster n below.
-  void Observe(Key key, MeshId mesh, const engine::Mat4& model, engine::Vec3 centre, engine::Vec3 halfExtents);
+  void Observe(Key key, MeshId mesh, const engine::Mat4& model, engine::Vec3 centre,
+               engine::Vec3 halfExtents);
   void Settle();
 
   // After Settle: whether caster n is in the lasting map (and so not in the per-frame one), and
@@ -71,7 +72,8 @@ class LastingShadows {
   };
   struct KeyHash {
     size_t operator()(const Key& k) const {
-      return std::hash<const void*>()(k.source) ^ (std::hash<uint32_t>()(k.part) * 0x9e3779b97f4a7c15ull);
+      return std::hash<const void*>()(k.source) ^
+             (std::hash<uint32_t>()(k.part) * 0x9e3779b97f4a7c15ull);
     }
   };
 

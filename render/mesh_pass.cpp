@@ -3,9 +3,9 @@
 #include "render/mesh_pass.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <climits>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "render/gl.h"
@@ -22,7 +22,9 @@ constexpr float kLowDetailBelow = 10;
 constexpr float kMediumDetailBelow = 28;
 
 // sRGB to linear light, the gamma 2.2 the shader encodes with.
-float ToLinear(float srgb) { return std::pow(std::max(srgb, 0.0f), 2.2f); }
+float ToLinear(float srgb) {
+  return std::pow(std::max(srgb, 0.0f), 2.2f);
+}
 
 bool IsRounded(engine::MeshPrimitive shape) {
   return shape != engine::MeshPrimitive::Box && shape != engine::MeshPrimitive::Plane;
@@ -50,13 +52,16 @@ MeshPass::~MeshPass() {
     }
   };
   release(meshes_);
-  for (const std::vector<GpuMesh>& coarse : coarseMeshes_) release(coarse);  // the Full slot is empty
+  for (const std::vector<GpuMesh>& coarse : coarseMeshes_)
+    release(coarse);  // the Full slot is empty
   if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
 }
 
 bool MeshPass::Init(GlslDialect dialect, std::string& error) {
-  if (!program_.Build("mesh", dialect, shaders::kMeshVertex, shaders::kMeshFragment, error)) return false;
-  if (!depthProgram_.Build("depth", dialect, shaders::kDepthVertex, shaders::kDepthFragment, error)) return false;
+  if (!program_.Build("mesh", dialect, shaders::kMeshVertex, shaders::kMeshFragment, error))
+    return false;
+  if (!depthProgram_.Build("depth", dialect, shaders::kDepthVertex, shaders::kDepthFragment, error))
+    return false;
   uViewProjection_ = program_.Uniform("uViewProjection");
   uTowardsLight_ = program_.Uniform("uTowardsLight");
   uLightColor_ = program_.Uniform("uLightColor");
@@ -75,7 +80,8 @@ bool MeshPass::Init(GlslDialect dialect, std::string& error) {
   glGenBuffers(1, &instanceBuffer_);
   for (MeshDetail detail : {MeshDetail::Medium, MeshDetail::Low})
     for (int i = 0; i < kPrimitiveCount; ++i)
-      coarseMeshes_[static_cast<size_t>(detail)].push_back(MakeGpuMesh(BuildPrimitive(static_cast<engine::MeshPrimitive>(i), detail)));
+      coarseMeshes_[static_cast<size_t>(detail)].push_back(
+          MakeGpuMesh(BuildPrimitive(static_cast<engine::MeshPrimitive>(i), detail)));
   return true;
 }
 
@@ -87,9 +93,10 @@ MeshPass::Geometry MeshPass::MakeGeometry(const MeshData& data) {
   glBindBuffer(GL_ARRAY_BUFFER, g.vertices);
   // Colours go up in linear light, so that no vertex decodes its own.
   std::vector<MeshVertex> vertices = data.vertices;
-  for (MeshVertex& v : vertices) v.color = {ToLinear(v.color.r), ToLinear(v.color.g), ToLinear(v.color.b), v.color.a};
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(),
-               GL_STATIC_DRAW);
+  for (MeshVertex& v : vertices)
+    v.color = {ToLinear(v.color.r), ToLinear(v.color.g), ToLinear(v.color.b), v.color.a};
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
+               vertices.data(), GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                         reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
@@ -104,8 +111,9 @@ MeshPass::Geometry MeshPass::MakeGeometry(const MeshData& data) {
                         reinterpret_cast<const void*>(offsetof(MeshVertex, surface)));
   glGenBuffers(1, &g.indices);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indices);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
-               data.indices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)), data.indices.data(),
+               GL_STATIC_DRAW);
   g.indexCount = static_cast<int>(data.indices.size());
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   for (GLuint a : kInstanceAttributes) {
@@ -140,7 +148,8 @@ MeshPass::GpuMesh MeshPass::MakeGpuMesh(const MeshData& data) {
 }
 
 void MeshPass::UploadMeshes(const MeshRegistry& registry) {
-  for (size_t i = meshes_.size(); i < registry.size(); ++i) meshes_.push_back(MakeGpuMesh(registry.Get(static_cast<MeshId>(i))));
+  for (size_t i = meshes_.size(); i < registry.size(); ++i)
+    meshes_.push_back(MakeGpuMesh(registry.Get(static_cast<MeshId>(i))));
 }
 
 MeshPass::Bounds MeshPass::BoundsOf(const MeshInstance& m) const {
@@ -151,14 +160,16 @@ MeshPass::Bounds MeshPass::BoundsOf(const MeshInstance& m) const {
   b.halfExtents = BoxHalfExtents(linear, mesh.halfSize);
   // Both spheres hold the mesh: the one round the transformed box is far tighter for long, thin
   // things (walls), the scaled one for turned round things.
-  const float scale = std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
+  const float scale =
+      std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
   b.radius = std::min(mesh.radius * scale, glm::length(b.halfExtents));
   return b;
 }
 
 MeshDetail MeshPass::DetailFor(MeshId mesh, float radius, MeshDetail finest) {
-  if (mesh >= kPrimitiveCount || !IsRounded(static_cast<engine::MeshPrimitive>(mesh))) return MeshDetail::Full;
-  MeshDetail detail = radius < kLowDetailBelow ? MeshDetail::Low
+  if (mesh >= kPrimitiveCount || !IsRounded(static_cast<engine::MeshPrimitive>(mesh)))
+    return MeshDetail::Full;
+  MeshDetail detail = radius < kLowDetailBelow      ? MeshDetail::Low
                       : radius < kMediumDetailBelow ? MeshDetail::Medium
                                                     : MeshDetail::Full;
   return std::max(detail, finest);  // the coarser of the two
@@ -180,17 +191,20 @@ void MeshPass::PickCasters(const DrawList& list, const ShadowView& light, Lastin
   observed_.clear();
   auto cast = [&](std::vector<DepthCaster>& into, size_t i, float texelWorld) {
     const MeshInstance& m = list.opaque[i];
-    into.push_back({m.mesh, DetailFor(m.mesh, bounds_[i].radius / texelWorld, MeshDetail::Medium), m.model});
+    into.push_back(
+        {m.mesh, DetailFor(m.mesh, bounds_[i].radius / texelWorld, MeshDetail::Medium), m.model});
   };
   auto castPerFrame = [&](size_t i) {
-    if (lightBox.MayTouch(bounds_[i].centre, bounds_[i].radius)) cast(frameCasters_, i, light.texelWorld);
+    if (lightBox.MayTouch(bounds_[i].centre, bounds_[i].radius))
+      cast(frameCasters_, i, light.texelWorld);
   };
   if (lasting) lasting->Begin(list.lighting.towardsLight);
   for (size_t i = 0; i < list.opaque.size(); ++i) {
     const MeshInstance& m = list.opaque[i];
     if (!m.castShadow) continue;
     if (lasting && m.source) {
-      lasting->Observe({m.source, m.part}, m.mesh, m.model, bounds_[i].centre, bounds_[i].halfExtents);
+      lasting->Observe({m.source, m.part}, m.mesh, m.model, bounds_[i].centre,
+                       bounds_[i].halfExtents);
       observed_.push_back(i);
     } else {
       castPerFrame(i);
@@ -199,8 +213,10 @@ void MeshPass::PickCasters(const DrawList& list, const ShadowView& light, Lastin
   if (!lasting) return;
   lasting->Settle();
   for (size_t n = 0; n < observed_.size(); ++n) {
-    if (!lasting->lasting(n)) castPerFrame(observed_[n]);
-    else if (lasting->Redraw(n)) cast(lastingCasters_, observed_[n], lasting->view().texelWorld);
+    if (!lasting->lasting(n))
+      castPerFrame(observed_[n]);
+    else if (lasting->Redraw(n))
+      cast(lastingCasters_, observed_[n], lasting->view().texelWorld);
   }
 }
 
@@ -208,12 +224,14 @@ void MeshPass::Upload(const DrawList& list, const ShadowView* light, LastingShad
   instances_.clear();
   opaqueRuns_.clear();
   transparentRuns_.clear();
-  static_assert(offsetof(Instance, color) == 16 * sizeof(float) && offsetof(Instance, emission) == 20 * sizeof(float),
+  static_assert(offsetof(Instance, color) == 16 * sizeof(float) &&
+                    offsetof(Instance, emission) == 20 * sizeof(float),
                 "PointInstanceAttributes reads the instances at these offsets");
   auto push = [&](const MeshInstance& m) {
     Instance in;
     std::memcpy(in.model, &m.model[0][0], sizeof in.model);
-    const float color[4] = {ToLinear(m.color.r), ToLinear(m.color.g), ToLinear(m.color.b), m.color.a};
+    const float color[4] = {ToLinear(m.color.r), ToLinear(m.color.g), ToLinear(m.color.b),
+                            m.color.a};
     const float emission[4] = {m.emission.x, m.emission.y, m.emission.z, m.smoothness};
     std::memcpy(in.color, color, sizeof color);
     std::memcpy(in.emission, emission, sizeof emission);
@@ -221,7 +239,8 @@ void MeshPass::Upload(const DrawList& list, const ShadowView* light, LastingShad
   };
   auto extend = [&](std::vector<Run>& runs, const MeshInstance& m, MeshDetail detail) {
     const bool mirrored = m.mirrored();
-    if (runs.empty() || runs.back().mesh != m.mesh || runs.back().detail != detail || runs.back().mirrored != mirrored)
+    if (runs.empty() || runs.back().mesh != m.mesh || runs.back().detail != detail ||
+        runs.back().mirrored != mirrored)
       runs.push_back({m.mesh, detail, mirrored, instances_.size(), 0});
     push(m);
     ++runs.back().count;
@@ -231,7 +250,9 @@ void MeshPass::Upload(const DrawList& list, const ShadowView* light, LastingShad
   // go to the depth passes' batches, which read their world matrices alone.
   // Planes (floors, the yard) go last: what stands on them is drawn first, so the depth test turns
   // away their hidden fragments before they are shaded.
-  auto order = [](MeshId mesh) { return mesh == MeshIdOf(engine::MeshPrimitive::Plane) ? INT_MAX : mesh; };
+  auto order = [](MeshId mesh) {
+    return mesh == MeshIdOf(engine::MeshPrimitive::Plane) ? INT_MAX : mesh;
+  };
   auto group = [&](std::vector<Pick>& picks, std::vector<Run>& runs) {
     std::stable_sort(picks.begin(), picks.end(), [&](const Pick& a, const Pick& b) {
       const MeshInstance &x = list.opaque[a.index], &y = list.opaque[b.index];
@@ -253,17 +274,19 @@ void MeshPass::Upload(const DrawList& list, const ShadowView* light, LastingShad
   if (light) PickCasters(list, *light, lasting);
   for (const MeshInstance& m : list.transparent) {
     const Bounds bounds = BoundsOf(m);
-    if (camera.MayTouch(bounds.centre, bounds.radius)) extend(transparentRuns_, m, DetailFor(m.mesh, PixelRadius(bounds), MeshDetail::Full));
+    if (camera.MayTouch(bounds.centre, bounds.radius))
+      extend(transparentRuns_, m, DetailFor(m.mesh, PixelRadius(bounds), MeshDetail::Full));
   }
 
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   const size_t bytes = instances_.size() * sizeof(Instance);
   if (instances_.size() > instanceCapacity_) {
     instanceCapacity_ = std::max(instances_.size(), instanceCapacity_ * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(Instance)), nullptr,
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(Instance)),
+                 nullptr, GL_STREAM_DRAW);
   }
-  if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
+  if (bytes > 0)
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
 }
 
 const MeshPass::GpuMesh& MeshPass::MeshOf(MeshId mesh, MeshDetail detail) const {
@@ -280,18 +303,20 @@ void MeshPass::DrawRuns(const std::vector<Run>& runs, FrameStats& stats) {
     // The view's z mirror turns outward counter-clockwise triangles clockwise on screen;
     // mirrored objects turn them back.
     glFrontFace(run.mirrored ? GL_CCW : GL_CW);
-    glDrawElementsInstanced(GL_TRIANGLES, m.shaded.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(run.count));
+    glDrawElementsInstanced(GL_TRIANGLES, m.shaded.indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(run.count));
     ++stats.drawCalls;
     stats.meshInstances += static_cast<int>(run.count);
     stats.triangles += static_cast<int>(m.shaded.indexCount / 3 * run.count);
   }
 }
 
-void MeshPass::Prepare(const DrawList& list, const MeshRegistry& meshes, const ShadowView* light, int viewportHeight,
-                       LastingShadows* lasting) {
+void MeshPass::Prepare(const DrawList& list, const MeshRegistry& meshes, const ShadowView* light,
+                       int viewportHeight, LastingShadows* lasting) {
   UploadMeshes(meshes);
   viewProjection_ = list.camera.ViewProjection();
-  pixelsPerUnitAtUnitDepth_ = list.camera.ProjectionMatrix()[1][1] * 0.5f * static_cast<float>(viewportHeight);
+  pixelsPerUnitAtUnitDepth_ =
+      list.camera.ProjectionMatrix()[1][1] * 0.5f * static_cast<float>(viewportHeight);
   Upload(list, light, lasting);
   lighting_ = list.lighting;
   eye_ = list.camera.position;
@@ -323,8 +348,8 @@ void MeshPass::Begin() {
   glCullFace(GL_BACK);
 }
 
-void MeshPass::UseShadows(const ShadowView* view, unsigned depthTexture, const ShadowView* lastingView,
-                          unsigned lastingTexture) {
+void MeshPass::UseShadows(const ShadowView* view, unsigned depthTexture,
+                          const ShadowView* lastingView, unsigned lastingTexture) {
   shadowsOn_ = view != nullptr && depthTexture != 0;
   lastingOn_ = shadowsOn_ && lastingView != nullptr && lastingTexture != 0;
   if (!shadowsOn_) return;
@@ -353,7 +378,8 @@ void MeshPass::DrawLastingCasters(const ShadowView& view, FrameStats& stats) {
 
 // Along any ray from the light the first surface of a closed mesh met faces the light, so its back
 // faces add nothing but cost; open meshes (a thin prop's single sheet) cast with both faces.
-int MeshPass::DrawDepth(const std::vector<DepthCaster>& casters, const ShadowView& view, FrameStats& stats) {
+int MeshPass::DrawDepth(const std::vector<DepthCaster>& casters, const ShadowView& view,
+                        FrameStats& stats) {
   depthBatch_.Clear();
   for (const DepthCaster& c : casters) {
     const GpuMesh& m = MeshOf(c.mesh, c.detail);

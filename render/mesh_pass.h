@@ -32,16 +32,16 @@ class MeshPass {
   // grouped by mesh and winding (one draw per group), transparent ones kept in their far-to-near
   // order, and with a light view the shadow casters that may fall in its square.
   // With `lasting`, casters that keep still are drawn once into its map instead of every frame.
-  void Prepare(const DrawList& list, const MeshRegistry& meshes, const ShadowView* light, int viewportHeight,
-               LastingShadows* lasting = nullptr);
+  void Prepare(const DrawList& list, const MeshRegistry& meshes, const ShadowView* light,
+               int viewportHeight, LastingShadows* lasting = nullptr);
   // Depth of the opaque shadow casters into the bound shadow map, from the light's view.
   void DrawShadowCasters(const ShadowView& view, FrameStats& stats);
   // Depth of the lasting casters that reach the region of the lasting map being drawn again.
   void DrawLastingCasters(const ShadowView& view, FrameStats& stats);
   // Receivers look the maps up from here on (the nearer depth of the two counts); without a call
   // (or with null) they are all lit.
-  void UseShadows(const ShadowView* view, unsigned depthTexture, const ShadowView* lastingView = nullptr,
-                  unsigned lastingTexture = 0);
+  void UseShadows(const ShadowView* view, unsigned depthTexture,
+                  const ShadowView* lastingView = nullptr, unsigned lastingTexture = 0);
   void DrawOpaque(FrameStats& stats);
   // Blended, without depth writes; after the opaque pass and the shadows.
   void DrawTransparent(FrameStats& stats);
@@ -72,7 +72,8 @@ class MeshPass {
     bool mirrored;
     size_t first, count;
   };
-  struct Bounds {  // an instance's box in the world (along the world's axes) and a sphere holding it
+  struct Bounds {  // an instance's box in the world (along the world's axes) and a sphere holding
+                   // it
     engine::Vec3 centre;
     engine::Vec3 halfExtents;
     float radius;
@@ -91,7 +92,8 @@ class MeshPass {
   void UploadMeshes(const MeshRegistry& meshes);
   void Upload(const DrawList& list, const ShadowView* light, LastingShadows* lasting);
   void PickCasters(const DrawList& list, const ShadowView& light, LastingShadows* lasting);
-  int DrawDepth(const std::vector<DepthCaster>& casters, const ShadowView& view, FrameStats& stats);  // instances drawn
+  int DrawDepth(const std::vector<DepthCaster>& casters, const ShadowView& view,
+                FrameStats& stats);  // instances drawn
   Bounds BoundsOf(const MeshInstance& m) const;
   float PixelRadius(const Bounds& bounds) const;
   static MeshDetail DetailFor(MeshId mesh, float radius, MeshDetail finest);
@@ -101,13 +103,14 @@ class MeshPass {
   void End();
 
   std::vector<GpuMesh> meshes_;
-  std::vector<GpuMesh> coarseMeshes_[kMeshDetailCount];  // the built-in shapes cut coarser, by MeshDetail
+  std::vector<GpuMesh>
+      coarseMeshes_[kMeshDetailCount];  // the built-in shapes cut coarser, by MeshDetail
   unsigned instanceBuffer_ = 0;
   size_t instanceCapacity_ = 0;
   ShaderProgram program_, depthProgram_;
   DepthBatch depthBatch_;
-  int uViewProjection_ = -1, uTowardsLight_ = -1, uLightColor_ = -1, uAmbientSky_ = -1, uAmbientGround_ = -1,
-      uEye_ = -1, uShadowMatrix_ = -1, uShadowOn_ = -1, uShadowMap_ = -1,
+  int uViewProjection_ = -1, uTowardsLight_ = -1, uLightColor_ = -1, uAmbientSky_ = -1,
+      uAmbientGround_ = -1, uEye_ = -1, uShadowMatrix_ = -1, uShadowOn_ = -1, uShadowMap_ = -1,
       uShadowNormalOffset_ = -1, uLightViewProjection_ = -1, uLastingMap_ = -1, uLastingOn_ = -1,
       uLastingScale_ = -1, uLastingOffset_ = -1;
   std::vector<Instance> instances_;

@@ -4,7 +4,8 @@
 namespace render {
 
 MeshRegistry::MeshRegistry() {
-  for (int i = 0; i < kPrimitiveCount; ++i) meshes_.push_back(BuildPrimitive(static_cast<engine::MeshPrimitive>(i)));
+  for (int i = 0; i < kPrimitiveCount; ++i)
+    meshes_.push_back(BuildPrimitive(static_cast<engine::MeshPrimitive>(i)));
 }
 
 MeshId MeshRegistry::Add(MeshData mesh) {

@@ -12,7 +12,9 @@ namespace render {
 
 using MeshId = int;
 
-inline MeshId MeshIdOf(engine::MeshPrimitive primitive) { return static_cast<MeshId>(primitive); }
+inline MeshId MeshIdOf(engine::MeshPrimitive primitive) {
+  return static_cast<MeshId>(primitive);
+}
 
 class MeshRegistry {
  public:

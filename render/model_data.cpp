@@ -11,7 +11,8 @@ using engine::Vec3;
 using engine::Vec4;
 
 Mat4 NodeTransform::Matrix() const {
-  return glm::translate(Mat4(1), translation) * glm::mat4_cast(rotation) * glm::scale(Mat4(1), scale);
+  return glm::translate(Mat4(1), translation) * glm::mat4_cast(rotation) *
+         glm::scale(Mat4(1), scale);
 }
 
 int ModelData::FindNode(std::string_view name) const {
@@ -35,13 +36,16 @@ ModelPose RestPose(const ModelData& model) {
 
 namespace {
 
-Quat AsQuat(const Vec4& v) { return Quat(v.w, v.x, v.y, v.z); }
+Quat AsQuat(const Vec4& v) {
+  return Quat(v.w, v.x, v.y, v.z);
+}
 
 Vec4 Sample(const ModelChannel& c, float t) {
   const auto& times = c.times;
   if (t <= times.front()) return c.values.front();
   if (t >= times.back()) return c.values.back();
-  const size_t hi = static_cast<size_t>(std::upper_bound(times.begin(), times.end(), t) - times.begin());
+  const size_t hi =
+      static_cast<size_t>(std::upper_bound(times.begin(), times.end(), t) - times.begin());
   const size_t lo = hi - 1;
   if (c.step) return c.values[lo];
   const float span = times[hi] - times[lo];
@@ -62,9 +66,15 @@ void SampleClip(const ModelClip& clip, float seconds, ModelPose& pose) {
     const Vec4 v = Sample(c, t);
     NodeTransform& n = pose[static_cast<size_t>(c.node)];
     switch (c.path) {
-      case ModelChannel::Path::Translation: n.translation = Vec3(v); break;
-      case ModelChannel::Path::Rotation: n.rotation = glm::normalize(AsQuat(v)); break;
-      case ModelChannel::Path::Scale: n.scale = Vec3(v); break;
+      case ModelChannel::Path::Translation:
+        n.translation = Vec3(v);
+        break;
+      case ModelChannel::Path::Rotation:
+        n.rotation = glm::normalize(AsQuat(v));
+        break;
+      case ModelChannel::Path::Scale:
+        n.scale = Vec3(v);
+        break;
     }
   }
 }

@@ -39,7 +39,8 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(std::string& error) {
     error = "offscreen rendering needs eglGetPlatformDisplayEXT";
     return nullptr;
   }
-  EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+  EGLDisplay display =
+      getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
   EGLint major = 0, minor = 0;
   if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor)) {
     error = EglErrorText("eglInitialize on the surfaceless platform");
@@ -51,16 +52,21 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(std::string& error) {
     error = EglErrorText("eglBindAPI(EGL_OPENGL_API)");
     return nullptr;
   }
-  const EGLint configAttribs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_SURFACE_TYPE, 0, EGL_NONE};
+  const EGLint configAttribs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_SURFACE_TYPE, 0,
+                                  EGL_NONE};
   EGLConfig config = nullptr;
   EGLint configs = 0;
   eglChooseConfig(display, configAttribs, &config, 1, &configs);
-  const EGLint contextAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
+  const EGLint contextAttribs[] = {EGL_CONTEXT_MAJOR_VERSION,
+                                   3,
+                                   EGL_CONTEXT_MINOR_VERSION,
+                                   3,
                                    EGL_CONTEXT_OPENGL_PROFILE_MASK,
-                                   EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+                                   EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                                   EGL_NONE};
   // Mesa also accepts no config at all (EGL_KHR_no_config_context) for surfaceless contexts.
-  EGLContext context =
-      eglCreateContext(display, configs > 0 ? config : EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, contextAttribs);
+  EGLContext context = eglCreateContext(display, configs > 0 ? config : EGL_NO_CONFIG_KHR,
+                                        EGL_NO_CONTEXT, contextAttribs);
   if (context == EGL_NO_CONTEXT) {
     error = EglErrorText("creating a GL 3.3 core context");
     return nullptr;

@@ -45,9 +45,12 @@ class Builder {
 // Segments around a curved shape; a sphere has half as many rings per hemisphere.
 int SegmentsOf(MeshDetail detail) {
   switch (detail) {
-    case MeshDetail::Full: return 24;
-    case MeshDetail::Medium: return 12;
-    case MeshDetail::Low: return 8;
+    case MeshDetail::Full:
+      return 24;
+    case MeshDetail::Medium:
+      return 12;
+    case MeshDetail::Low:
+      return 8;
   }
   return 24;
 }
@@ -74,7 +77,8 @@ MeshData Box() {
 MeshData Plane() {
   Builder b;
   const Vec3 up{0, 1, 0};
-  b.Quad(b.Add({-5, 0, -5}, up), b.Add({5, 0, -5}, up), b.Add({5, 0, 5}, up), b.Add({-5, 0, 5}, up), up);
+  b.Quad(b.Add({-5, 0, -5}, up), b.Add({5, 0, -5}, up), b.Add({5, 0, 5}, up), b.Add({-5, 0, 5}, up),
+         up);
   return b.Take();
 }
 
@@ -83,9 +87,12 @@ void Cap(Builder& b, float y, float radius, Vec3 normal, int segments) {
   const uint32_t centre = b.Add({0, y, 0}, normal);
   uint32_t first = 0, previous = 0;
   for (int i = 0; i <= segments; ++i) {
-    const uint32_t v = i == segments ? first : b.Add(Ring(2 * kPi * i / segments, radius, y), normal);
-    if (i == 0) first = v;
-    else b.Triangle(centre, previous, v, normal);
+    const uint32_t v =
+        i == segments ? first : b.Add(Ring(2 * kPi * i / segments, radius, y), normal);
+    if (i == 0)
+      first = v;
+    else
+      b.Triangle(centre, previous, v, normal);
     previous = v;
   }
 }
@@ -95,8 +102,8 @@ MeshData Cylinder(int segments) {
   for (int i = 0; i < segments; ++i) {
     const float a0 = 2 * kPi * i / segments, a1 = 2 * kPi * (i + 1) / segments;
     const Vec3 n0 = Ring(a0, 1, 0), n1 = Ring(a1, 1, 0);
-    b.Quad(b.Add(Ring(a0, 0.5f, -1), n0), b.Add(Ring(a1, 0.5f, -1), n1), b.Add(Ring(a1, 0.5f, 1), n1),
-           b.Add(Ring(a0, 0.5f, 1), n0), Ring((a0 + a1) / 2, 1, 0));
+    b.Quad(b.Add(Ring(a0, 0.5f, -1), n0), b.Add(Ring(a1, 0.5f, -1), n1),
+           b.Add(Ring(a1, 0.5f, 1), n1), b.Add(Ring(a0, 0.5f, 1), n0), Ring((a0 + a1) / 2, 1, 0));
   }
   Cap(b, 1, 0.5f, {0, 1, 0}, segments);
   Cap(b, -1, 0.5f, {0, -1, 0}, segments);
@@ -110,7 +117,8 @@ MeshData Cone(int segments) {
   for (int i = 0; i < segments; ++i) {
     const float a0 = 2 * kPi * i / segments, a1 = 2 * kPi * (i + 1) / segments, am = (a0 + a1) / 2;
     const Vec3 n0 = Ring(a0, 1, rise), n1 = Ring(a1, 1, rise), nm = Ring(am, 1, rise);
-    b.Triangle(b.Add(Ring(a0, 0.5f, -0.5f), n0), b.Add(Ring(a1, 0.5f, -0.5f), n1), b.Add({0, 0.5f, 0}, nm), nm);
+    b.Triangle(b.Add(Ring(a0, 0.5f, -0.5f), n0), b.Add(Ring(a1, 0.5f, -0.5f), n1),
+               b.Add({0, 0.5f, 0}, nm), nm);
   }
   Cap(b, -0.5f, 0.5f, {0, -1, 0}, segments);
   return b.Take();
@@ -131,7 +139,8 @@ MeshData RoundedShape(float radius, float halfGap, int segments) {
     const float lift = upper ? halfGap : -halfGap;
     for (int s = 0; s <= segments; ++s) {
       const float phi = 2 * kPi * s / segments;
-      const Vec3 n{std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)};
+      const Vec3 n{std::sin(theta) * std::cos(phi), std::cos(theta),
+                   std::sin(theta) * std::sin(phi)};
       grid.push_back(b.Add(n * radius + Vec3(0, lift, 0), n));
     }
   }
@@ -140,7 +149,8 @@ MeshData RoundedShape(float radius, float halfGap, int segments) {
     for (int s = 0; s < segments; ++s) {
       const uint32_t a = grid[r * stride + s], c = grid[(r + 1) * stride + s + 1];
       const uint32_t bb = grid[r * stride + s + 1], d = grid[(r + 1) * stride + s];
-      const Vec3 outward = b.vertex(a).normal + b.vertex(c).normal + b.vertex(bb).normal + b.vertex(d).normal;
+      const Vec3 outward =
+          b.vertex(a).normal + b.vertex(c).normal + b.vertex(bb).normal + b.vertex(d).normal;
       b.Quad(a, bb, c, d, outward);
     }
   }
@@ -152,12 +162,18 @@ MeshData RoundedShape(float radius, float halfGap, int segments) {
 MeshData BuildPrimitive(engine::MeshPrimitive primitive, MeshDetail detail) {
   const int segments = SegmentsOf(detail);
   switch (primitive) {
-    case engine::MeshPrimitive::Box: return Box();
-    case engine::MeshPrimitive::Cylinder: return Cylinder(segments);
-    case engine::MeshPrimitive::Sphere: return RoundedShape(0.5f, 0, segments);
-    case engine::MeshPrimitive::Capsule: return RoundedShape(0.5f, 0.5f, segments);
-    case engine::MeshPrimitive::Cone: return Cone(segments);
-    case engine::MeshPrimitive::Plane: return Plane();
+    case engine::MeshPrimitive::Box:
+      return Box();
+    case engine::MeshPrimitive::Cylinder:
+      return Cylinder(segments);
+    case engine::MeshPrimitive::Sphere:
+      return RoundedShape(0.5f, 0, segments);
+    case engine::MeshPrimitive::Capsule:
+      return RoundedShape(0.5f, 0.5f, segments);
+    case engine::MeshPrimitive::Cone:
+      return Cone(segments);
+    case engine::MeshPrimitive::Plane:
+      return Plane();
   }
   return Box();
 }
@@ -187,8 +203,8 @@ MeshData WeldVertices(const MeshData& mesh, WeldBy by) {
   auto keyOf = [&](const MeshVertex& v) {
     Key k{};
     const size_t n = by == WeldBy::Position ? 3 : k.size();
-    const float all[14] = {v.position.x, v.position.y, v.position.z, v.normal.x,  v.normal.y,
-                           v.normal.z,   v.color.r,    v.color.g,    v.color.b,   v.color.a,
+    const float all[14] = {v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y,
+                           v.normal.z,   v.color.r,    v.color.g,    v.color.b,  v.color.a,
                            v.surface.x,  v.surface.y,  v.surface.z,  v.surface.w};
     std::copy(all, all + n, k.begin());
     return k;
@@ -197,12 +213,14 @@ MeshData WeldVertices(const MeshData& mesh, WeldBy by) {
   std::map<Key, uint32_t> first;  // key -> index in out
   std::vector<uint32_t> remap(mesh.vertices.size());
   for (size_t i = 0; i < mesh.vertices.size(); ++i) {
-    const auto [it, added] = first.emplace(keyOf(mesh.vertices[i]), static_cast<uint32_t>(out.vertices.size()));
+    const auto [it, added] =
+        first.emplace(keyOf(mesh.vertices[i]), static_cast<uint32_t>(out.vertices.size()));
     if (added) out.vertices.push_back(mesh.vertices[i]);
     remap[i] = it->second;
   }
   out.indices.reserve(mesh.indices.size());
-  for (uint32_t index : mesh.indices) out.indices.push_back(index < remap.size() ? remap[index] : index);
+  for (uint32_t index : mesh.indices)
+    out.indices.push_back(index < remap.size() ? remap[index] : index);
   return out;
 }
 

@@ -60,7 +60,8 @@ class QuadBatch {
   // Corners bottom-left, top-left, top-right, bottom-right (as RectTransform gives them);
   // `size` is the quad's own width and height in its units (for shape edges and radii).
   void Add(const std::array<engine::Vec3, 4>& corners, engine::Vec2 size, const QuadStyle& style,
-           engine::Vec2 uvMin = {0, 0}, engine::Vec2 uvMax = {1, 1}, const std::string& picture = {});
+           engine::Vec2 uvMin = {0, 0}, engine::Vec2 uvMax = {1, 1},
+           const std::string& picture = {});
   void Clear();
   bool empty() const { return vertices_.empty(); }
   size_t quadCount() const { return vertices_.size() / 4; }

@@ -18,7 +18,8 @@ QuadPass::~QuadPass() {
 }
 
 bool QuadPass::Init(GlslDialect dialect, std::string& error) {
-  if (!program_.Build("quad", dialect, shaders::kQuadVertex, shaders::kQuadFragment, error)) return false;
+  if (!program_.Build("quad", dialect, shaders::kQuadVertex, shaders::kQuadFragment, error))
+    return false;
   uTransform_ = program_.Uniform("uTransform");
   uTexture_ = program_.Uniform("uTexture");
   glGenVertexArrays(1, &vao_);
@@ -29,7 +30,8 @@ bool QuadPass::Init(GlslDialect dialect, std::string& error) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);
   auto attrib = [](GLuint index, GLint components, size_t offset) {
     glEnableVertexAttribArray(index);
-    glVertexAttribPointer(index, components, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<const void*>(offset));
+    glVertexAttribPointer(index, components, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                          reinterpret_cast<const void*>(offset));
   };
   attrib(0, 3, offsetof(QuadVertex, position));
   attrib(1, 2, offsetof(QuadVertex, uv));
@@ -52,12 +54,13 @@ void QuadPass::EnsureIndices(size_t quads) {
     indices.insert(indices.end(), {v, v + 1, v + 2, v, v + 2, v + 3});
   }
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);  // the VAO is bound: this stays in it
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
-               GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+               indices.data(), GL_STATIC_DRAW);
   indexQuads_ = capacity;
 }
 
-void QuadPass::Draw(const QuadBatch& batch, const engine::Mat4& transform, TextureCache& textures, FrameStats& stats) {
+void QuadPass::Draw(const QuadBatch& batch, const engine::Mat4& transform, TextureCache& textures,
+                    FrameStats& stats) {
   if (batch.empty()) return;
   glBindVertexArray(vao_);
   EnsureIndices(batch.quadCount());
@@ -65,9 +68,11 @@ void QuadPass::Draw(const QuadBatch& batch, const engine::Mat4& transform, Textu
   const size_t count = batch.vertices().size();
   if (count > vertexCapacity_) {
     vertexCapacity_ = count * 2;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_ * sizeof(QuadVertex)), nullptr, GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_ * sizeof(QuadVertex)),
+                 nullptr, GL_STREAM_DRAW);
   }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count * sizeof(QuadVertex)), batch.vertices().data());
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count * sizeof(QuadVertex)),
+                  batch.vertices().data());
 
   program_.Use();
   glUniformMatrix4fv(uTransform_, 1, GL_FALSE, &transform[0][0]);

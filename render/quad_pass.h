@@ -23,7 +23,8 @@ class QuadPass {
   bool Init(GlslDialect dialect, std::string& error);
   // Blended, in the batch's order. `transform` maps the batch's positions to clip space. Depth
   // state is the caller's: tested without writes for world quads, off for the overlay.
-  void Draw(const QuadBatch& batch, const engine::Mat4& transform, TextureCache& textures, FrameStats& stats);
+  void Draw(const QuadBatch& batch, const engine::Mat4& transform, TextureCache& textures,
+            FrameStats& stats);
 
  private:
   void EnsureIndices(size_t quads);

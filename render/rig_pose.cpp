@@ -19,8 +19,8 @@ constexpr float kTwoPi = 6.2831853f;
 const engine::Color kDefaultArmColor{0.62f, 0.64f, 0.68f, 1};
 
 Mat4 LocalMatrix(const engine::Transform& t, Vec3 offset, const engine::Quat& extraRotation) {
-  return glm::translate(Mat4(1), t.localPosition() + offset) * glm::mat4_cast(t.localRotation() * extraRotation) *
-         glm::scale(Mat4(1), t.localScale());
+  return glm::translate(Mat4(1), t.localPosition() + offset) *
+         glm::mat4_cast(t.localRotation() * extraRotation) * glm::scale(Mat4(1), t.localScale());
 }
 
 MeshInstance Part(engine::MeshPrimitive mesh, const Mat4& model, const engine::Material* material) {
@@ -42,11 +42,14 @@ Mat4 Segment(Vec3 a, Vec3 b, float thickness) {
   const Vec3 d = b - a;
   const float length = glm::length(d);
   const Vec3 dir = length > 1e-6f ? d / length : Vec3(0, 1, 0);
-  return glm::translate(Mat4(1), (a + b) * 0.5f) * glm::mat4_cast(RotationBetween(Vec3(0, 1, 0), dir)) *
+  return glm::translate(Mat4(1), (a + b) * 0.5f) *
+         glm::mat4_cast(RotationBetween(Vec3(0, 1, 0), dir)) *
          glm::scale(Mat4(1), Vec3(thickness, length * 0.5f, thickness));
 }
 
-Mat4 Ball(Vec3 at, float diameter) { return glm::scale(glm::translate(Mat4(1), at), Vec3(diameter)); }
+Mat4 Ball(Vec3 at, float diameter) {
+  return glm::scale(glm::translate(Mat4(1), at), Vec3(diameter));
+}
 
 }  // namespace
 
@@ -65,16 +68,19 @@ void PoseWalkRig(const engine::WalkRig& rig, PoseOverrides& out) {
     if (const engine::Transform* t = limb.get()) out.local[t] = LocalMatrix(*t, {}, forward);
   for (const auto& limb : rig.rightLimbs)
     if (const engine::Transform* t = limb.get()) out.local[t] = LocalMatrix(*t, {}, back);
-  if (const engine::Transform* b = rig.body.get()) out.local[b] = LocalMatrix(*b, {0, pose.bob, 0}, engine::IdentityQuat());
+  if (const engine::Transform* b = rig.body.get())
+    out.local[b] = LocalMatrix(*b, {0, pose.bob, 0}, engine::IdentityQuat());
 }
 
-void PoseArmRig(const engine::ArmRig& rig, PoseOverrides& overrides, std::vector<MeshInstance>& out) {
+void PoseArmRig(const engine::ArmRig& rig, PoseOverrides& overrides,
+                std::vector<MeshInstance>& out) {
   const engine::Transform* target = rig.target.get();
   if (!target) return;
   const engine::Transform& self = rig.transform();
   const Vec3 shoulder = self.TransformPoint(rig.shoulderOffset);
   const Vec3 hint = self.TransformDirection(rig.bendHint);
-  const TwoBonePose pose = SolveTwoBone(shoulder, target->position(), rig.upperLength, rig.lowerLength, hint);
+  const TwoBonePose pose =
+      SolveTwoBone(shoulder, target->position(), rig.upperLength, rig.lowerLength, hint);
 
   const engine::Transform* upper = rig.upperBone.get();
   const engine::Transform* lower = rig.lowerBone.get();
@@ -93,8 +99,10 @@ void PoseArmRig(const engine::ArmRig& rig, PoseOverrides& overrides, std::vector
   const float t = rig.thickness;
   if (t <= 0) return;
   const size_t first = out.size();
-  out.push_back(Part(engine::MeshPrimitive::Cylinder, Segment(pose.shoulder, pose.elbow, t), material));
-  out.push_back(Part(engine::MeshPrimitive::Cylinder, Segment(pose.elbow, pose.hand, t * 0.85f), material));
+  out.push_back(
+      Part(engine::MeshPrimitive::Cylinder, Segment(pose.shoulder, pose.elbow, t), material));
+  out.push_back(
+      Part(engine::MeshPrimitive::Cylinder, Segment(pose.elbow, pose.hand, t * 0.85f), material));
   out.push_back(Part(engine::MeshPrimitive::Sphere, Ball(pose.shoulder, t * 1.5f), material));
   out.push_back(Part(engine::MeshPrimitive::Sphere, Ball(pose.elbow, t * 1.25f), material));
   const engine::Quat handTurn = engine::LookRotation(pose.hand - pose.elbow, pose.bend);

@@ -40,6 +40,7 @@ WalkPose WalkPoseOf(const engine::WalkRig& rig);
 
 void PoseWalkRig(const engine::WalkRig& rig, PoseOverrides& out);
 // Poses the rig's bones, or appends the drawn segments (upper, lower, joints, hand) to `out`.
-void PoseArmRig(const engine::ArmRig& rig, PoseOverrides& overrides, std::vector<MeshInstance>& out);
+void PoseArmRig(const engine::ArmRig& rig, PoseOverrides& overrides,
+                std::vector<MeshInstance>& out);
 
 }  // namespace render

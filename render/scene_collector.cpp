@@ -28,16 +28,20 @@ using engine::Vec3;
 namespace {
 
 const engine::Color kDefaultMeshColor{0.7f, 0.7f, 0.7f, 1};
-constexpr float kShadowLift = 0.015f;     // metres above the ground, against z-fighting
-constexpr float kMaxItemShadow = 1.0f;    // items wider than this (floors, walls) cast none
-constexpr float kShadowFadeHeight = 1.5f; // an item this high above the ground casts none
+constexpr float kShadowLift = 0.015f;          // metres above the ground, against z-fighting
+constexpr float kMaxItemShadow = 1.0f;         // items wider than this (floors, walls) cast none
+constexpr float kShadowFadeHeight = 1.5f;      // an item this high above the ground casts none
 constexpr float kMinCasterHalfHeight = 0.05f;  // metres: flatter built-in meshes cast no map shadow
 constexpr double kPoseFadeSeconds = 0.15;      // a character's change of clip blends over this
 
-Vec3 Translation(const Mat4& m) { return Vec3(m[3]); }
+Vec3 Translation(const Mat4& m) {
+  return Vec3(m[3]);
+}
 
 // sRGB-encoded colour to linear light (gamma 2.2, as the mesh shader decodes).
-Vec3 Linear(const engine::Color& c) { return glm::pow(Vec3(c.r, c.g, c.b), Vec3(2.2f)); }
+Vec3 Linear(const engine::Color& c) {
+  return glm::pow(Vec3(c.r, c.g, c.b), Vec3(2.2f));
+}
 
 Mat4 LocalMatrix(const engine::Transform& t) {
   return glm::translate(Mat4(1), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
@@ -52,11 +56,14 @@ struct LocalBox {
 };
 
 LocalBox BoxOf(engine::MeshPrimitive mesh) {
-  const bool tall = mesh == engine::MeshPrimitive::Cylinder || mesh == engine::MeshPrimitive::Capsule;
+  const bool tall =
+      mesh == engine::MeshPrimitive::Cylinder || mesh == engine::MeshPrimitive::Capsule;
   return {{0, 0, 0}, {0.5f, tall ? 1.0f : 0.5f, 0.5f}};
 }
 
-Vec3 WorldHalfExtents(const LocalBox& box, const Mat4& m) { return BoxHalfExtents(engine::Mat3(m), box.half); }
+Vec3 WorldHalfExtents(const LocalBox& box, const Mat4& m) {
+  return BoxHalfExtents(engine::Mat3(m), box.half);
+}
 
 void ApplyMaterial(const engine::Material* material, MeshInstance& m) {
   m.color = material ? material->color : kDefaultMeshColor;
@@ -71,10 +78,9 @@ void ApplyMaterial(const engine::Material* material, MeshInstance& m) {
 void AddBlobShadow(Vec3 ground, float radius, float opacity, QuadBatch& out) {
   if (radius <= 0 || opacity <= 0) return;
   const float y = ground.y + kShadowLift;
-  const std::array<Vec3, 4> corners = {Vec3(ground.x - radius, y, ground.z - radius),
-                                       Vec3(ground.x - radius, y, ground.z + radius),
-                                       Vec3(ground.x + radius, y, ground.z + radius),
-                                       Vec3(ground.x + radius, y, ground.z - radius)};
+  const std::array<Vec3, 4> corners = {
+      Vec3(ground.x - radius, y, ground.z - radius), Vec3(ground.x - radius, y, ground.z + radius),
+      Vec3(ground.x + radius, y, ground.z + radius), Vec3(ground.x + radius, y, ground.z - radius)};
   QuadStyle style;
   style.color = {0.05f, 0.05f, 0.08f, opacity};
   style.shape = QuadShape::SoftDisc;
@@ -101,7 +107,8 @@ void SceneCollector::GatherSpecials(const engine::Engine& engine) {
   }
 }
 
-void SceneCollector::Collect(engine::Engine& engine, Vec2 viewport, const FrameEffects& effects, DrawList& out) {
+void SceneCollector::Collect(engine::Engine& engine, Vec2 viewport, const FrameEffects& effects,
+                             DrawList& out) {
   out.Clear();
   overrides_.Clear();
   sceneSeconds_ = engine.time().frameTime;
@@ -114,14 +121,17 @@ void SceneCollector::Collect(engine::Engine& engine, Vec2 viewport, const FrameE
     for (const engine::WalkRig* rig : specials_.walkRigs) PoseWalkRig(*rig, overrides_);
     armParts_.clear();
     for (const engine::ArmRig* rig : specials_.armRigs) PoseArmRig(*rig, overrides_, armParts_);
-    for (MeshInstance& part : armParts_) (part.color.a < 1 ? out.transparent : out.opaque).push_back(part);
+    for (MeshInstance& part : armParts_)
+      (part.color.a < 1 ? out.transparent : out.opaque).push_back(part);
 
-    for (const engine::GameObject* root : engine.roots()) Visit(root->transform(), Mat4(1), false, out);
+    for (const engine::GameObject* root : engine.roots())
+      Visit(root->transform(), Mat4(1), false, out);
 
     const Vec3 eye = out.camera.position;
     for (MeshInstance& m : out.transparent) m.depth = glm::length(Translation(m.model) - eye);
-    std::stable_sort(out.transparent.begin(), out.transparent.end(),
-                     [](const MeshInstance& a, const MeshInstance& b) { return a.depth > b.depth; });
+    std::stable_sort(
+        out.transparent.begin(), out.transparent.end(),
+        [](const MeshInstance& a, const MeshInstance& b) { return a.depth > b.depth; });
     EmitWorldItems(out);
     // Characters not drawn this frame (gone, hidden) forget their fade.
     for (auto it = fades_.begin(); it != fades_.end();) {
@@ -134,10 +144,12 @@ void SceneCollector::Collect(engine::Engine& engine, Vec2 viewport, const FrameE
     }
   }
 
-  for (const engine::Canvas* canvas : engine::Canvas::OverlaysInDrawOrder(engine)) ui_.AddCanvas(*canvas, out.overlay);
+  for (const engine::Canvas* canvas : engine::Canvas::OverlaysInDrawOrder(engine))
+    ui_.AddCanvas(*canvas, out.overlay);
   for (const engine::FloatingJoystick* stick : specials_.joysticks)
     if (stick->visible() && !stick->background) ui_.AddJoystick(*stick, out.overlay);
-  if (effects.edgeFlash > 0) ui_.AddEdgeFlash(viewport, std::min(effects.edgeFlash, 1.0f), out.overlay);
+  if (effects.edgeFlash > 0)
+    ui_.AddEdgeFlash(viewport, std::min(effects.edgeFlash, 1.0f), out.overlay);
   ui_.EndFrame();
 }
 
@@ -153,7 +165,8 @@ void SceneCollector::CollectCameraAndLight(Vec2 viewport, DrawList& out) {
   if (const engine::Light* light = specials_.light) {
     // The light shines along its +Z; shading wants the way back to it.
     out.lighting.towardsLight = -glm::normalize(light->transform().forward());
-    out.lighting.lightColor = Vec3(light->color.r, light->color.g, light->color.b) * std::max(light->intensity, 0.0f);
+    out.lighting.lightColor =
+        Vec3(light->color.r, light->color.g, light->color.b) * std::max(light->intensity, 0.0f);
     out.lighting.shadows = light->shadows;
     out.lighting.shadowMap = shadowMapping_ && light->shadows && out.hasCamera;
     if (!ambientFixed_) {
@@ -163,7 +176,8 @@ void SceneCollector::CollectCameraAndLight(Vec2 viewport, DrawList& out) {
   }
 }
 
-void SceneCollector::Visit(const engine::Transform& t, const Mat4& parentWorld, bool shadowed, DrawList& out) {
+void SceneCollector::Visit(const engine::Transform& t, const Mat4& parentWorld, bool shadowed,
+                           DrawList& out) {
   const engine::GameObject& object = t.gameObject();
   if (!object.activeInHierarchy()) return;
   ++out.objectsVisited;
@@ -184,7 +198,8 @@ void SceneCollector::Visit(const engine::Transform& t, const Mat4& parentWorld, 
     if (type.IsA(engine::Renderer::StaticType())) {
       const auto& r = static_cast<const engine::Renderer&>(*c);
       AddRenderer(r, world, out);
-      if (!shadowed && r.castShadow && !out.lighting.shadowMap) castsForChildren |= AddItemShadow(r, world, out);
+      if (!shadowed && r.castShadow && !out.lighting.shadowMap)
+        castsForChildren |= AddItemShadow(r, world, out);
     } else if (&type == &engine::SpriteRenderer::StaticType()) {
       const auto& s = static_cast<const engine::SpriteRenderer&>(*c);
       worldItems_.push_back({WorldItem::Kind::Sprite, c, world, s.sortingOrder, depth});
@@ -193,7 +208,8 @@ void SceneCollector::Visit(const engine::Transform& t, const Mat4& parentWorld, 
     } else if (&type == &engine::WalkRig::StaticType()) {
       const auto& rig = static_cast<const engine::WalkRig&>(*c);
       const Vec3 p = Translation(world);
-      if (!shadowed && !out.lighting.shadowMap) AddBlobShadow({p.x, 0, p.z}, rig.shadowRadius, 0.45f, out.shadows);
+      if (!shadowed && !out.lighting.shadowMap)
+        AddBlobShadow({p.x, 0, p.z}, rig.shadowRadius, 0.45f, out.shadows);
       castsForChildren = true;
     } else if (&type == &engine::Canvas::StaticType()) {
       isCanvas = true;
@@ -202,7 +218,8 @@ void SceneCollector::Visit(const engine::Transform& t, const Mat4& parentWorld, 
     }
   }
   if (isCanvas) return;  // UI trees draw through their canvas
-  for (const engine::Transform* child : t.children()) Visit(*child, world, shadowed || castsForChildren, out);
+  for (const engine::Transform* child : t.children())
+    Visit(*child, world, shadowed || castsForChildren, out);
 }
 
 void SceneCollector::AddRenderer(const engine::Renderer& r, const Mat4& world, DrawList& out) {
@@ -223,7 +240,8 @@ void SceneCollector::AddRenderer(const engine::Renderer& r, const Mat4& world, D
   (m.color.a < 1 ? out.transparent : out.opaque).push_back(m);
 }
 
-void SceneCollector::AddModel(const engine::Renderer& r, const ModelData& model, const Mat4& world, DrawList& out) {
+void SceneCollector::AddModel(const engine::Renderer& r, const ModelData& model, const Mat4& world,
+                              DrawList& out) {
   const engine::Material* paint = r.materials.empty() ? nullptr : r.materials.back().get();
   if (model.clips.empty()) {
     pose_ = RestPose(model);
@@ -243,7 +261,8 @@ void SceneCollector::AddModel(const engine::Renderer& r, const ModelData& model,
   uint32_t partNumber = 0;
   for (size_t i = 0; i < model.nodes.size(); ++i) {
     const ModelNode& node = model.nodes[i];
-    nodeWorld_[i] = (node.parent >= 0 ? nodeWorld_[static_cast<size_t>(node.parent)] : world) * pose_[i].Matrix();
+    nodeWorld_[i] = (node.parent >= 0 ? nodeWorld_[static_cast<size_t>(node.parent)] : world) *
+                    pose_[i].Matrix();
     for (const ModelPart& part : node.parts) {
       MeshInstance m;
       m.mesh = part.mesh;
@@ -251,8 +270,11 @@ void SceneCollector::AddModel(const engine::Renderer& r, const ModelData& model,
       m.source = &r;
       m.part = partNumber++;
       m.castShadow = r.castShadow;
-      const ModelMaterial* own = part.material >= 0 ? &model.materials[static_cast<size_t>(part.material)] : nullptr;
-      if (part.merged) own = model.paintMaterial >= 0 ? &model.materials[static_cast<size_t>(model.paintMaterial)] : nullptr;
+      const ModelMaterial* own =
+          part.material >= 0 ? &model.materials[static_cast<size_t>(part.material)] : nullptr;
+      if (part.merged)
+        own = model.paintMaterial >= 0 ? &model.materials[static_cast<size_t>(model.paintMaterial)]
+                                       : nullptr;
       if (own && own->paint && paint) {
         ApplyMaterial(paint, m);
       } else if (own) {
@@ -314,9 +336,10 @@ bool SceneCollector::AddItemShadow(const engine::Renderer& r, const Mat4& world,
 }
 
 void SceneCollector::EmitWorldItems(DrawList& out) {
-  std::stable_sort(worldItems_.begin(), worldItems_.end(), [](const WorldItem& a, const WorldItem& b) {
-    return a.order != b.order ? a.order < b.order : a.depth > b.depth;
-  });
+  std::stable_sort(worldItems_.begin(), worldItems_.end(),
+                   [](const WorldItem& a, const WorldItem& b) {
+                     return a.order != b.order ? a.order < b.order : a.depth > b.depth;
+                   });
   const Vec3 right = out.camera.rotation * Vec3(1, 0, 0);
   const Vec3 up = out.camera.rotation * Vec3(0, 1, 0);
   for (const WorldItem& item : worldItems_) {
@@ -335,8 +358,8 @@ void SceneCollector::EmitWorldItems(DrawList& out) {
         auto at = [&](float x, float y) { return Vec3(item.world * engine::Vec4(x, y, 0, 1)); };
         const QuadStyle style = SpriteStyle(sprite, s.color, sprite->size);
         const bool picture = style.shape == QuadShape::Picture;
-        out.world.Add({at(-h.x, -h.y), at(-h.x, h.y), at(h.x, h.y), at(h.x, -h.y)}, sprite->size, style,
-                      picture ? Vec2(0, 1) : Vec2(0, 0), picture ? Vec2(1, 0) : Vec2(1, 1),
+        out.world.Add({at(-h.x, -h.y), at(-h.x, h.y), at(h.x, h.y), at(h.x, -h.y)}, sprite->size,
+                      style, picture ? Vec2(0, 1) : Vec2(0, 0), picture ? Vec2(1, 0) : Vec2(1, 1),
                       picture ? sprite->image : std::string());
         break;
       }
@@ -353,7 +376,8 @@ void SceneCollector::EmitWorldItems(DrawList& out) {
           if (r <= 0 || p.color.a <= 0) continue;
           style.color = p.color;
           const Vec3 dx = right * r, dy = up * r;
-          out.world.Add({p.position - dx - dy, p.position - dx + dy, p.position + dx + dy, p.position + dx - dy},
+          out.world.Add({p.position - dx - dy, p.position - dx + dy, p.position + dx + dy,
+                         p.position + dx - dy},
                         {p.size, p.size}, style);
         }
         break;

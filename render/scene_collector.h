@@ -4,8 +4,8 @@
 #pragma once
 
 #include <memory>
-#include <unordered_map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -38,12 +38,14 @@ struct FrameEffects {
 
 class SceneCollector {
  public:
-  explicit SceneCollector(const FontAtlas& font, const EmojiAtlas* emoji = nullptr) : ui_(font, emoji) {}
+  explicit SceneCollector(const FontAtlas& font, const EmojiAtlas* emoji = nullptr)
+      : ui_(font, emoji) {}
 
   // Fills `out` (cleared first) for a viewport of `viewport` pixels. Non-const engine: the UI
   // layout is brought up to date first (EventSystem::UpdateLayout, idempotent), so moves made
   // late in the frame show in this frame.
-  void Collect(engine::Engine& engine, engine::Vec2 viewport, const FrameEffects& effects, DrawList& out);
+  void Collect(engine::Engine& engine, engine::Vec2 viewport, const FrameEffects& effects,
+               DrawList& out);
   // Replaces the light's own ambient (linear light) from now on.
   void SetAmbient(engine::Vec3 sky, engine::Vec3 ground) {
     ambientSky_ = sky;
@@ -75,9 +77,11 @@ class SceneCollector {
   };
   void GatherSpecials(const engine::Engine& engine);
   void CollectCameraAndLight(engine::Vec2 viewport, DrawList& out);
-  void Visit(const engine::Transform& t, const engine::Mat4& parentWorld, bool shadowed, DrawList& out);
+  void Visit(const engine::Transform& t, const engine::Mat4& parentWorld, bool shadowed,
+             DrawList& out);
   void AddRenderer(const engine::Renderer& r, const engine::Mat4& world, DrawList& out);
-  void AddModel(const engine::Renderer& r, const ModelData& model, const engine::Mat4& world, DrawList& out);
+  void AddModel(const engine::Renderer& r, const ModelData& model, const engine::Mat4& world,
+                DrawList& out);
   bool AddItemShadow(const engine::Renderer& r, const engine::Mat4& world, DrawList& out);
   void EmitWorldItems(DrawList& out);
 

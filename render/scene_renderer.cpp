@@ -2,30 +2,32 @@
 // drawn after us may leave anything behind).
 #include "render/scene_renderer.h"
 
-#include "engine/core/log.h"
-#include "engine/ui/text.h"
-#include "render/text_layout.h"
-#include "render/ui_collector.h"
-
 #include <chrono>
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/ui/text.h"
 #include "render/gl.h"
+#include "render/text_layout.h"
+#include "render/ui_collector.h"
 
 namespace render {
 namespace {
 
 double MillisecondsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
 }
 
 }  // namespace
 
-std::unique_ptr<SceneRenderer> SceneRenderer::Create(const RendererOptions& options, std::string& error) {
+std::unique_ptr<SceneRenderer> SceneRenderer::Create(const RendererOptions& options,
+                                                     std::string& error) {
   std::unique_ptr<SceneRenderer> r(new SceneRenderer());
   r->font_ = FontAtlas::Load(options.fonts, error);
   if (!r->font_) return nullptr;
-  if (!r->meshes_.Init(options.dialect, error) || !r->quads_.Init(options.dialect, error)) return nullptr;
+  if (!r->meshes_.Init(options.dialect, error) || !r->quads_.Init(options.dialect, error))
+    return nullptr;
   if (!options.emojiFont.empty()) {
     std::string problem;
     r->emoji_ = EmojiAtlas::Load(options.emojiFont, problem);
@@ -36,7 +38,8 @@ std::unique_ptr<SceneRenderer> SceneRenderer::Create(const RendererOptions& opti
   if (options.shadowMapSize > 0) {
     r->shadowMap_ = std::make_unique<ShadowMap>();
     if (!r->shadowMap_->Init(options.shadowMapSize)) {
-      error = "the shadow map's depth target cannot be made at " + std::to_string(options.shadowMapSize) + " texels";
+      error = "the shadow map's depth target cannot be made at " +
+              std::to_string(options.shadowMapSize) + " texels";
       return nullptr;
     }
     // The lasting map spans the level rather than the camera's footprint, at about the same
@@ -45,7 +48,8 @@ std::unique_ptr<SceneRenderer> SceneRenderer::Create(const RendererOptions& opti
       const int lastingSize = 2 * options.shadowMapSize;
       r->lastingMap_ = std::make_unique<ShadowMap>();
       if (!r->lastingMap_->Init(lastingSize)) {
-        error = "the lasting shadow map's depth target cannot be made at " + std::to_string(lastingSize) + " texels";
+        error = "the lasting shadow map's depth target cannot be made at " +
+                std::to_string(lastingSize) + " texels";
         return nullptr;
       }
       r->lasting_ = std::make_unique<LastingShadows>(lastingSize);
@@ -63,12 +67,16 @@ std::unique_ptr<SceneRenderer> SceneRenderer::Create(const RendererOptions& opti
 }
 
 // Never leaves the measure pointing at a font that is gone (a later renderer installs its own).
-SceneRenderer::~SceneRenderer() { engine::Text::SetWidthMeasure({}); }
+SceneRenderer::~SceneRenderer() {
+  engine::Text::SetWidthMeasure({});
+}
 
-void SceneRenderer::Render(engine::Engine& engine, int width, int height, const FrameEffects& effects) {
+void SceneRenderer::Render(engine::Engine& engine, int width, int height,
+                           const FrameEffects& effects) {
   stats_ = {};
   const auto start = std::chrono::steady_clock::now();
-  collector_->Collect(engine, {static_cast<float>(width), static_cast<float>(height)}, effects, list_);
+  collector_->Collect(engine, {static_cast<float>(width), static_cast<float>(height)}, effects,
+                      list_);
   stats_.collectMs = MillisecondsSince(start);
   stats_.objectsVisited = list_.objectsVisited;
   const auto drawStart = std::chrono::steady_clock::now();
@@ -80,9 +88,11 @@ void SceneRenderer::Draw(int width, int height) {
   if (list_.hasCamera) {
     const bool shadowMapped = list_.lighting.shadowMap && shadowMap_;
     ShadowView view;
-    if (shadowMapped) view = FitShadowView(list_.camera, list_.lighting.towardsLight, shadowMap_->size());
+    if (shadowMapped)
+      view = FitShadowView(list_.camera, list_.lighting.towardsLight, shadowMap_->size());
     LastingShadows* lasting = shadowMapped ? lasting_.get() : nullptr;
-    meshes_.Prepare(list_, collector_->models().meshes(), shadowMapped ? &view : nullptr, height, lasting);
+    meshes_.Prepare(list_, collector_->models().meshes(), shadowMapped ? &view : nullptr, height,
+                    lasting);
     if (shadowMapped) {
       // First, while the target's contents do not matter yet: the sun's depth.
       if (lasting && !lasting->redraw().empty()) {
@@ -128,7 +138,8 @@ void SceneRenderer::Draw(int width, int height) {
     quads_.Draw(list_.world, viewProjection, *textures_, stats_);
   }
   glDisable(GL_DEPTH_TEST);
-  const engine::Mat4 pixels = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1e5f, 1e5f);
+  const engine::Mat4 pixels =
+      glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1e5f, 1e5f);
   quads_.Draw(list_.overlay, pixels, *textures_, stats_);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);

@@ -31,7 +31,7 @@ namespace render {
 struct RendererOptions {
   FontFiles fonts;
   std::string emojiFont = kEmojiFontPath;  // empty or unreadable: emoji sprites draw their shape
-  std::string dataRoot = ".";  // sprite pictures are read relative to this folder
+  std::string dataRoot = ".";              // sprite pictures are read relative to this folder
   GlslDialect dialect = GlslDialect::Desktop330;
   // Texels along each side of the sun's shadow map; 0: no map, blob shadows only.
   int shadowMapSize = 1024;

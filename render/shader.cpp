@@ -11,11 +11,15 @@ namespace {
 
 std::string InfoLog(GLuint object, bool isProgram) {
   GLint length = 0;
-  if (isProgram) glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
-  else glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+  if (isProgram)
+    glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+  else
+    glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
   std::vector<char> log(static_cast<size_t>(length > 1 ? length : 1), '\0');
-  if (isProgram) glGetProgramInfoLog(object, length, nullptr, log.data());
-  else glGetShaderInfoLog(object, length, nullptr, log.data());
+  if (isProgram)
+    glGetProgramInfoLog(object, length, nullptr, log.data());
+  else
+    glGetShaderInfoLog(object, length, nullptr, log.data());
   return log.data();
 }
 
@@ -67,7 +71,8 @@ ShaderProgram& ShaderProgram::operator=(ShaderProgram&& other) noexcept {
 bool ShaderProgram::Build(std::string_view name, GlslDialect dialect, std::string_view vertexBody,
                           std::string_view fragmentBody, std::string& error) {
   std::string log;
-  GLuint vs = Compile(GL_VERTEX_SHADER, ComposeShader(dialect, ShaderStage::Vertex, vertexBody), log);
+  GLuint vs =
+      Compile(GL_VERTEX_SHADER, ComposeShader(dialect, ShaderStage::Vertex, vertexBody), log);
   if (!vs) {
     error = std::string(name) + " vertex shader: " + log;
     return false;
@@ -97,8 +102,12 @@ bool ShaderProgram::Build(std::string_view name, GlslDialect dialect, std::strin
   return true;
 }
 
-void ShaderProgram::Use() const { glUseProgram(program_); }
+void ShaderProgram::Use() const {
+  glUseProgram(program_);
+}
 
-int ShaderProgram::Uniform(const char* name) const { return glGetUniformLocation(program_, name); }
+int ShaderProgram::Uniform(const char* name) const {
+  return glGetUniformLocation(program_, name);
+}
 
 }  // namespace render

@@ -15,12 +15,14 @@ using engine::Vec4;
 
 namespace {
 
-constexpr float kCasterTop = 4.0f;      // metres: the footprint includes things this high
-constexpr float kMaxReach = 70.0f;      // metres from the camera: rays towards the horizon stop here
-constexpr float kLightDistance = 60.0f; // the light's eye sits this far back from the centre
-constexpr float kRadiusStep = 1.0f;     // the covered square grows in whole metres only
+constexpr float kCasterTop = 4.0f;  // metres: the footprint includes things this high
+constexpr float kMaxReach = 70.0f;  // metres from the camera: rays towards the horizon stop here
+constexpr float kLightDistance = 60.0f;  // the light's eye sits this far back from the centre
+constexpr float kRadiusStep = 1.0f;      // the covered square grows in whole metres only
 
-Vec3 UpFor(Vec3 toLight) { return std::abs(toLight.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0); }
+Vec3 UpFor(Vec3 toLight) {
+  return std::abs(toLight.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+}
 
 // Where the ray from `from` along `dir` meets the plane y = h, or the point at kMaxReach.
 Vec3 HitHeight(Vec3 from, Vec3 dir, float h) {
@@ -76,7 +78,8 @@ ShadowView ShadowViewOf(Vec3 towardsLight, engine::Vec2 centre, float radius, in
   const Vec3 worldCentre = Vec3(back * Vec4(centre, 0, 1));
   const Vec3 eye = worldCentre + toLight * kLightDistance;
   const Mat4 view = glm::lookAt(eye, worldCentre, up);
-  const Mat4 projection = glm::ortho(-v.radius, v.radius, -v.radius, v.radius, 0.0f, 2 * kLightDistance);
+  const Mat4 projection =
+      glm::ortho(-v.radius, v.radius, -v.radius, v.radius, 0.0f, 2 * kLightDistance);
   v.viewProjection = projection * view;
   const Mat4 toTexture = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f));
   v.textureMatrix = toTexture * v.viewProjection;
@@ -92,7 +95,8 @@ bool ShadowMap::Init(int size) {
   size_ = size;
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -113,7 +117,9 @@ bool ShadowMap::Init(int size) {
   return complete;
 }
 
-void ShadowMap::Begin() { BeginRegion(0, 0, size_, size_); }
+void ShadowMap::Begin() {
+  BeginRegion(0, 0, size_, size_);
+}
 
 void ShadowMap::BeginRegion(int x, int y, int width, int height) {
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFbo_);
@@ -129,7 +135,8 @@ void ShadowMap::BeginRegion(int x, int y, int width, int height) {
 void ShadowMap::End() {
   glDisable(GL_SCISSOR_TEST);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFbo_));
-  glViewport(previousViewport_[0], previousViewport_[1], previousViewport_[2], previousViewport_[3]);
+  glViewport(previousViewport_[0], previousViewport_[1], previousViewport_[2],
+             previousViewport_[3]);
 }
 
 }  // namespace render

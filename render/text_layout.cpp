@@ -18,10 +18,12 @@ struct Line {
 constexpr float kFitSlack = 1e-3f;  // em: rounding never makes a text "not fit"
 constexpr int kFitSteps = 10;
 
-float RangeWidth(const FontAtlas& font, FontFace face, const std::vector<uint32_t>& cps, size_t begin, size_t end) {
+float RangeWidth(const FontAtlas& font, FontFace face, const std::vector<uint32_t>& cps,
+                 size_t begin, size_t end) {
   float w = 0;
   for (size_t i = begin; i < end; ++i)
-    w += font.Find(cps[i], face).advance + (i + 1 < end ? font.Kerning(cps[i], cps[i + 1], face) : 0);
+    w += font.Find(cps[i], face).advance +
+         (i + 1 < end ? font.Kerning(cps[i], cps[i + 1], face) : 0);
   return w;
 }
 
@@ -53,12 +55,12 @@ std::vector<Line> BreakLines(const FontAtlas& font, FontFace face, const std::ve
   return lines;
 }
 
-bool Fits(const FontAtlas& font, FontFace face, const std::vector<Line>& lines, const engine::Rect& rect,
-          float size, float lineSpacing) {
+bool Fits(const FontAtlas& font, FontFace face, const std::vector<Line>& lines,
+          const engine::Rect& rect, float size, float lineSpacing) {
   for (const Line& line : lines)
     if (line.width * size > rect.size.x + kFitSlack * size) return false;
-  const float height =
-      (font.ascent(face) - font.descent(face)) * size + font.lineHeight(face) * lineSpacing * size * (lines.size() - 1);
+  const float height = (font.ascent(face) - font.descent(face)) * size +
+                       font.lineHeight(face) * lineSpacing * size * (lines.size() - 1);
   return height <= rect.size.y + kFitSlack * size;
 }
 
@@ -66,8 +68,8 @@ bool Fits(const FontAtlas& font, FontFace face, const std::vector<Line>& lines, 
 float BestFitSize(const FontAtlas& font, const std::vector<uint32_t>& cps, const engine::Rect& rect,
                   const TextStyle& style, float ceiling) {
   auto fitsAt = [&](float size) {
-    return Fits(font, style.face, BreakLines(font, style.face, cps, rect.size.x / size, style.wrap), rect, size,
-                style.lineSpacing);
+    return Fits(font, style.face, BreakLines(font, style.face, cps, rect.size.x / size, style.wrap),
+                rect, size, style.lineSpacing);
   };
   if (fitsAt(ceiling)) return ceiling;
   float lo = std::clamp(style.minFontSize > 0 ? style.minFontSize : ceiling / 4, 1e-4f, ceiling);
@@ -100,18 +102,23 @@ TextLayout LayoutText(const FontAtlas& font, const std::string& utf8, const engi
 
   const FontFace face = style.face;
   const float lineStep = font.lineHeight(face) * style.lineSpacing * size;
-  const float blockHeight = (font.ascent(face) - font.descent(face)) * size + lineStep * (lines.size() - 1);
+  const float blockHeight =
+      (font.ascent(face) - font.descent(face)) * size + lineStep * (lines.size() - 1);
   float top = rect.max().y;
-  if (style.vAlign == VAlign::Middle) top = rect.center().y + blockHeight / 2;
-  else if (style.vAlign == VAlign::Bottom) top = rect.min.y + blockHeight;
+  if (style.vAlign == VAlign::Middle)
+    top = rect.center().y + blockHeight / 2;
+  else if (style.vAlign == VAlign::Bottom)
+    top = rect.min.y + blockHeight;
 
   float minX = rect.max().x, maxX = rect.min.x;
   for (size_t li = 0; li < lines.size(); ++li) {
     const Line& line = lines[li];
     const float lineWidth = line.width * size;
     float x = rect.min.x;
-    if (style.hAlign == HAlign::Center) x = rect.center().x - lineWidth / 2;
-    else if (style.hAlign == HAlign::Right) x = rect.max().x - lineWidth;
+    if (style.hAlign == HAlign::Center)
+      x = rect.center().x - lineWidth / 2;
+    else if (style.hAlign == HAlign::Right)
+      x = rect.max().x - lineWidth;
     minX = std::min(minX, x);
     maxX = std::max(maxX, x + lineWidth);
     const float baseline = top - font.ascent(face) * size - lineStep * li;
@@ -121,7 +128,8 @@ TextLayout LayoutText(const FontAtlas& font, const std::string& utf8, const engi
         const engine::Vec2 min{x + g.offset.x * size, baseline + g.offset.y * size};
         out.quads.push_back({min, min + g.size * size, g.uvMin, g.uvMax});
       }
-      x += g.advance * size + (i + 1 < line.end ? font.Kerning(cps[i], cps[i + 1], face) * size : 0);
+      x +=
+          g.advance * size + (i + 1 < line.end ? font.Kerning(cps[i], cps[i + 1], face) * size : 0);
     }
   }
   if (maxX < minX) minX = maxX = rect.center().x;

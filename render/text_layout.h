@@ -20,13 +20,13 @@ enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Middle, Bottom };
 
 struct TextStyle {
-  float fontSize = 14;       // em size, canvas units
+  float fontSize = 14;  // em size, canvas units
   HAlign hAlign = HAlign::Left;
   VAlign vAlign = VAlign::Top;
-  bool wrap = true;          // break lines at spaces to fit the rectangle's width
-  float lineSpacing = 1;     // multiple of the font's line height
-  bool bestFit = false;      // shrink from fontSize towards minFontSize until the text fits
-  float minFontSize = 0;     // best fit's floor, canvas units
+  bool wrap = true;       // break lines at spaces to fit the rectangle's width
+  float lineSpacing = 1;  // multiple of the font's line height
+  bool bestFit = false;   // shrink from fontSize towards minFontSize until the text fits
+  float minFontSize = 0;  // best fit's floor, canvas units
   FontFace face = FontFace::Body;
 };
 
@@ -37,10 +37,10 @@ struct GlyphQuad {
 
 struct TextLayout {
   std::vector<GlyphQuad> quads;
-  engine::Rect bounds;   // the inked lines' extent (advance boxes from ascent to descent)
+  engine::Rect bounds;  // the inked lines' extent (advance boxes from ascent to descent)
   int lineCount = 0;
-  float fontSize = 0;    // the size the text was set at (best fit may have shrunk it)
-  bool fits = true;      // every line inside the rectangle's width and the block inside its height
+  float fontSize = 0;  // the size the text was set at (best fit may have shrunk it)
+  bool fits = true;    // every line inside the rectangle's width and the block inside its height
   // Code point index where each line starts (after the spaces a break swallowed).
   std::vector<size_t> lineStarts;
 };

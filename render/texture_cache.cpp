@@ -69,8 +69,8 @@ unsigned TextureCache::Emoji() {
   } else if (emojiGeneration_ != emoji_->generation()) {
     glBindTexture(GL_TEXTURE_2D, emojiTexture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, emoji_->width(), emoji_->height(), GL_RGBA, GL_UNSIGNED_BYTE,
-                    emoji_->pixels().data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, emoji_->width(), emoji_->height(), GL_RGBA,
+                    GL_UNSIGNED_BYTE, emoji_->pixels().data());
   }
   emojiGeneration_ = emoji_->generation();
   return emojiTexture_;
@@ -88,8 +88,8 @@ unsigned TextureCache::Picture(const std::string& path) {
     texture = Upload(width, height, GL_RGBA, pixels);
     stbi_image_free(pixels);
   } else {
-    engine::Log::Warning("renderer: cannot read the picture " + file + " (" + stbi_failure_reason() +
-                         "); drawing it plain");
+    engine::Log::Warning("renderer: cannot read the picture " + file + " (" +
+                         stbi_failure_reason() + "); drawing it plain");
     texture = White();
   }
   pictures_.emplace(path, texture);

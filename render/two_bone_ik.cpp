@@ -27,14 +27,16 @@ TwoBonePose SolveTwoBone(Vec3 shoulder, Vec3 target, float upper, float lower, V
   lower = std::max(lower, 1e-4f);
   Vec3 toTarget = target - shoulder;
   float distance = glm::length(toTarget);
-  const Vec3 dir = distance > 1e-6f ? toTarget / distance : PerpendicularTowards(bendHint, Vec3(0, 0, 1));
+  const Vec3 dir =
+      distance > 1e-6f ? toTarget / distance : PerpendicularTowards(bendHint, Vec3(0, 0, 1));
   const float minReach = std::abs(upper - lower), maxReach = upper + lower;
   const bool reached = distance >= minReach - 1e-4f && distance <= maxReach + 1e-4f;
   distance = std::clamp(distance, minReach, maxReach);
 
   const Vec3 bend = PerpendicularTowards(dir, bendHint);
-  const float cosShoulder =
-      std::clamp((upper * upper + distance * distance - lower * lower) / (2 * upper * std::max(distance, 1e-6f)), -1.0f, 1.0f);
+  const float cosShoulder = std::clamp((upper * upper + distance * distance - lower * lower) /
+                                           (2 * upper * std::max(distance, 1e-6f)),
+                                       -1.0f, 1.0f);
   const float sinShoulder = std::sqrt(1 - cosShoulder * cosShoulder);
   TwoBonePose pose;
   pose.shoulder = shoulder;

@@ -27,7 +27,9 @@ namespace {
 constexpr float kPressedTint = 0.78f;
 constexpr float kDisabledAlpha = 0.5f;
 
-engine::Color Multiply(engine::Color a, engine::Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+engine::Color Multiply(engine::Color a, engine::Color b) {
+  return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 std::array<Vec3, 4> Corners(const Mat4& m, Vec2 min, Vec2 max) {
   auto at = [&](float x, float y) { return Vec3(m * engine::Vec4(x, y, 0, 1)); };
@@ -36,9 +38,12 @@ std::array<Vec3, 4> Corners(const Mat4& m, Vec2 min, Vec2 max) {
 
 QuadFill FillOf(engine::FillMethod method) {
   switch (method) {
-    case engine::FillMethod::Horizontal: return QuadFill::Horizontal;
-    case engine::FillMethod::Vertical: return QuadFill::Vertical;
-    case engine::FillMethod::Radial360: return QuadFill::Radial360;
+    case engine::FillMethod::Horizontal:
+      return QuadFill::Horizontal;
+    case engine::FillMethod::Vertical:
+      return QuadFill::Vertical;
+    case engine::FillMethod::Radial360:
+      return QuadFill::Radial360;
   }
   return QuadFill::None;
 }
@@ -55,18 +60,26 @@ QuadStyle SpriteStyle(const engine::Sprite* sprite, engine::Color tint, Vec2 siz
     return s;
   }
   switch (sprite->shape) {
-    case engine::SpriteShape::Rectangle: s.shape = QuadShape::Solid; break;
+    case engine::SpriteShape::Rectangle:
+      s.shape = QuadShape::Solid;
+      break;
     case engine::SpriteShape::RoundedRectangle:
       s.shape = QuadShape::RoundedRectangle;
       s.shapeParam = 0.25f * side;
       break;
-    case engine::SpriteShape::Circle: s.shape = QuadShape::Ellipse; break;
+    case engine::SpriteShape::Circle:
+      s.shape = QuadShape::Ellipse;
+      break;
     case engine::SpriteShape::Ring:
       s.shape = QuadShape::Ring;
       s.shapeParam = 0.12f * side;
       break;
-    case engine::SpriteShape::Triangle: s.shape = QuadShape::Triangle; break;
-    case engine::SpriteShape::Arrow: s.shape = QuadShape::Arrow; break;
+    case engine::SpriteShape::Triangle:
+      s.shape = QuadShape::Triangle;
+      break;
+    case engine::SpriteShape::Arrow:
+      s.shape = QuadShape::Arrow;
+      break;
   }
   return s;
 }
@@ -86,8 +99,10 @@ TextStyle TextStyleOf(const engine::Text& text) {
 void UiCollector::AddCanvas(const engine::Canvas& canvas, QuadBatch& out) {
   for (const engine::Graphic* g : canvas.GraphicsInDrawOrder()) {
     const engine::TypeInfo& type = g->type();
-    if (&type == &engine::Image::StaticType()) AddImage(static_cast<const engine::Image&>(*g), out);
-    else if (&type == &engine::Text::StaticType()) AddText(static_cast<const engine::Text&>(*g), out);
+    if (&type == &engine::Image::StaticType())
+      AddImage(static_cast<const engine::Image&>(*g), out);
+    else if (&type == &engine::Text::StaticType())
+      AddText(static_cast<const engine::Text&>(*g), out);
   }
 }
 
@@ -98,14 +113,16 @@ void UiCollector::AddImage(const engine::Image& image, QuadBatch& out) {
   engine::Color tint = image.color;
   if (const auto* button = image.GetComponent<engine::Button>(); button && button->enabled()) {
     if (!button->interactable) {
-      tint = {tint.r * kPressedTint, tint.g * kPressedTint, tint.b * kPressedTint, tint.a * kDisabledAlpha};
+      tint = {tint.r * kPressedTint, tint.g * kPressedTint, tint.b * kPressedTint,
+              tint.a * kDisabledAlpha};
     } else if (button->isPressed()) {
       tint = {tint.r * kPressedTint, tint.g * kPressedTint, tint.b * kPressedTint, tint.a};
     }
   }
   const engine::Sprite* sprite = image.sprite.get();
   if (sprite && !sprite->glyph.empty() &&
-      AddSpriteGlyph(sprite->glyph, image.transform().localToWorldMatrix(), r, Multiply(sprite->color, tint), out))
+      AddSpriteGlyph(sprite->glyph, image.transform().localToWorldMatrix(), r,
+                     Multiply(sprite->color, tint), out))
     return;
   QuadStyle style = SpriteStyle(sprite, tint, r.size);
   if (style.color.a <= 0) return;
@@ -135,7 +152,8 @@ bool UiCollector::AddSpriteGlyph(const std::string& glyph, const Mat4& m, const 
     style.shape = QuadShape::Picture;
     style.color = tint;
     const Vec2 h(side / 2);
-    out.Add(Corners(m, centre - h, centre + h), {side, side}, style, e->uvMin, e->uvMax, kEmojiTexture);
+    out.Add(Corners(m, centre - h, centre + h), {side, side}, style, e->uvMin, e->uvMax,
+            kEmojiTexture);
     return true;
   }
   if (!font_.Has(cp)) return false;
@@ -162,7 +180,8 @@ void UiCollector::AddText(const engine::Text& text, QuadBatch& out) {
   QuadStyle style;
   style.color = text.color;
   style.shape = QuadShape::Glyph;
-  for (const GlyphQuad& q : layout.quads) out.Add(Corners(m, q.min, q.max), q.max - q.min, style, q.uvMin, q.uvMax);
+  for (const GlyphQuad& q : layout.quads)
+    out.Add(Corners(m, q.min, q.max), q.max - q.min, style, q.uvMin, q.uvMax);
 }
 
 const TextLayout& UiCollector::LayoutOf(const engine::Text& text, const engine::Rect& rect) {
@@ -213,7 +232,8 @@ void UiCollector::AddEdgeFlash(Vec2 screen, float strength, QuadBatch& out) {
   glow.shape = QuadShape::EdgeGlow;
   glow.shapeParam = 0.07f * std::min(screen.x, screen.y);
   glow.color = {1, 0.95f, 0.8f, 0.7f * strength};
-  out.Add({Vec3(0, 0, 0), Vec3(0, screen.y, 0), Vec3(screen.x, screen.y, 0), Vec3(screen.x, 0, 0)}, screen, glow);
+  out.Add({Vec3(0, 0, 0), Vec3(0, screen.y, 0), Vec3(screen.x, screen.y, 0), Vec3(screen.x, 0, 0)},
+          screen, glow);
 }
 
 void UiCollector::EndFrame() {

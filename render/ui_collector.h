@@ -27,7 +27,8 @@ class FontAtlas;
 
 class UiCollector {
  public:
-  explicit UiCollector(const FontAtlas& font, const EmojiAtlas* emoji = nullptr) : font_(font), emoji_(emoji) {}
+  explicit UiCollector(const FontAtlas& font, const EmojiAtlas* emoji = nullptr)
+      : font_(font), emoji_(emoji) {}
 
   // Every graphic of `canvas`, back to front, with its object's world matrix (screen pixels
   // for overlays, metres for world-space canvases).
@@ -37,8 +38,8 @@ class UiCollector {
   void AddEdgeFlash(engine::Vec2 screen, float strength, QuadBatch& out);
   // A sprite's glyph (an icon or an emoji) fitted into `rect` of the space `m` maps to the
   // batch's; false when it cannot be drawn (no emoji font, a character no face has).
-  bool AddSpriteGlyph(const std::string& glyph, const engine::Mat4& m, const engine::Rect& rect, engine::Color tint,
-                      QuadBatch& out);
+  bool AddSpriteGlyph(const std::string& glyph, const engine::Mat4& m, const engine::Rect& rect,
+                      engine::Color tint, QuadBatch& out);
   // Drops cached layouts that were not used since the last call.
   void EndFrame();
 

@@ -12,23 +12,38 @@ namespace {
 
 std::string g_lastGlfwError;
 
-void OnGlfwError(int, const char* description) { g_lastGlfwError = description ? description : ""; }
+void OnGlfwError(int, const char* description) {
+  g_lastGlfwError = description ? description : "";
+}
 
 Key KeyOf(int key) {
   switch (key) {
-    case GLFW_KEY_ESCAPE: return Key::Escape;
-    case GLFW_KEY_F1: return Key::F1;
-    case GLFW_KEY_F5: return Key::F5;
-    case GLFW_KEY_F6: return Key::F6;
-    case GLFW_KEY_W: return Key::W;
-    case GLFW_KEY_A: return Key::A;
-    case GLFW_KEY_S: return Key::S;
-    case GLFW_KEY_D: return Key::D;
-    case GLFW_KEY_UP: return Key::Up;
-    case GLFW_KEY_DOWN: return Key::Down;
-    case GLFW_KEY_LEFT: return Key::Left;
-    case GLFW_KEY_RIGHT: return Key::Right;
-    default: return Key::Other;
+    case GLFW_KEY_ESCAPE:
+      return Key::Escape;
+    case GLFW_KEY_F1:
+      return Key::F1;
+    case GLFW_KEY_F5:
+      return Key::F5;
+    case GLFW_KEY_F6:
+      return Key::F6;
+    case GLFW_KEY_W:
+      return Key::W;
+    case GLFW_KEY_A:
+      return Key::A;
+    case GLFW_KEY_S:
+      return Key::S;
+    case GLFW_KEY_D:
+      return Key::D;
+    case GLFW_KEY_UP:
+      return Key::Up;
+    case GLFW_KEY_DOWN:
+      return Key::Down;
+    case GLFW_KEY_LEFT:
+      return Key::Left;
+    case GLFW_KEY_RIGHT:
+      return Key::Right;
+    default:
+      return Key::Other;
   }
 }
 
@@ -53,7 +68,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
   glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
   glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
   glfwWindowHint(GLFW_SAMPLES, options.samples > 1 ? options.samples : 0);
-  GLFWwindow* handle = glfwCreateWindow(options.width, options.height, options.title.c_str(), nullptr, nullptr);
+  GLFWwindow* handle =
+      glfwCreateWindow(options.width, options.height, options.title.c_str(), nullptr, nullptr);
   if (!handle) {
     error = "cannot open a window with a GL 3.3 core context (" + g_lastGlfwError + ")";
     glfwTerminate();
@@ -74,7 +90,9 @@ Window::~Window() {
   glfwTerminate();
 }
 
-Window* Window::Of(GLFWwindow* w) { return static_cast<Window*>(glfwGetWindowUserPointer(w)); }
+Window* Window::Of(GLFWwindow* w) {
+  return static_cast<Window*>(glfwGetWindowUserPointer(w));
+}
 
 engine::Vec2 Window::ToFramebuffer(double x, double y) const {
   int ww = 1, wh = 1;
@@ -126,7 +144,9 @@ void Window::InstallCallbacks() {
   });
 }
 
-void Window::PollEvents() { glfwPollEvents(); }
+void Window::PollEvents() {
+  glfwPollEvents();
+}
 
 std::vector<WindowEvent> Window::TakeEvents() {
   std::vector<WindowEvent> out;
@@ -134,10 +154,20 @@ std::vector<WindowEvent> Window::TakeEvents() {
   return out;
 }
 
-bool Window::shouldClose() const { return glfwWindowShouldClose(window_); }
-void Window::RequestClose() { glfwSetWindowShouldClose(window_, GLFW_TRUE); }
-void Window::SwapBuffers() { glfwSwapBuffers(window_); }
-void Window::BindDefaultFramebuffer() const { glBindFramebuffer(GL_FRAMEBUFFER, 0); }
-double Window::Seconds() const { return glfwGetTime(); }
+bool Window::shouldClose() const {
+  return glfwWindowShouldClose(window_);
+}
+void Window::RequestClose() {
+  glfwSetWindowShouldClose(window_, GLFW_TRUE);
+}
+void Window::SwapBuffers() {
+  glfwSwapBuffers(window_);
+}
+void Window::BindDefaultFramebuffer() const {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+double Window::Seconds() const {
+  return glfwGetTime();
+}
 
 }  // namespace render

@@ -21,16 +21,16 @@ struct WindowEvent {
   Kind kind;
   MouseButton button = MouseButton::Other;
   Key key = Key::Other;
-  bool shift = false;             // a Shift key was held
-  engine::Vec2 position{0, 0};    // pointer, framebuffer pixels, bottom-left origin
-  int width = 0, height = 0;      // Resize: the new framebuffer size
+  bool shift = false;           // a Shift key was held
+  engine::Vec2 position{0, 0};  // pointer, framebuffer pixels, bottom-left origin
+  int width = 0, height = 0;    // Resize: the new framebuffer size
 };
 
 struct WindowOptions {
-  int width = 540;   // window size in screen coordinates (portrait by default)
+  int width = 540;  // window size in screen coordinates (portrait by default)
   int height = 960;
   std::string title = "Forgeline";
-  int samples = 4;   // multisampling of the default framebuffer; 0 for none
+  int samples = 4;  // multisampling of the default framebuffer; 0 for none
   bool vsync = true;
 };
 

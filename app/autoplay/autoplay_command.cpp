@@ -2,9 +2,9 @@
 // frame, check the invariants, note the timeline), the progress line and the report.
 #include "app/autoplay/autoplay_command.h"
 
-#include <CLI/CLI.hpp>
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -37,8 +37,10 @@ using WallClock = std::chrono::steady_clock;
 
 std::string Money(double v) {
   char buf[32];
-  if (std::abs(v) >= 1000) std::snprintf(buf, sizeof buf, "%.1fk", v / 1000);
-  else std::snprintf(buf, sizeof buf, "%.0f", v);
+  if (std::abs(v) >= 1000)
+    std::snprintf(buf, sizeof buf, "%.1fk", v / 1000);
+  else
+    std::snprintf(buf, sizeof buf, "%.0f", v);
   return buf;
 }
 
@@ -53,9 +55,10 @@ class ProgressLine {
     lastShown_ = now;
     nextLogged_ = std::floor(v.time / 60 + 1) * 60;
     char line[256];
-    std::snprintf(line, sizeof line, "autoplay %s  money %-7s zones %2d/%d  upgrades %2d  x%-4.0f %-28s",
-                  Clock(v.time).c_str(), Money(v.money).c_str(), t.zonesBought(), kZoneCount, t.upgradesBought(),
-                  speed, planner.goal().Describe().c_str());
+    std::snprintf(line, sizeof line,
+                  "autoplay %s  money %-7s zones %2d/%d  upgrades %2d  x%-4.0f %-28s",
+                  Clock(v.time).c_str(), Money(v.money).c_str(), t.zonesBought(), kZoneCount,
+                  t.upgradesBought(), speed, planner.goal().Describe().c_str());
     std::cerr << (tty_ ? "\r" : "") << line << (tty_ ? "" : "\n") << std::flush;
     shown_ = true;
   }
@@ -88,14 +91,18 @@ CLI::Validator Minutes() {
 
 void AddAutoplayOptions(CLI::App& cmd, AutoplayOptions& o, std::string& prefsPath) {
   app::AddSessionOptions(cmd, o.session, prefsPath);
-  cmd.add_option("--minutes", o.minutes, "simulated minutes at most (default 60)")->check(Minutes());
-  cmd.add_option("--report", o.report, "folder for timeline.json, economy.png/.svg and the input script");
+  cmd.add_option("--minutes", o.minutes, "simulated minutes at most (default 60)")
+      ->check(Minutes());
+  cmd.add_option("--report", o.report,
+                 "folder for timeline.json, economy.png/.svg and the input script");
   cmd.add_option("--strategy", o.strategy, "spending order: default or cheapest")
       ->check(CLI::IsMember(StrategyNames()));
-  cmd.add_flag("!--keep-playing", o.untilDone, "play all the minutes, even once everything is bought");
+  cmd.add_flag("!--keep-playing", o.untilDone,
+               "play all the minutes, even once everything is bought");
   cmd.add_flag("!--no-progress", o.progress, "no progress line on the terminal");
   cmd.add_option("--dump", o.dump, "write the state dump at the end to FILE (as sim --dump)");
-  cmd.add_flag("--trace", o.trace, "log every goal the bot picks, with the frame and where the player stands");
+  cmd.add_flag("--trace", o.trace,
+               "log every goal the bot picks, with the frame and where the player stands");
 }
 
 int RunAutoplay(const AutoplayOptions& options) {
@@ -107,7 +114,8 @@ int RunAutoplay(const AutoplayOptions& options) {
   if (!options.report.empty()) {
     std::error_code ec;
     fs::create_directories(options.report, ec);
-    if (!fs::is_directory(options.report)) throw std::runtime_error("cannot make the report folder " + options.report);
+    if (!fs::is_directory(options.report))
+      throw std::runtime_error("cannot make the report folder " + options.report);
   }
   app::SessionOptions sessionOptions = options.session;
   sessionOptions.headless = true;
@@ -117,9 +125,10 @@ int RunAutoplay(const AutoplayOptions& options) {
 
   std::unique_ptr<app::InputRecorder> recorder;
   if (!options.report.empty())
-    recorder = std::make_unique<app::InputRecorder>((fs::path(options.report) / "input.txt").string(),
-                                                    "the touches of `forgeline autoplay --strategy " + options.strategy +
-                                                        " --seed " + std::to_string(options.session.seed) + "`");
+    recorder = std::make_unique<app::InputRecorder>(
+        (fs::path(options.report) / "input.txt").string(),
+        "the touches of `forgeline autoplay --strategy " + options.strategy + " --seed " +
+            std::to_string(options.session.seed) + "`");
   TouchDriver finger(e, recorder.get());
   Planner planner(*strategy, finger);
   // The first frame writes the store's defaults; the books open after it.
@@ -130,7 +139,8 @@ int RunAutoplay(const AutoplayOptions& options) {
   ProgressLine progress(options.progress);
 
   const auto wallStart = WallClock::now();
-  const uint64_t frames = static_cast<uint64_t>(std::llround(options.minutes * 60 * e.time().targetFrameRate));
+  const uint64_t frames =
+      static_cast<uint64_t>(std::llround(options.minutes * 60 * e.time().targetFrameRate));
   double stopAt = -1;
   std::string traced;
   bool everything = false;
@@ -143,8 +153,9 @@ int RunAutoplay(const AutoplayOptions& options) {
     planner.Act(e, view);
     if (options.trace && planner.goal().Describe() != traced) {
       traced = planner.goal().Describe();
-      std::cerr << Clock(view.time) << " frame " << view.frame << " at (" << view.player.x << ", " << view.player.z
-                << ") money " << view.money << " carried " << view.carried << ": " << traced << " (saving for "
+      std::cerr << Clock(view.time) << " frame " << view.frame << " at (" << view.player.x << ", "
+                << view.player.z << ") money " << view.money << " carried " << view.carried << ": "
+                << traced << " (saving for "
                 << (planner.saving() ? planner.saving()->Label() : "nothing") << ")\n";
     }
     session.Step();
@@ -177,11 +188,14 @@ int RunAutoplay(const AutoplayOptions& options) {
   if (!options.report.empty()) {
     const fs::path dir(options.report);
     WriteTimelineJson((dir / "timeline.json").string(), run, timeline, invariants);
-    WriteEconomyPlot(timeline, "Forgeline economy: strategy " + options.strategy + ", seed " + std::to_string(run.seed),
-                     (dir / "economy.png").string(), (dir / "economy.svg").string());
+    WriteEconomyPlot(
+        timeline,
+        "Forgeline economy: strategy " + options.strategy + ", seed " + std::to_string(run.seed),
+        (dir / "economy.png").string(), (dir / "economy.svg").string());
     if (recorder && !recorder->Finish()) return 1;
-    std::cout << "  report: " << (dir / "timeline.json").string() << ", " << (dir / "economy.png").string() << ", "
-              << (dir / "economy.svg").string() << ", " << (dir / "input.txt").string() << "\n";
+    std::cout << "  report: " << (dir / "timeline.json").string() << ", "
+              << (dir / "economy.png").string() << ", " << (dir / "economy.svg").string() << ", "
+              << (dir / "input.txt").string() << "\n";
   }
   if (!options.dump.empty()) {
     std::ofstream out(options.dump, std::ios::trunc);

@@ -16,12 +16,12 @@ namespace autoplay {
 struct AutoplayOptions {
   app::SessionOptions session;
   double minutes = 60;
-  std::string report;      // folder for timeline.json, economy.png/.svg, input.txt; empty: none
+  std::string report;  // folder for timeline.json, economy.png/.svg, input.txt; empty: none
   std::string strategy = "default";
-  bool untilDone = true;   // stop once everything is bought
-  bool progress = true;    // the progress line on stderr
-  bool trace = false;      // each goal change on stderr
-  std::string dump;        // the state dump at the end to this file, as `sim --dump` writes it
+  bool untilDone = true;  // stop once everything is bought
+  bool progress = true;   // the progress line on stderr
+  bool trace = false;     // each goal change on stderr
+  std::string dump;       // the state dump at the end to this file, as `sim --dump` writes it
 };
 
 void AddAutoplayOptions(CLI::App& cmd, AutoplayOptions& options, std::string& prefsPath);

@@ -19,7 +19,8 @@ constexpr double kLeft = 70, kRight = 70, kTop = 50, kBottom = 60;
 struct Rgb {
   double r, g, b;
 };
-constexpr Rgb kMoney{0.16, 0.42, 0.78}, kIncome{0.90, 0.45, 0.10}, kMark{0.45, 0.45, 0.45}, kInk{0.1, 0.1, 0.1};
+constexpr Rgb kMoney{0.16, 0.42, 0.78}, kIncome{0.90, 0.45, 0.10}, kMark{0.45, 0.45, 0.45},
+    kInk{0.1, 0.1, 0.1};
 
 void Colour(cairo_t* c, Rgb rgb, double alpha = 1) {
   cairo_set_source_rgba(c, rgb.r, rgb.g, rgb.b, alpha);
@@ -36,8 +37,10 @@ double NiceStep(double top) {
 
 std::string Short(double v) {
   char buf[32];
-  if (std::abs(v) >= 1000) std::snprintf(buf, sizeof buf, "%gk", v / 1000);
-  else std::snprintf(buf, sizeof buf, "%g", v);
+  if (std::abs(v) >= 1000)
+    std::snprintf(buf, sizeof buf, "%gk", v / 1000);
+  else
+    std::snprintf(buf, sizeof buf, "%g", v);
   return buf;
 }
 
@@ -86,7 +89,8 @@ void Draw(cairo_t* c, const Timeline& t, const std::string& title) {
     Text(c, kLeft + w + 8, YIncome(m) + 4, Short(m), 11, 0);
   }
   Colour(c, kInk);
-  for (double m = 0; m <= minutes + 1e-6; m += timeStep) Text(c, X(m * 60), kTop + h + 18, Short(m), 11, 0.5);
+  for (double m = 0; m <= minutes + 1e-6; m += timeStep)
+    Text(c, X(m * 60), kTop + h + 18, Short(m), 11, 0.5);
   Text(c, kLeft + w / 2, kHeight - 14, "simulated minutes", 12, 0.5);
   cairo_rectangle(c, kLeft, kTop, w, h);
   cairo_stroke(c);
@@ -139,20 +143,23 @@ void Draw(cairo_t* c, const Timeline& t, const std::string& title) {
 
 void Check(cairo_surface_t* s, const std::string& path) {
   if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS)
-    throw std::runtime_error("cannot draw " + path + ": " + cairo_status_to_string(cairo_surface_status(s)));
+    throw std::runtime_error("cannot draw " + path + ": " +
+                             cairo_status_to_string(cairo_surface_status(s)));
 }
 
 }  // namespace
 
-void WriteEconomyPlot(const Timeline& timeline, const std::string& title, const std::string& pngPath,
-                      const std::string& svgPath) {
-  cairo_surface_t* png = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(kWidth), static_cast<int>(kHeight));
+void WriteEconomyPlot(const Timeline& timeline, const std::string& title,
+                      const std::string& pngPath, const std::string& svgPath) {
+  cairo_surface_t* png = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(kWidth),
+                                                    static_cast<int>(kHeight));
   cairo_t* c = cairo_create(png);
   Draw(c, timeline, title);
   cairo_destroy(c);
   const cairo_status_t written = cairo_surface_write_to_png(png, pngPath.c_str());
   cairo_surface_destroy(png);
-  if (written != CAIRO_STATUS_SUCCESS) throw std::runtime_error("cannot write " + pngPath + ": " + cairo_status_to_string(written));
+  if (written != CAIRO_STATUS_SUCCESS)
+    throw std::runtime_error("cannot write " + pngPath + ": " + cairo_status_to_string(written));
 
   cairo_surface_t* svg = cairo_svg_surface_create(svgPath.c_str(), kWidth, kHeight);
   Check(svg, svgPath);
@@ -162,7 +169,8 @@ void WriteEconomyPlot(const Timeline& timeline, const std::string& title, const 
   cairo_surface_finish(svg);
   const cairo_status_t status = cairo_surface_status(svg);
   cairo_surface_destroy(svg);
-  if (status != CAIRO_STATUS_SUCCESS) throw std::runtime_error("cannot write " + svgPath + ": " + cairo_status_to_string(status));
+  if (status != CAIRO_STATUS_SUCCESS)
+    throw std::runtime_error("cannot write " + svgPath + ": " + cairo_status_to_string(status));
 }
 
 }  // namespace autoplay

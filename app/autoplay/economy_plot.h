@@ -9,7 +9,7 @@
 namespace autoplay {
 
 // Throws std::runtime_error when a file cannot be written.
-void WriteEconomyPlot(const Timeline& timeline, const std::string& title, const std::string& pngPath,
-                      const std::string& svgPath);
+void WriteEconomyPlot(const Timeline& timeline, const std::string& title,
+                      const std::string& pngPath, const std::string& svgPath);
 
 }  // namespace autoplay

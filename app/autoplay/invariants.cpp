@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/autoplay/navigator.h"
 #include "engine/core/engine.h"
 #include "engine/physics/box_collider.h"
 #include "game/foundation/object_pooler.h"
@@ -22,7 +23,6 @@
 #include "game/sites/unloading.h"
 #include "game/sites/wood_area.h"
 #include "game/workers/helper.h"
-#include "app/autoplay/navigator.h"
 
 namespace autoplay {
 namespace {
@@ -45,7 +45,8 @@ bool HasAny(const engine::GameObject& o) {
 // The place an item is in: the nearest ancestor that is one of the places items may be. A piece
 // pool hangs at its conveyor's outlet: an active piece in it lies on the conveyor. An arm lets go
 // of its item (to the scene's root) while it cuts or welds it: that item is still in its hand.
-const char* PlaceOf(const engine::GameObject& item, const std::set<const engine::Transform*>& inHand) {
+const char* PlaceOf(const engine::GameObject& item,
+                    const std::set<const engine::Transform*>& inHand) {
   if (inHand.count(&item.transform())) return "hand";
   for (const engine::Transform* t = item.transform().parent(); t; t = t->parent()) {
     const engine::GameObject& o = t->gameObject();
@@ -65,7 +66,8 @@ const char* PlaceOf(const engine::GameObject& item, const std::set<const engine:
   return nullptr;
 }
 
-void Walk(const engine::GameObject& o, std::vector<const engine::GameObject*>& items, std::vector<const engine::GameObject*>& all) {
+void Walk(const engine::GameObject& o, std::vector<const engine::GameObject*>& items,
+          std::vector<const engine::GameObject*>& all) {
   all.push_back(&o);
   if (IsItem(o)) items.push_back(&o);
   for (const engine::Transform* c : o.transform().children()) Walk(c->gameObject(), items, all);
@@ -80,7 +82,8 @@ Invariants::Invariants(engine::Engine& engine) {
 }
 
 void Invariants::Report(const std::string& rule, const engine::Engine& engine, std::string detail) {
-  violations_.push_back({rule, engine.time().frameTime, engine.time().frameCount, std::move(detail)});
+  violations_.push_back(
+      {rule, engine.time().frameTime, engine.time().frameCount, std::move(detail)});
 }
 
 double Invariants::ZonePaid(const engine::Engine& engine) const {
@@ -96,8 +99,8 @@ double Invariants::UpgradePrices(const engine::Engine& engine) const {
   double sum = 0;
   for (const keys::SetKeys* set : {&keys::kSet1, &keys::kSet2})
     sum += keys::Get(p, set->batteryPrice) + keys::Get(p, set->pcPrice);
-  for (keys::FloatKey k : {keys::kPlayerCapacityPrice, keys::kPlayerSpeedPrice, keys::kHelperCapacityPrice,
-                           keys::kHelperPiecePrice})
+  for (keys::FloatKey k : {keys::kPlayerCapacityPrice, keys::kPlayerSpeedPrice,
+                           keys::kHelperCapacityPrice, keys::kHelperPiecePrice})
     sum += keys::Get(p, k);
   return sum;
 }
@@ -105,7 +108,8 @@ double Invariants::UpgradePrices(const engine::Engine& engine) const {
 void Invariants::RememberPickups(const WorldView& view) {
   pickups_.clear();
   for (const Pickup& p : view.pickups)
-    if (auto* m = p.object->GetComponent<game::Money>()) pickups_.emplace_back(engine::Ref<game::Money>(m), p.value);
+    if (auto* m = p.object->GetComponent<game::Money>())
+      pickups_.emplace_back(engine::Ref<game::Money>(m), p.value);
 }
 
 void Invariants::CheckMoney(engine::Engine& engine, const WorldView& view) {
@@ -131,8 +135,9 @@ void Invariants::CheckMoney(engine::Engine& engine, const WorldView& view) {
       ledger_.resetToZero += -expected;
     } else {
       std::ostringstream s;
-      s << "the total went from " << money_ << " to " << now << " but pickups (" << collected << "), zones ("
-        << paidZones << ") and upgrades (" << paidUpgrades << ") account for " << expected;
+      s << "the total went from " << money_ << " to " << now << " but pickups (" << collected
+        << "), zones (" << paidZones << ") and upgrades (" << paidUpgrades << ") account for "
+        << expected;
       Report("money", engine, s.str());
     }
   }
@@ -146,7 +151,8 @@ void Invariants::CheckItems(engine::Engine& engine) {
   for (const engine::GameObject* root : engine.roots()) Walk(*root, items, all);
   itemsTracked_ = static_cast<int>(items.size());
   std::set<const engine::Transform*> inHand;
-  for (game::ArmController* arm : engine.FindObjectsOfType<game::ArmController>()) inHand.insert(arm->currentObj.get());
+  for (game::ArmController* arm : engine.FindObjectsOfType<game::ArmController>())
+    inHand.insert(arm->currentObj.get());
   for (game::WeldingArmController* arm : engine.FindObjectsOfType<game::WeldingArmController>())
     inHand.insert(arm->currentObj.get());
   // A pool hands out its inactive copies wherever they were left: inactive and on a pool's list
@@ -160,10 +166,15 @@ void Invariants::CheckItems(engine::Engine& engine) {
     const bool pooled = place && std::string(place) == "pool";
     const std::string key = "items " + std::to_string(reinterpret_cast<uintptr_t>(item));
     std::string problem;
-    if (!place) problem = "lies outside every place (under " +
-                          (item->transform().parent() ? item->transform().parent()->gameObject().path() : "the scene root") + ")";
-    else if (!item->activeSelf() && !pooled) problem = std::string("is inactive in a ") + place + " and on no pool's list";
-    else if (item->activeSelf() && pooled && !item->isTemplate()) problem = "is active in its pool";
+    if (!place)
+      problem = "lies outside every place (under " +
+                (item->transform().parent() ? item->transform().parent()->gameObject().path()
+                                            : "the scene root") +
+                ")";
+    else if (!item->activeSelf() && !pooled)
+      problem = std::string("is inactive in a ") + place + " and on no pool's list";
+    else if (item->activeSelf() && pooled && !item->isTemplate())
+      problem = "is active in its pool";
     if (problem.empty()) {
       reported_.erase(key);
       continue;
@@ -172,25 +183,29 @@ void Invariants::CheckItems(engine::Engine& engine) {
   }
   // One back per item.
   std::set<const engine::GameObject*> carried;
-  auto carry = [&](const std::vector<engine::Ref<engine::GameObject>>& list, const std::string& who) {
+  auto carry = [&](const std::vector<engine::Ref<engine::GameObject>>& list,
+                   const std::string& who) {
     for (const auto& ref : list) {
       const engine::GameObject* o = ref.get();
       if (!o) continue;
       const std::string key = "backs " + std::to_string(reinterpret_cast<uintptr_t>(o));
       if (!carried.insert(o).second) {
-        if (reported_[key]++ == 0) Report("items", engine, o->path() + " is on two backs at once (" + who + ")");
+        if (reported_[key]++ == 0)
+          Report("items", engine, o->path() + " is on two backs at once (" + who + ")");
       } else {
         reported_.erase(key);
       }
     }
   };
   if (auto* p = game::PlayerTriggerController::Instance()) carry(p->StackList, "the player");
-  for (game::Helper* h : engine.FindObjectsOfType<game::Helper>()) carry(h->StackList, h->gameObject().path());
+  for (game::Helper* h : engine.FindObjectsOfType<game::Helper>())
+    carry(h->StackList, h->gameObject().path());
 }
 
 void Invariants::CheckNumbers(engine::Engine& engine, const WorldView& view) {
   auto bad = [&](const std::string& what) {
-    if (reported_["nan " + what]++ == 0) Report("numbers", engine, what + " is not a finite number");
+    if (reported_["nan " + what]++ == 0)
+      Report("numbers", engine, what + " is not a finite number");
   };
   if (!std::isfinite(view.money)) bad("the money total");
   for (const ChargeStation& c : view.chargers)
@@ -200,7 +215,8 @@ void Invariants::CheckNumbers(engine::Engine& engine, const WorldView& view) {
   std::vector<const engine::GameObject*> items, all;
   for (const engine::GameObject* root : engine.roots()) Walk(*root, items, all);
   for (const engine::GameObject* o : all)
-    if (o->activeInHierarchy() && !Finite(o->transform().position())) bad("the position of " + o->path());
+    if (o->activeInHierarchy() && !Finite(o->transform().position()))
+      bad("the position of " + o->path());
 }
 
 void Invariants::CheckBaskets(engine::Engine& engine) {
@@ -225,8 +241,9 @@ void Invariants::CheckBaskets(engine::Engine& engine) {
     auto [it, fresh] = lockedSince_.emplace(key, now);
     const std::string id = "basket " + std::to_string(reinterpret_cast<uintptr_t>(key));
     if (!fresh && now - it->second > kLockSeconds && reported_[id]++ == 0)
-      Report("baskets", engine, b->gameObject().path() + " has been locked since " + std::to_string(it->second) +
-                                    " s with no welding arm busy with it");
+      Report("baskets", engine,
+             b->gameObject().path() + " has been locked since " + std::to_string(it->second) +
+                 " s with no welding arm busy with it");
   }
   for (auto it = lockedSince_.begin(); it != lockedSince_.end();) {
     if (locked.count(it->first)) {
@@ -249,8 +266,8 @@ void Invariants::CheckStuck(engine::Engine& engine, const WorldView& view, bool 
   if (pushSince_ < 0) pushSince_ = now;
   if (now - pushSince_ > kStuckSeconds && reported_["stuck"]++ == 0) {
     std::ostringstream s;
-    s << "the player has pushed for " << kStuckSeconds << " s at (" << view.player.x << ", " << view.player.z
-      << ") without getting 0.5 m further";
+    s << "the player has pushed for " << kStuckSeconds << " s at (" << view.player.x << ", "
+      << view.player.z << ") without getting 0.5 m further";
     Report("stuck", engine, s.str());
   }
 }

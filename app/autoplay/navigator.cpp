@@ -35,7 +35,8 @@ void Navigator::Repath(engine::Engine& engine, engine::Vec3 player, engine::Vec3
   goal_ = goal;
   pathTime_ = now;
   next_ = 0;
-  if (!engine.Get<engine::Navigation>().FindPath(player, goal, kMeshSearch, corners_)) corners_.clear();
+  if (!engine.Get<engine::Navigation>().FindPath(player, goal, kMeshSearch, corners_))
+    corners_.clear();
   // Inside a machine's trigger or at a goal off the mesh, the straight line is all there is.
   if (corners_.empty()) corners_.push_back(goal);
   // The mesh keeps away from walls by the agent radius; the real goal may lie closer.
@@ -51,7 +52,8 @@ bool Navigator::Stuck(engine::Vec3 player, double now) {
   return now - progressTime_ > kStuckSeconds;
 }
 
-engine::Vec2 Navigator::Steer(engine::Engine& engine, engine::Vec3 player, engine::Vec3 goal, float reach) {
+engine::Vec2 Navigator::Steer(engine::Engine& engine, engine::Vec3 player, engine::Vec3 goal,
+                              float reach) {
   const double now = engine.time().frameTime;
   if (fresh_) {
     fresh_ = false;
@@ -67,7 +69,8 @@ engine::Vec2 Navigator::Steer(engine::Engine& engine, engine::Vec3 player, engin
   if (Stuck(player, now)) {
     // Sideways to the way it was going, alternating sides, then a new path from where it is.
     const engine::Vec2 ahead = Towards(player, next_ < corners_.size() ? corners_[next_] : goal);
-    detour_ = (detours_ % 2 == 0) ? engine::Vec2(-ahead.y, ahead.x) : engine::Vec2(ahead.y, -ahead.x);
+    detour_ =
+        (detours_ % 2 == 0) ? engine::Vec2(-ahead.y, ahead.x) : engine::Vec2(ahead.y, -ahead.x);
     if (glm::length(detour_) < 0.5f) detour_ = {1, 0};
     ++detours_;
     detourUntil_ = now + kDetourSeconds;
@@ -76,7 +79,8 @@ engine::Vec2 Navigator::Steer(engine::Engine& engine, engine::Vec3 player, engin
     pathTime_ = -1e9;
     return detour_;
   }
-  if (Flat(goal, goal_) > 0.1f || now - pathTime_ > kRepathSeconds) Repath(engine, player, goal, now);
+  if (Flat(goal, goal_) > 0.1f || now - pathTime_ > kRepathSeconds)
+    Repath(engine, player, goal, now);
   while (next_ + 1 < corners_.size() && Flat(player, corners_[next_]) < kCornerReach) ++next_;
   return Towards(player, corners_[next_]);
 }

@@ -16,9 +16,9 @@ namespace autoplay {
 
 class Navigator {
  public:
-  static constexpr float kCornerReach = 0.6f;     // a corner this near counts as passed
+  static constexpr float kCornerReach = 0.6f;  // a corner this near counts as passed
   static constexpr double kRepathSeconds = 2.0;
-  static constexpr double kStuckSeconds = 1.5;    // pushing without 0.5 m of progress
+  static constexpr double kStuckSeconds = 1.5;  // pushing without 0.5 m of progress
   static constexpr double kDetourSeconds = 0.8;
 
   // The push (screen direction, length 1) that brings the player towards `goal`; zero once he

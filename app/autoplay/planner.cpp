@@ -9,8 +9,9 @@
 namespace autoplay {
 namespace {
 
-constexpr engine::Vec2 kChargeTap{0.5f, 0.31f};  // a share of the screen: open floor, no button there
-constexpr double kUpgradeTapPeriod = 0.5;          // one purchase shows before the next tap
+constexpr engine::Vec2 kChargeTap{0.5f,
+                                  0.31f};  // a share of the screen: open floor, no button there
+constexpr double kUpgradeTapPeriod = 0.5;  // one purchase shows before the next tap
 constexpr float kStandReach = 0.4f;
 
 const ChargeStation* Charger(const WorldView& v, const std::string& name) {
@@ -44,14 +45,22 @@ Goal Make(Goal::Kind kind, std::string key, engine::Vec3 target, float reach) {
 
 std::string Goal::Describe() const {
   switch (kind) {
-    case Kind::None: return "idle";
-    case Kind::Start: return "start";
-    case Kind::Charge: return "charge " + key;
-    case Kind::Buy: return "buy " + key;
-    case Kind::Upgrade: return "upgrade " + key;
-    case Kind::Unload: return "unload";
-    case Kind::Collect: return "collect money";
-    case Kind::Gather: return "gather " + key;
+    case Kind::None:
+      return "idle";
+    case Kind::Start:
+      return "start";
+    case Kind::Charge:
+      return "charge " + key;
+    case Kind::Buy:
+      return "buy " + key;
+    case Kind::Upgrade:
+      return "upgrade " + key;
+    case Kind::Unload:
+      return "unload";
+    case Kind::Collect:
+      return "collect money";
+    case Kind::Gather:
+      return "gather " + key;
   }
   return "?";
 }
@@ -83,10 +92,12 @@ Goal Planner::Choose(const WorldView& v) const {
     const Pile* best = nullptr;
     for (const Pile& p : v.piles) {
       if (!p.working) continue;
-      if (!best || p.items < best->items || (p.items == best->items && Flat(p.position, v.player) < Flat(best->position, v.player)))
+      if (!best || p.items < best->items ||
+          (p.items == best->items && Flat(p.position, v.player) < Flat(best->position, v.player)))
         best = &p;
     }
-    if (best && !Avoided("pile", now)) return Make(Goal::Kind::Unload, "pile", best->position, kStandReach);
+    if (best && !Avoided("pile", now))
+      return Make(Goal::Kind::Unload, "pile", best->position, kStandReach);
   }
 
   const Pickup* nearest = nullptr;
@@ -114,27 +125,34 @@ Goal Planner::Choose(const WorldView& v) const {
       if (Avoided(ItemKindName(a.kind), now)) continue;
       if (!best || a.kind > best->kind) best = &a;
     }
-    if (best) return Make(Goal::Kind::Gather, ItemKindName(best->kind), best->position, kStandReach);
+    if (best)
+      return Make(Goal::Kind::Gather, ItemKindName(best->kind), best->position, kStandReach);
   }
   return {};
 }
 
 bool Planner::Done(const WorldView& v) const {
   switch (goal_.kind) {
-    case Goal::Kind::None: return true;
-    case Goal::Kind::Start: return !v.startScreen;
+    case Goal::Kind::None:
+      return true;
+    case Goal::Kind::Start:
+      return !v.startScreen;
     case Goal::Kind::Charge: {
       const ChargeStation* c = Charger(v, goal_.key);
       return !c || c->charge >= c->maxCharge;
     }
-    case Goal::Kind::Buy: return !ZoneByTag(v, goal_.key) || !(v.money > 0);
+    case Goal::Kind::Buy:
+      return !ZoneByTag(v, goal_.key) || !(v.money > 0);
     case Goal::Kind::Upgrade: {
       const UpgradeButton* b = v.Button(goal_.key);
       return !b || b->level >= goal_.level || v.money < b->price;
     }
-    case Goal::Kind::Unload: return v.carried == 0;
-    case Goal::Kind::Collect: return !HasPickup(v, goal_.key);
-    case Goal::Kind::Gather: return v.carried >= v.capacity;
+    case Goal::Kind::Unload:
+      return v.carried == 0;
+    case Goal::Kind::Collect:
+      return !HasPickup(v, goal_.key);
+    case Goal::Kind::Gather:
+      return v.carried >= v.capacity;
   }
   return true;
 }
@@ -148,14 +166,19 @@ float Planner::Progress(const WorldView& v) const {
       const ChargeStation* c = Charger(v, goal_.key);
       return near + (c ? 1000 * c->charge : 0) + (c && c->playerPlaced ? 100 : 0);
     }
-    case Goal::Kind::Buy: return near - v.money;
+    case Goal::Kind::Buy:
+      return near - v.money;
     case Goal::Kind::Upgrade: {
       const UpgradeButton* b = v.Button(goal_.key);
-      return near + (b ? 1000.0f * static_cast<float>(b->level) : 0) + (v.upgradePanelOpen ? 100 : 0);
+      return near + (b ? 1000.0f * static_cast<float>(b->level) : 0) +
+             (v.upgradePanelOpen ? 100 : 0);
     }
-    case Goal::Kind::Unload: return near - 100.0f * static_cast<float>(v.carried);
-    case Goal::Kind::Gather: return near + 100.0f * static_cast<float>(v.carried);
-    default: return near;
+    case Goal::Kind::Unload:
+      return near - 100.0f * static_cast<float>(v.carried);
+    case Goal::Kind::Gather:
+      return near + 100.0f * static_cast<float>(v.carried);
+    default:
+      return near;
   }
 }
 

@@ -19,7 +19,7 @@ namespace autoplay {
 struct Goal {
   enum class Kind { None, Start, Charge, Buy, Upgrade, Unload, Collect, Gather };
   Kind kind = Kind::None;
-  std::string key;         // what it is about: a charger's name, a zone tag, a button id, ...
+  std::string key;  // what it is about: a charger's name, a zone tag, a button id, ...
   engine::Vec3 target{0, 0, 0};
   float reach = 0.4f;      // the player stands this near the target
   double since = 0;        // when it was picked
@@ -31,9 +31,9 @@ struct Goal {
 
 class Planner {
  public:
-  static constexpr float kChargeLow = 0.3f;  // charge a station below this share of its maximum
-  static constexpr float kTopUp = 0.9f;      // with nothing to carry, top up a station below this
-  static constexpr int kPileBacklog = 8;     // a pile holding this many items needs no more yet
+  static constexpr float kChargeLow = 0.3f;    // charge a station below this share of its maximum
+  static constexpr float kTopUp = 0.9f;        // with nothing to carry, top up a station below this
+  static constexpr int kPileBacklog = 8;       // a pile holding this many items needs no more yet
   static constexpr double kTapPeriod = 0.125;  // a quick human: eight taps a second
   static constexpr double kStallSeconds = 8;   // no progress for this long drops a goal
   static constexpr double kAvoidSeconds = 20;  // a dropped goal is not picked again for this long

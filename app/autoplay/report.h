@@ -26,7 +26,8 @@ struct RunInfo {
 void WriteTimelineJson(const std::string& path, const RunInfo& run, const Timeline& timeline,
                        const Invariants& invariants);
 // The milestones, the totals and every broken invariant, as aligned columns.
-void PrintSummary(std::ostream& out, const RunInfo& run, const Timeline& timeline, const Invariants& invariants);
+void PrintSummary(std::ostream& out, const RunInfo& run, const Timeline& timeline,
+                  const Invariants& invariants);
 // "12:05" for 725 s.
 std::string Clock(double seconds);
 

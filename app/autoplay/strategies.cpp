@@ -49,18 +49,45 @@ class OrderedStrategy final : public Strategy {
 class CheapestFirst final : public Strategy {
  public:
   const Purchase* Next(const std::vector<Purchase>& open) const override {
-    return open.empty() ? nullptr : &*std::min_element(open.begin(), open.end(), OrderedStrategy::Cheaper);
+    return open.empty() ? nullptr
+                        : &*std::min_element(open.begin(), open.end(), OrderedStrategy::Cheaper);
   }
 };
 
 // Welding is the bottleneck early (one arm, a piece every 12 s), and a diamond piece is worth five
 // wood ones: the second welding arm and the iron and diamond sites come first, then the third
 // welding arm, helpers to carry, the cutting arms, the battery and panel levels, set 2.
-const std::vector<std::string> kDefaultOrder{
-    "Capacity@2", "demir", "arm3", "diamond", "arm4", "Helpers@1", "set1.Battery@1", "set1.Panel@1", "arm1",
-    "Helpers@2", "arm2", "Capacity@3", "cnvsset2", "arm7", "arm5", "set2.Battery@1", "set2.Panel@1", "arm8",
-    "arm6", "Helpers@3", "show1plat", "show2plat", "set1.Battery@2", "set1.Panel@2", "set2.Battery@2",
-    "set2.Panel@2", "Speed@2", "HelperCapacity@2", "Capacity@4", "Speed@3", "HelperCapacity@3"};
+const std::vector<std::string> kDefaultOrder{"Capacity@2",
+                                             "demir",
+                                             "arm3",
+                                             "diamond",
+                                             "arm4",
+                                             "Helpers@1",
+                                             "set1.Battery@1",
+                                             "set1.Panel@1",
+                                             "arm1",
+                                             "Helpers@2",
+                                             "arm2",
+                                             "Capacity@3",
+                                             "cnvsset2",
+                                             "arm7",
+                                             "arm5",
+                                             "set2.Battery@1",
+                                             "set2.Panel@1",
+                                             "arm8",
+                                             "arm6",
+                                             "Helpers@3",
+                                             "show1plat",
+                                             "show2plat",
+                                             "set1.Battery@2",
+                                             "set1.Panel@2",
+                                             "set2.Battery@2",
+                                             "set2.Panel@2",
+                                             "Speed@2",
+                                             "HelperCapacity@2",
+                                             "Capacity@4",
+                                             "Speed@3",
+                                             "HelperCapacity@3"};
 
 }  // namespace
 
@@ -71,8 +98,8 @@ std::string Purchase::Label() const {
 
 const std::vector<UpgradeTarget>& FullGame() {
   static const std::vector<UpgradeTarget> targets{
-      {"set1.Battery", 2}, {"set1.Panel", 2}, {"set2.Battery", 2}, {"set2.Panel", 2}, {"Helpers", 3},
-      {"Capacity", 4},     {"Speed", 3},      {"HelperCapacity", 3}};
+      {"set1.Battery", 2}, {"set1.Panel", 2}, {"set2.Battery", 2}, {"set2.Panel", 2},
+      {"Helpers", 3},      {"Capacity", 4},   {"Speed", 3},        {"HelperCapacity", 3}};
   return targets;
 }
 

@@ -12,9 +12,9 @@
 namespace autoplay {
 
 struct Purchase {
-  bool zone = false;      // a zone on the floor, else an upgrade button
-  std::string id;         // the zone's tag or the button's id
-  int level = 0;          // buttons: the level (or helpers hired) this purchase reaches
+  bool zone = false;  // a zone on the floor, else an upgrade button
+  std::string id;     // the zone's tag or the button's id
+  int level = 0;      // buttons: the level (or helpers hired) this purchase reaches
   float price = 0;
   engine::Vec3 position{0, 0, 0};  // zones: where to stand
   std::string Label() const;       // "zone arm1", "upgrade Capacity to 3"

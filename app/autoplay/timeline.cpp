@@ -13,14 +13,17 @@ namespace autoplay {
 
 Timeline::Timeline(const engine::Engine& engine, const WorldView& start) {
   for (const auto& z : game::keys::kZones) {
-    if (game::keys::Get(engine.prefs(), z.pay) >= game::keys::Get(engine.prefs(), z.price)) ++zonesBought_;
-    else zonesLeft_.insert(std::string(z.tag));
+    if (game::keys::Get(engine.prefs(), z.pay) >= game::keys::Get(engine.prefs(), z.price))
+      ++zonesBought_;
+    else
+      zonesLeft_.insert(std::string(z.tag));
   }
   for (const UpgradeButton& b : start.buttons) levels_[b.id] = b.level;
 }
 
 bool Timeline::has(const std::string& kind) const {
-  return std::any_of(milestones_.begin(), milestones_.end(), [&](const Milestone& m) { return m.kind == kind; });
+  return std::any_of(milestones_.begin(), milestones_.end(),
+                     [&](const Milestone& m) { return m.kind == kind; });
 }
 
 void Timeline::Add(double time, std::string kind, std::string what, double money) {
@@ -56,7 +59,8 @@ void Timeline::Observe(engine::Engine& engine, const WorldView& view, const Mone
   const engine::PrefStore& prefs = engine.prefs();
   if (!has("tutorial") && game::keys::Get(prefs, game::keys::kTutorial) > 0)
     Add(t, "tutorial", "tutorial done (first dummy made)", view.money);
-  if (!has("first-money") && ledger.collected > 0) Add(t, "first-money", "first money picked up", view.money);
+  if (!has("first-money") && ledger.collected > 0)
+    Add(t, "first-money", "first money picked up", view.money);
 
   for (auto it = zonesLeft_.begin(); it != zonesLeft_.end();) {
     const game::keys::ZoneKeys* z = game::keys::FindZone(*it);

@@ -24,7 +24,7 @@ struct Milestone {
   double time;
   std::string kind;  // "tutorial", "first-money", "zone", "upgrade", "helper", "set2", "everything"
   std::string what;
-  double money;      // the total just after it
+  double money;  // the total just after it
 };
 
 struct Sample {
@@ -62,7 +62,7 @@ class Timeline {
   int upgradesBought_ = 0;
   std::array<int, kItemKinds> produced_{};
   std::map<const void*, std::set<const void*>> backs_;  // carrier -> items on it last frame
-  std::deque<std::pair<double, double>> collectedAt_;  // (time, collected so far)
+  std::deque<std::pair<double, double>> collectedAt_;   // (time, collected so far)
   double nextSample_ = 0;
 };
 

@@ -20,7 +20,8 @@ class TouchDriver {
   // How far past full deflection a drag reaches, so that a push reads full length.
   static constexpr float kOverdrag = 1.25f;
 
-  TouchDriver(engine::Engine& engine, app::InputRecorder* recorder) : engine_(engine), recorder_(recorder) {}
+  TouchDriver(engine::Engine& engine, app::InputRecorder* recorder)
+      : engine_(engine), recorder_(recorder) {}
 
   // Pushes the joystick towards the screen direction `d` (length 0..1; the drag is that share
   // of `radiusPixels` times kOverdrag). A zero push lifts the finger.

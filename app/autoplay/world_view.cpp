@@ -43,11 +43,12 @@ struct ButtonKeys {
   const char* name;
   bool perSet;
 };
-constexpr ButtonKeys kButtons[] = {{"Battery", true},  {"Panel", true},          {"Capacity", false},
-                                   {"Speed", false},   {"HelperCapacity", false}, {"Helpers", false}};
+constexpr ButtonKeys kButtons[] = {{"Battery", true},         {"Panel", true},
+                                   {"Capacity", false},       {"Speed", false},
+                                   {"HelperCapacity", false}, {"Helpers", false}};
 
-void ReadButton(const engine::PrefStore& prefs, const game::keys::SetKeys& set, int setNumber, const char* name,
-                UpgradeButton& b) {
+void ReadButton(const engine::PrefStore& prefs, const game::keys::SetKeys& set, int setNumber,
+                const char* name, UpgradeButton& b) {
   namespace keys = game::keys;
   const std::string n = name;
   b.id = (n == "Battery" || n == "Panel") ? "set" + std::to_string(setNumber) + "." + n : n;
@@ -78,7 +79,8 @@ void ReadButton(const engine::PrefStore& prefs, const game::keys::SetKeys& set, 
 void ReadPanel(engine::Engine& engine, WorldView& w) {
   const engine::PrefStore& prefs = engine.prefs();
   const game::keys::ZoneKeys* set2 = game::keys::FindZone("cnvsset2");
-  const bool set2Open = set2 && game::keys::Get(prefs, set2->pay) >= game::keys::Get(prefs, set2->price);
+  const bool set2Open =
+      set2 && game::keys::Get(prefs, set2->pay) >= game::keys::Get(prefs, set2->price);
   // Every half of the panel, open or not: the bot plans with prices while the panel is closed.
   for (const auto& root : engine.roots()) {
     for (auto* canvas : root->GetComponentsInChildren<game::CanvasController>(true)) {
@@ -90,7 +92,8 @@ void ReadPanel(engine::Engine& engine, WorldView& w) {
         engine::Transform* t = canvas->transform().Find(k.name);
         if (!t) continue;
         UpgradeButton b;
-        ReadButton(prefs, game::keys::SetKeysForCanvasTag(canvas->gameObject().tag), setNumber, k.name, b);
+        ReadButton(prefs, game::keys::SetKeysForCanvasTag(canvas->gameObject().tag), setNumber,
+                   k.name, b);
         auto* button = t->gameObject().GetComponent<engine::Button>();
         auto* rect = t->gameObject().GetComponent<engine::RectTransform>();
         // The panel keeps its buttons' state while it is closed, as a player remembers it.
@@ -106,9 +109,12 @@ void ReadPanel(engine::Engine& engine, WorldView& w) {
 
 const char* ItemKindName(ItemKind kind) {
   switch (kind) {
-    case ItemKind::Wood: return "wood";
-    case ItemKind::Iron: return "iron";
-    case ItemKind::Diamond: return "diamond";
+    case ItemKind::Wood:
+      return "wood";
+    case ItemKind::Iron:
+      return "iron";
+    case ItemKind::Diamond:
+      return "diamond";
   }
   return "?";
 }
@@ -135,7 +141,8 @@ WorldView WorldView::Read(engine::Engine& engine) {
     w.startScreen = true;
   }
   if (auto* start = engine.FindObjectOfType<game::ButtonMouseDownUp>())
-    if (auto* rect = start->GetComponent<engine::RectTransform>()) w.startButton = rect->ScreenRect();
+    if (auto* rect = start->GetComponent<engine::RectTransform>())
+      w.startButton = rect->ScreenRect();
 
   if (game::PlayerTriggerController* p = game::PlayerTriggerController::Instance()) {
     w.player = p->transform().position();
@@ -144,7 +151,9 @@ WorldView WorldView::Read(engine::Engine& engine) {
 
   for (game::WoodArea* a : engine.FindObjectsOfType<game::WoodArea>()) {
     const std::string& tag = a->gameObject().tag;
-    ItemKind kind = tag == "IronArea" ? ItemKind::Iron : tag == "DiamondArea" ? ItemKind::Diamond : ItemKind::Wood;
+    ItemKind kind = tag == "IronArea"      ? ItemKind::Iron
+                    : tag == "DiamondArea" ? ItemKind::Diamond
+                                           : ItemKind::Wood;
     w.areas.push_back({kind, Inside(*a)});
   }
 
@@ -162,15 +171,16 @@ WorldView WorldView::Read(engine::Engine& engine) {
     auto* gen = b->gameObject().GetComponentInChildren<game::Generator>();
     if (!gen) continue;
     const bool second = b->gameObject().CompareTag(keys::kSet2BatteryTag);
-    w.chargers.push_back({&b->gameObject(), second ? "set 2 battery" : "set 1 battery", Inside(*gen),
-                          b->bateryCharge, b->maxCharge, gen->icerdeyim});
+    w.chargers.push_back({&b->gameObject(), second ? "set 2 battery" : "set 1 battery",
+                          Inside(*gen), b->bateryCharge, b->maxCharge, gen->icerdeyim});
   }
   for (game::PanelPc* pc : engine.FindObjectsOfType<game::PanelPc>()) {
     auto* gen = pc->gameObject().GetComponentInChildren<game::PanelGenerator>();
     if (!gen) continue;
     const bool second = pc->gameObject().CompareTag(keys::kSet2PanelTag);
-    w.chargers.push_back({&pc->gameObject(), second ? "set 2 panel computer" : "set 1 panel computer",
-                          Inside(*gen), pc->panelCharge, pc->maxCharge, gen->icerdeyim});
+    w.chargers.push_back({&pc->gameObject(),
+                          second ? "set 2 panel computer" : "set 1 panel computer", Inside(*gen),
+                          pc->panelCharge, pc->maxCharge, gen->icerdeyim});
   }
 
   for (game::SpriteController* z : engine.FindObjectsOfType<game::SpriteController>()) {

@@ -29,14 +29,14 @@ struct ResourceArea {
 struct Pile {
   const engine::GameObject* object;
   engine::Vec3 position;
-  int items;      // items lying on it
-  bool working;   // its cutting arm is active
+  int items;     // items lying on it
+  bool working;  // its cutting arm is active
 };
 
 // A battery (with its tap generator) or a panel computer (with its panel generator).
 struct ChargeStation {
   const engine::GameObject* object;
-  std::string name;  // "set 1 battery", ...
+  std::string name;        // "set 1 battery", ...
   engine::Vec3 generator;  // where the player stands to charge
   float charge;
   float maxCharge;
@@ -51,7 +51,7 @@ struct Zone {
 };
 
 struct UpgradeButton {
-  std::string id;  // "set1.Battery", "set2.Panel", "set1.Capacity", ...
+  std::string id;       // "set1.Battery", "set2.Panel", "set1.Capacity", ...
   engine::Rect screen;  // empty while the panel is closed
   bool interactable = false;
   float price = 0;

@@ -63,9 +63,9 @@ void BM_AnimatorsWithEvents(benchmark::State& state) {
       for (auto* a : animators) a->SetBool("fast", frame % 60 == 0);
     e.Step();
   }
-  state.counters["ns_per_animator"] = benchmark::Counter(
-      static_cast<double>(n) * static_cast<double>(state.iterations()),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_animator"] =
+      benchmark::Counter(static_cast<double>(n) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["allocs_per_frame"] =
       static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations());
 }
@@ -85,9 +85,9 @@ void BM_ParticleSystems(benchmark::State& state) {
   }
   e.RunFor(2.5);  // steady state: about 400 particles each
   for (auto _ : state) e.Step();
-  state.counters["ns_per_system"] = benchmark::Counter(
-      static_cast<double>(n) * static_cast<double>(state.iterations()),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_system"] =
+      benchmark::Counter(static_cast<double>(n) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ParticleSystems)->Arg(20);
 

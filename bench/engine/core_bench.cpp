@@ -32,9 +32,9 @@ void BM_FrameTrivialUpdates(benchmark::State& state) {
   long before = AllocationCount();
   for (auto _ : state) e.Step();
   long allocations = AllocationCount() - before;
-  state.counters["ns_per_component"] = benchmark::Counter(
-      static_cast<double>(n) * static_cast<double>(state.iterations()),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_component"] =
+      benchmark::Counter(static_cast<double>(n) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["allocs_per_frame"] =
       static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
@@ -47,7 +47,8 @@ void BM_InstantiateAndDestroy(benchmark::State& state) {
   engine::Engine e;
   engine::GameObject& mark = e.CreateTemplate("Mark");
   mark.AddComponent<Counter>();
-  for (const char* name : {"Ring", "Dot"}) e.CreateObject(name, &mark.transform()).AddComponent<Counter>();
+  for (const char* name : {"Ring", "Dot"})
+    e.CreateObject(name, &mark.transform()).AddComponent<Counter>();
   engine::GameObject* last = nullptr;
   auto cycle = [&] {
     if (last) e.Destroy(*last);
@@ -93,7 +94,8 @@ void BM_PickupChurn(benchmark::State& state) {
     oldest = &e.Instantiate(pickup);
     for (size_t i = 0; i < pickups.size(); ++i)
       if (pickups[i])
-        pickups[i]->transform().SetLocalScale(engine::Vec3(1.0f + 0.1f * static_cast<float>((frame + i) % 4)));
+        pickups[i]->transform().SetLocalScale(
+            engine::Vec3(1.0f + 0.1f * static_cast<float>((frame + i) % 4)));
     if (lastMark) e.Destroy(*lastMark);
     lastMark = &e.Instantiate(mark);
     ++frame;
@@ -109,14 +111,17 @@ void BM_PickupChurn(benchmark::State& state) {
 BENCHMARK(BM_PickupChurn);
 
 std::string WriteLargeScene(int objects) {
-  auto path = std::filesystem::temp_directory_path() / ("forgeline_bench_scene_" + std::to_string(objects) + ".json");
+  auto path = std::filesystem::temp_directory_path() /
+              ("forgeline_bench_scene_" + std::to_string(objects) + ".json");
   std::ofstream out(path);
   out << "{\"objects\":[";
   // Groups of ten: a parent with nine children, each with a component and a reference.
   for (int g = 0; g < objects / 10; ++g) {
-    out << (g ? "," : "") << "{\"name\":\"G" << g << "\",\"position\":[" << g << ",0,0],\"children\":[";
+    out << (g ? "," : "") << "{\"name\":\"G" << g << "\",\"position\":[" << g
+        << ",0,0],\"children\":[";
     for (int c = 0; c < 9; ++c)
-      out << (c ? "," : "") << "{\"name\":\"C" << c << "\",\"components\":[{\"type\":\"Counter\",\"ticks\":" << c << "}]}";
+      out << (c ? "," : "") << "{\"name\":\"C" << c
+          << "\",\"components\":[{\"type\":\"Counter\",\"ticks\":" << c << "}]}";
     out << "]}";
   }
   out << "]}";

@@ -122,10 +122,10 @@ BENCHMARK(BM_AdvanceJumpTweens)->Unit(benchmark::kMicrosecond);
 constexpr float kFloatSeconds = 60.0f;
 constexpr int kMaxFrames = 3000;  // 48 s of 16 ms frames: within the 60 s
 
-constexpr Ease kMixedEases[] = {Ease::Linear,    Ease::InQuad,    Ease::OutQuad,   Ease::InOutQuad,
-                                Ease::InCubic,   Ease::OutCubic,  Ease::InOutCubic, Ease::InSine,
-                                Ease::OutSine,   Ease::InOutSine, Ease::InExpo,    Ease::OutExpo,
-                                Ease::InCirc,    Ease::OutCirc,   Ease::InBack,    Ease::OutBack};
+constexpr Ease kMixedEases[] = {Ease::Linear,  Ease::InQuad,    Ease::OutQuad,    Ease::InOutQuad,
+                                Ease::InCubic, Ease::OutCubic,  Ease::InOutCubic, Ease::InSine,
+                                Ease::OutSine, Ease::InOutSine, Ease::InExpo,     Ease::OutExpo,
+                                Ease::InCirc,  Ease::OutCirc,   Ease::InBack,     Ease::OutBack};
 constexpr int kMixedEaseCount = static_cast<int>(std::size(kMixedEases));
 
 struct FloatTweens {
@@ -142,9 +142,10 @@ struct FloatTweens {
       float* v = &values[static_cast<size_t>(i)];
       GameObject& owner = *owners[static_cast<size_t>(i % ownerCount)];
       const float end = static_cast<float>(i);
-      Tween t = field ? tweens.To(owner, *v, end, kFloatSeconds)
-                      : tweens.To(
-                            owner, [v] { return *v; }, [v](float x) { *v = x; }, end, kFloatSeconds);
+      Tween t = field
+                    ? tweens.To(owner, *v, end, kFloatSeconds)
+                    : tweens.To(
+                          owner, [v] { return *v; }, [v](float x) { *v = x; }, end, kFloatSeconds);
       t.SetEase(mixed ? kMixedEases[i % kMixedEaseCount] : Ease::InOutQuad);
     }
     tweens.AdvanceTweens(0.016f);
@@ -180,23 +181,40 @@ BENCHMARK(BM_AdvanceFloatFieldTweens)->Unit(benchmark::kMicrosecond)->Iterations
 tweeny::tween<float> TweenyFloat(float end, Ease ease) {
   auto t = tweeny::from(0.0f).to(end).during(static_cast<uint16_t>(kFloatSeconds * 1000));
   switch (ease) {
-    case Ease::Linear: return t.via(tweeny::easing::linear);
-    case Ease::InQuad: return t.via(tweeny::easing::quadraticIn);
-    case Ease::OutQuad: return t.via(tweeny::easing::quadraticOut);
-    case Ease::InOutQuad: return t.via(tweeny::easing::quadraticInOut);
-    case Ease::InCubic: return t.via(tweeny::easing::cubicIn);
-    case Ease::OutCubic: return t.via(tweeny::easing::cubicOut);
-    case Ease::InOutCubic: return t.via(tweeny::easing::cubicInOut);
-    case Ease::InSine: return t.via(tweeny::easing::sinusoidalIn);
-    case Ease::OutSine: return t.via(tweeny::easing::sinusoidalOut);
-    case Ease::InOutSine: return t.via(tweeny::easing::sinusoidalInOut);
-    case Ease::InExpo: return t.via(tweeny::easing::exponentialIn);
-    case Ease::OutExpo: return t.via(tweeny::easing::exponentialOut);
-    case Ease::InCirc: return t.via(tweeny::easing::circularIn);
-    case Ease::OutCirc: return t.via(tweeny::easing::circularOut);
-    case Ease::InBack: return t.via(tweeny::easing::backIn);
-    case Ease::OutBack: return t.via(tweeny::easing::backOut);
-    default: std::abort();
+    case Ease::Linear:
+      return t.via(tweeny::easing::linear);
+    case Ease::InQuad:
+      return t.via(tweeny::easing::quadraticIn);
+    case Ease::OutQuad:
+      return t.via(tweeny::easing::quadraticOut);
+    case Ease::InOutQuad:
+      return t.via(tweeny::easing::quadraticInOut);
+    case Ease::InCubic:
+      return t.via(tweeny::easing::cubicIn);
+    case Ease::OutCubic:
+      return t.via(tweeny::easing::cubicOut);
+    case Ease::InOutCubic:
+      return t.via(tweeny::easing::cubicInOut);
+    case Ease::InSine:
+      return t.via(tweeny::easing::sinusoidalIn);
+    case Ease::OutSine:
+      return t.via(tweeny::easing::sinusoidalOut);
+    case Ease::InOutSine:
+      return t.via(tweeny::easing::sinusoidalInOut);
+    case Ease::InExpo:
+      return t.via(tweeny::easing::exponentialIn);
+    case Ease::OutExpo:
+      return t.via(tweeny::easing::exponentialOut);
+    case Ease::InCirc:
+      return t.via(tweeny::easing::circularIn);
+    case Ease::OutCirc:
+      return t.via(tweeny::easing::circularOut);
+    case Ease::InBack:
+      return t.via(tweeny::easing::backIn);
+    case Ease::OutBack:
+      return t.via(tweeny::easing::backOut);
+    default:
+      std::abort();
   }
 }
 
@@ -275,7 +293,9 @@ void BM_MixedEaseThousandOwnersVersusTweeny(benchmark::State& state) {
   FloatTweens setters(false, 1000, true);
   VersusTweeny(state, true, setters);
 }
-BENCHMARK(BM_MixedEaseThousandOwnersVersusTweeny)->Unit(benchmark::kMillisecond)->Iterations(kMaxFrames / 4);
+BENCHMARK(BM_MixedEaseThousandOwnersVersusTweeny)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kMaxFrames / 4);
 void BM_MixedEaseThousandOwnersDestroyingVersusTweeny(benchmark::State& state) {
   FloatTweens setters(false, 1000, true);
   setters.destroyEachFrame = true;

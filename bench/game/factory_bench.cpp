@@ -44,7 +44,8 @@ struct FrameLog {
   }
   double Median() const {
     std::vector<double> sorted = micros;
-    std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(sorted.size() / 2), sorted.end());
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(sorted.size() / 2),
+                     sorted.end());
     return sorted[sorted.size() / 2];
   }
   void Report(benchmark::State& state, const char* prefix) const {
@@ -84,20 +85,25 @@ void FactoryFrame(benchmark::State& state, bench::Progress progress) {
   }
 }
 
-void BM_FactoryFrameFresh(benchmark::State& state) { FactoryFrame(state, bench::Progress::Fresh); }
-void BM_FactoryFrameUnlocked(benchmark::State& state) { FactoryFrame(state, bench::Progress::Unlocked); }
+void BM_FactoryFrameFresh(benchmark::State& state) {
+  FactoryFrame(state, bench::Progress::Fresh);
+}
+void BM_FactoryFrameUnlocked(benchmark::State& state) {
+  FactoryFrame(state, bench::Progress::Unlocked);
+}
 BENCHMARK(BM_FactoryFrameFresh)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_FactoryFrameUnlocked)->Unit(benchmark::kSecond)->Iterations(1);
 
 // Objects at rest: the unlocked factory beside copies of it with 500 uncollected money pickups
-// on show platform 3's pile, or 500 wood items (copies of a pooled one) lying on a pile of set 2, run frame for frame in
-// turn so that the ratios compare like with like.
+// on show platform 3's pile, or 500 wood items (copies of a pooled one) lying on a pile of set 2,
+// run frame for frame in turn so that the ratios compare like with like.
 bool AddPickups(bench::FactoryRun& run, int count) {
   engine::Engine& e = run.engine();
   engine::GameObject* single = e.FindObject("/ShowRow/Platform3/DefaultDummy/SingleMoney");
   engine::GameObject* area = e.FindObject("/ShowRow/Platform3/SingleMoneyArea");
   if (!single || !area) return false;
-  for (int i = 0; i < count; ++i) game::earning::DropSinglePickup(*single, area->transform(), 1, nullptr);
+  for (int i = 0; i < count; ++i)
+    game::earning::DropSinglePickup(*single, area->transform(), 1, nullptr);
   return true;
 }
 
@@ -107,7 +113,8 @@ bool AddPileItems(bench::FactoryRun& run, int count) {
   engine::GameObject* pile = e.FindObject("/Set2/Station4/Unit4/Pile");
   if (!item || !pile) return false;
   for (int i = 0; i < count; ++i)
-    e.Instantiate(*item, engine::Vec3(0, 0.1f * static_cast<float>(i), 0), engine::IdentityQuat(), &pile->transform());
+    e.Instantiate(*item, engine::Vec3(0, 0.1f * static_cast<float>(i), 0), engine::IdentityQuat(),
+                  &pile->transform());
   return true;
 }
 

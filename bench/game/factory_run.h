@@ -27,7 +27,9 @@ enum class Route { Generators, GeneratorsAndShowRow };
 inline engine::PrefMap UnlockedProgress() {
   namespace keys = game::keys;
   engine::PrefMap stored;
-  auto setInt = [&](keys::IntKey k, int v) { stored[std::string(k.name)] = {engine::PrefValue::Type::Int, v, 0}; };
+  auto setInt = [&](keys::IntKey k, int v) {
+    stored[std::string(k.name)] = {engine::PrefValue::Type::Int, v, 0};
+  };
   auto setFloat = [&](keys::FloatKey k, float v) {
     stored[std::string(k.name)] = {engine::PrefValue::Type::Float, 0, v};
   };
@@ -62,14 +64,14 @@ inline std::string ChargeLoopScript(double seconds, Route route) {
   const std::vector<Leg> toSet2Panel{{1, 0, 0.4375}};
   // Up between the panel blocks to z = 24.6, left to x = -9.8, right to 9.8 with a pause on the
   // show 1 zone at x = 0, back to x = 0 and down to set 2's panel.
-  const std::vector<Leg> alongShowRowToSet2Panel{
-      {1, 0, 0.21875}, {0, 1, 0.75},  {-1, 0, 1.225}, {1, 0, 1.225},   {0, 0, 1.5},
-      {1, 0, 1.225},   {-1, 0, 1.225}, {0, -1, 0.75},  {1, 0, 0.21875}};
+  const std::vector<Leg> alongShowRowToSet2Panel{{1, 0, 0.21875}, {0, 1, 0.75},  {-1, 0, 1.225},
+                                                 {1, 0, 1.225},   {0, 0, 1.5},   {1, 0, 1.225},
+                                                 {-1, 0, 1.225},  {0, -1, 0.75}, {1, 0, 0.21875}};
   const std::vector<std::vector<Leg>> stops{
       {{0.9184f, 0.3956f, 1.77}, {0, 1, 1.0}, {-0.2563f, 0.9666f, 0.85}},  // to set 1's panel
       route == Route::GeneratorsAndShowRow ? alongShowRowToSet2Panel : toSet2Panel,
       {{-0.2563f, -0.9666f, 0.85}, {0, -1, 1.0}, {0.9184f, -0.3956f, 1.77}},  // to set 2's tap
-      {{-1, 0, 3.25}},                                                      // to set 1's tap
+      {{-1, 0, 3.25}},                                                        // to set 1's tap
   };
   std::string text;
   auto line = [&](double at, const std::string& what) {
@@ -108,16 +110,20 @@ class FactoryRun {
     engine::Log::SetEcho(false);
     auto backend = std::make_unique<engine::MemoryPrefBackend>();
     if (progress == Progress::Unlocked) backend->stored = UnlockedProgress();
-    engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{},
-                                               std::make_unique<engine::PrefStore>(std::move(backend)));
+    engine_ = std::make_unique<engine::Engine>(
+        engine::EngineConfig{}, std::make_unique<engine::PrefStore>(std::move(backend)));
     engine_->SetSceneLoader(engine::SceneFileLoader(FORGELINE_SOURCE_DIR "/scenes/factory.json"));
     engine_->LoadScene();
     app::ScriptPlayer::Handlers h;
-    h.joystick = [this](engine::Vec2 d) { engine_->Get<engine::Input>().SetKeyboardAxes(d.x, d.y); };
+    h.joystick = [this](engine::Vec2 d) {
+      engine_->Get<engine::Input>().SetKeyboardAxes(d.x, d.y);
+    };
     h.pointer = [this](int finger, engine::Vec2 p, bool down) {
       engine_->Get<engine::Input>().QueuePointer(finger, p, down);
     };
-    h.move = [this](int finger, engine::Vec2 p) { engine_->Get<engine::Input>().QueuePointer(finger, p, true); };
+    h.move = [this](int finger, engine::Vec2 p) {
+      engine_->Get<engine::Input>().QueuePointer(finger, p, true);
+    };
     h.call = [](const app::ScriptEvent&) {};
     h.reload = [] {};
     script_ = std::make_unique<app::ScriptPlayer>(

@@ -98,9 +98,13 @@ void Frames(benchmark::State& state, const char* scene, int samples, bool shadow
   Report(state, renderer.stats());
 }
 
-void BM_Frame(benchmark::State& state, const char* scene, int samples) { Frames(state, scene, samples, true); }
+void BM_Frame(benchmark::State& state, const char* scene, int samples) {
+  Frames(state, scene, samples, true);
+}
 // The same frames with blob shadows instead of the sun's shadow map.
-void BM_FrameBlobs(benchmark::State& state, const char* scene, int samples) { Frames(state, scene, samples, false); }
+void BM_FrameBlobs(benchmark::State& state, const char* scene, int samples) {
+  Frames(state, scene, samples, false);
+}
 
 void BM_SceneWalk(benchmark::State& state, const char* scene) {
   std::string error;
@@ -118,7 +122,8 @@ void BM_SceneWalk(benchmark::State& state, const char* scene) {
     benchmark::DoNotOptimize(list.opaque.data());
   }
   state.counters["instances"] = static_cast<double>(list.opaque.size() + list.transparent.size());
-  state.counters["quads"] = static_cast<double>(list.shadows.quadCount() + list.world.quadCount() + list.overlay.quadCount());
+  state.counters["quads"] = static_cast<double>(list.shadows.quadCount() + list.world.quadCount() +
+                                                list.overlay.quadCount());
 }
 
 #if FORGELINE_HAVE_GAME
@@ -136,7 +141,8 @@ void BM_FactoryUnlockedFrame(benchmark::State& state) {
   run.RunUntil(120);
   constexpr int kSamples[] = {0, 2, 4};
   std::vector<std::unique_ptr<render::Framebuffer>> targets;
-  for (int samples : kSamples) targets.push_back(std::make_unique<render::Framebuffer>(kWidth, kHeight, samples));
+  for (int samples : kSamples)
+    targets.push_back(std::make_unique<render::Framebuffer>(kWidth, kHeight, samples));
   double millis[3] = {};
   using Clock = std::chrono::steady_clock;
   for (auto _ : state) {
@@ -163,16 +169,29 @@ void BM_FactoryUnlockedFrame(benchmark::State& state) {
 BENCHMARK(BM_FactoryUnlockedFrame)->Unit(benchmark::kMillisecond)->Iterations(60);
 #endif
 
-BENCHMARK_CAPTURE(BM_Frame, demo, "scenes/demo.json", 0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_Frame, demo_msaa4, "scenes/demo.json", 4)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_Frame, showcase, "tests/render/fixtures/showcase.json", 0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Frame, demo, "scenes/demo.json", 0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Frame, demo_msaa4, "scenes/demo.json", 4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Frame, showcase, "tests/render/fixtures/showcase.json", 0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_Frame, showcase_msaa4, "tests/render/fixtures/showcase.json", 4)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(BM_Frame, factory, "scenes/factory.json", 0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_Frame, factory_msaa4, "scenes/factory.json", 4)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_FrameBlobs, factory, "scenes/factory.json", 0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_SceneWalk, showcase, "tests/render/fixtures/showcase.json")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Frame, factory, "scenes/factory.json", 0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Frame, factory_msaa4, "scenes/factory.json", 4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_FrameBlobs, factory, "scenes/factory.json", 0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_SceneWalk, showcase, "tests/render/fixtures/showcase.json")
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SceneWalk, factory, "scenes/factory.json")->Unit(benchmark::kMicrosecond);
 
 }  // namespace

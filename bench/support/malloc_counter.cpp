@@ -67,8 +67,12 @@ void* Counted(void* block) {
 }  // namespace
 
 extern "C" {
-void* malloc(std::size_t size) noexcept { return Counted(__libc_malloc(size)); }
-void* calloc(std::size_t count, std::size_t size) noexcept { return Counted(__libc_calloc(count, size)); }
+void* malloc(std::size_t size) noexcept {
+  return Counted(__libc_malloc(size));
+}
+void* calloc(std::size_t count, std::size_t size) noexcept {
+  return Counted(__libc_calloc(count, size));
+}
 // A realloc that only shrinks or frees is still one call; counted alike.
 void* realloc(void* block, std::size_t size) noexcept {
   Forget(block);
@@ -93,7 +97,9 @@ void free(void* block) noexcept {
 }
 }
 
-uint64_t MallocCount() { return gMallocs.load(std::memory_order_relaxed); }
+uint64_t MallocCount() {
+  return gMallocs.load(std::memory_order_relaxed);
+}
 
 void StartCountingTemporaries() {
   for (void*& slot : gSlots) slot = nullptr;

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-void Animation::Register(Animator& animator) { joining_.emplace_back(&animator); }
+void Animation::Register(Animator& animator) {
+  joining_.emplace_back(&animator);
+}
 
 void Animation::Join() {
   std::erase_if(animators_, [](const Ref<Animator>& a) { return !a; });

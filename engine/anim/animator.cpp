@@ -36,7 +36,8 @@ bool Animator::EnsureReady() {
   values_.clear();
   values_.reserve(c->parameters.size());
   for (const AnimatorParameter& p : c->parameters)
-    values_.push_back({p.type == AnimatorParameterType::Bool && p.defaultBool, p.defaultFloat, p.defaultInt});
+    values_.push_back(
+        {p.type == AnimatorParameterType::Bool && p.defaultBool, p.defaultFloat, p.defaultInt});
   inTransition_ = false;
   current_ = Playback{c->defaultStateIndex()};
   ++generation_;
@@ -50,7 +51,8 @@ Animator::Value Animator::ValueOf(int parameter) const {
 }
 
 void Animator::Warn(std::string_view key, const std::string& message) const {
-  if (warned_.insert(std::string(key)).second) Log::Warning(Str("Animator on ", gameObject().path(), ": ", message));
+  if (warned_.insert(std::string(key)).second)
+    Log::Warning(Str("Animator on ", gameObject().path(), ": ", message));
 }
 
 int Animator::Parameter(std::string_view name, AnimatorParameterType type) const {
@@ -65,27 +67,32 @@ int Animator::Parameter(std::string_view name, AnimatorParameterType type) const
     return -1;
   }
   if (c->parameters[i].type != type) {
-    Warn(name, Str("parameter '", name, "' is a ", TypeName(c->parameters[i].type), ", not a ", TypeName(type),
-                   " (ignored)"));
+    Warn(name, Str("parameter '", name, "' is a ", TypeName(c->parameters[i].type), ", not a ",
+                   TypeName(type), " (ignored)"));
     return -1;
   }
   return i;
 }
 
 void Animator::SetTrigger(const std::string& name) {
-  if (int i = Parameter(name, AnimatorParameterType::Trigger); i >= 0 && EnsureReady()) values_[i].b = true;
+  if (int i = Parameter(name, AnimatorParameterType::Trigger); i >= 0 && EnsureReady())
+    values_[i].b = true;
 }
 void Animator::ResetTrigger(const std::string& name) {
-  if (int i = Parameter(name, AnimatorParameterType::Trigger); i >= 0 && EnsureReady()) values_[i].b = false;
+  if (int i = Parameter(name, AnimatorParameterType::Trigger); i >= 0 && EnsureReady())
+    values_[i].b = false;
 }
 void Animator::SetBool(std::string_view name, bool value) {
-  if (int i = Parameter(name, AnimatorParameterType::Bool); i >= 0 && EnsureReady()) values_[i].b = value;
+  if (int i = Parameter(name, AnimatorParameterType::Bool); i >= 0 && EnsureReady())
+    values_[i].b = value;
 }
 void Animator::SetFloat(std::string_view name, float value) {
-  if (int i = Parameter(name, AnimatorParameterType::Float); i >= 0 && EnsureReady()) values_[i].f = value;
+  if (int i = Parameter(name, AnimatorParameterType::Float); i >= 0 && EnsureReady())
+    values_[i].f = value;
 }
 void Animator::SetInteger(std::string_view name, int value) {
-  if (int i = Parameter(name, AnimatorParameterType::Int); i >= 0 && EnsureReady()) values_[i].i = value;
+  if (int i = Parameter(name, AnimatorParameterType::Int); i >= 0 && EnsureReady())
+    values_[i].i = value;
 }
 bool Animator::GetBool(std::string_view name) const {
   int i = Parameter(name, AnimatorParameterType::Bool);
@@ -120,7 +127,8 @@ void Animator::Play(std::string_view state, int layer, float normalizedTime) {
   }
   const bool keep = normalizedTime == kKeepTime;
   if (keep && s == current_.state && !inTransition_) return;
-  double start = keep || !std::isfinite(normalizedTime) || normalizedTime < 0 ? 0.0 : normalizedTime;
+  double start =
+      keep || !std::isfinite(normalizedTime) || normalizedTime < 0 ? 0.0 : normalizedTime;
   Enter(s, start, 0);
 }
 
@@ -176,12 +184,24 @@ bool Animator::ConditionsHold(const AnimatorController::Transition& t) const {
     const float number = isInt ? static_cast<float>(v.i) : v.f;
     bool ok = false;
     switch (c.mode) {
-      case M::If: ok = v.b; break;
-      case M::IfNot: ok = !v.b; break;
-      case M::Greater: ok = number > c.threshold; break;
-      case M::Less: ok = number < c.threshold; break;
-      case M::Equals: ok = v.i == static_cast<int>(std::lround(c.threshold)); break;
-      case M::NotEqual: ok = v.i != static_cast<int>(std::lround(c.threshold)); break;
+      case M::If:
+        ok = v.b;
+        break;
+      case M::IfNot:
+        ok = !v.b;
+        break;
+      case M::Greater:
+        ok = number > c.threshold;
+        break;
+      case M::Less:
+        ok = number < c.threshold;
+        break;
+      case M::Equals:
+        ok = v.i == static_cast<int>(std::lround(c.threshold));
+        break;
+      case M::NotEqual:
+        ok = v.i != static_cast<int>(std::lround(c.threshold));
+        break;
     }
     if (!ok) return false;
   }
@@ -197,7 +217,8 @@ void Animator::EvaluateTransitions() {
       if (t.hasExitTime && !ExitTimeReached(t)) continue;
       if (!ConditionsHold(t)) continue;
       for (const auto& c : t.conditions)
-        if (bound_->parameters[c.parameter].type == AnimatorParameterType::Trigger) values_[c.parameter].b = false;
+        if (bound_->parameters[c.parameter].type == AnimatorParameterType::Trigger)
+          values_[c.parameter].b = false;
       Enter(t.to, 0, t.duration);
       return;
     }
@@ -252,7 +273,8 @@ void Animator::Advance(float dt) {
   if (Animator* alive = self.get()) alive->dueScratch_ = std::move(due);
 }
 
-void Animator::FireEvents(const Ref<Animator>& self, const std::shared_ptr<const AnimatorController>& controller,
+void Animator::FireEvents(const Ref<Animator>& self,
+                          const std::shared_ptr<const AnimatorController>& controller,
                           const std::vector<DueEvent>& due, uint64_t generation) {
   for (const DueEvent& d : due) {
     Animator* a = self.get();
@@ -280,7 +302,8 @@ void Animator::FireEvents(const Ref<Animator>& self, const std::shared_ptr<const
       delivered = true;
     }
     if (!delivered && self)
-      self->Warn(Str("#event:", ev.function), Str("event '", ev.function, "' found no component to call"));
+      self->Warn(Str("#event:", ev.function),
+                 Str("event '", ev.function, "' found no component to call"));
   }
 }
 
@@ -295,10 +318,11 @@ std::string Animator::Validate() const {
       for (const Component* comp : gameObject().components())
         if (const OpInfo* op = comp->type().FindOp(ev.function)) found = op;
       if (!found)
-        return Str("state '", s.name, "' of controller '", c->name, "' has an event at ", ev.time, " s calling '",
-                   ev.function, "', which no component of this object offers");
+        return Str("state '", s.name, "' of controller '", c->name, "' has an event at ", ev.time,
+                   " s calling '", ev.function, "', which no component of this object offers");
       if (found->argKind == OpArg::Kind::Object)
-        return Str("event '", ev.function, "' in state '", s.name, "': operations taking an object can't be events");
+        return Str("event '", ev.function, "' in state '", s.name,
+                   "': operations taking an object can't be events");
     }
   }
   return {};

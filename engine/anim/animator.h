@@ -56,7 +56,9 @@ class Animator final : public Component {
   void Play(std::string_view state, int layer = 0, float normalizedTime = kKeepTime);
   // Empty when the animator has no usable controller or the layer does not exist.
   const std::string& GetCurrentStateName(int layer = 0) const;
-  bool IsInState(std::string_view state, int layer = 0) const { return GetCurrentStateName(layer) == state; }
+  bool IsInState(std::string_view state, int layer = 0) const {
+    return GetCurrentStateName(layer) == state;
+  }
   // Loops so far plus the fraction of the clip (past 1 once a non-looping clip has ended).
   float GetNormalizedTime(int layer = 0) const;
   bool IsInTransition(int layer = 0) const;
@@ -81,7 +83,7 @@ class Animator final : public Component {
     double time = 0;      // normalized
     double lastFrom = 0;  // the last advance covered lastFrom..time
     bool lastInclusive = true;
-    bool fresh = true;    // not advanced since it was entered
+    bool fresh = true;  // not advanced since it was entered
   };
   struct DueEvent {
     int state;
@@ -98,7 +100,8 @@ class Animator final : public Component {
   bool ConditionsHold(const AnimatorController::Transition& t) const;
   void Enter(int state, double normalizedTime, float duration);
   void Move(Playback& p, float dt, std::vector<DueEvent>& due) const;
-  static void FireEvents(const Ref<Animator>& self, const std::shared_ptr<const AnimatorController>& controller,
+  static void FireEvents(const Ref<Animator>& self,
+                         const std::shared_ptr<const AnimatorController>& controller,
                          const std::vector<DueEvent>& due, uint64_t generation);
 
   const AnimatorController* bound_ = nullptr;  // the controller the state below belongs to
@@ -108,7 +111,7 @@ class Animator final : public Component {
   bool inTransition_ = false;
   float transitionElapsed_ = 0;  // seconds
   float transitionDuration_ = 0;
-  uint64_t generation_ = 0;      // bumped on every state change
+  uint64_t generation_ = 0;  // bumped on every state change
   std::vector<DueEvent> dueScratch_;
   mutable std::set<std::string, std::less<>> warned_;
 };

@@ -18,10 +18,14 @@ namespace {
 bool ConditionFits(AnimatorParameterType type, AnimatorConditionMode mode) {
   using M = AnimatorConditionMode;
   switch (type) {
-    case AnimatorParameterType::Trigger: return mode == M::If;
-    case AnimatorParameterType::Bool: return mode == M::If || mode == M::IfNot;
-    case AnimatorParameterType::Float: return mode == M::Greater || mode == M::Less;
-    case AnimatorParameterType::Int: return mode != M::If && mode != M::IfNot;
+    case AnimatorParameterType::Trigger:
+      return mode == M::If;
+    case AnimatorParameterType::Bool:
+      return mode == M::If || mode == M::IfNot;
+    case AnimatorParameterType::Float:
+      return mode == M::Greater || mode == M::Less;
+    case AnimatorParameterType::Int:
+      return mode != M::If && mode != M::IfNot;
   }
   return false;
 }
@@ -54,7 +58,8 @@ std::string AnimatorController::CheckParameters() const {
   for (const AnimatorParameter& p : parameters) {
     if (p.name.empty()) return "a parameter has no name";
     if (!seen.insert(p.name).second) return Str("parameter '", p.name, "' is declared twice");
-    if (!std::isfinite(p.defaultFloat)) return Str("parameter '", p.name, "': defaultFloat must be finite");
+    if (!std::isfinite(p.defaultFloat))
+      return Str("parameter '", p.name, "': defaultFloat must be finite");
   }
   return {};
 }
@@ -68,12 +73,13 @@ std::string AnimatorController::CheckStates() const {
     // Below a millisecond a looping clip would wrap hundreds of times per frame.
     if (!(std::isfinite(s.length) && s.length >= 0.001f))
       return Str("state '", s.name, "': length ", s.length, " s must be at least 0.001");
-    if (!(std::isfinite(s.speed) && s.speed >= 0)) return Str("state '", s.name, "': speed must be >= 0");
+    if (!(std::isfinite(s.speed) && s.speed >= 0))
+      return Str("state '", s.name, "': speed must be >= 0");
     for (const AnimationEvent& e : s.events) {
       if (e.function.empty()) return Str("state '", s.name, "': an event names no operation");
       if (!(std::isfinite(e.time) && e.time >= 0 && e.time <= s.length))
-        return Str("state '", s.name, "': event '", e.function, "' at ", e.time, " s lies outside the clip (0..",
-                   s.length, " s)");
+        return Str("state '", s.name, "': event '", e.function, "' at ", e.time,
+                   " s lies outside the clip (0..", s.length, " s)");
     }
   }
   if (!defaultState.empty() && FindState(defaultState) < 0)
@@ -86,21 +92,31 @@ std::string AnimatorController::Resolve() {
   resolved_.clear();
   for (size_t i = 0; i < transitions.size(); ++i) {
     const AnimatorTransition& t = transitions[i];
-    std::string where = Str("transition ", i, " (", t.fromAnyState ? "any state" : t.from, " -> ", t.to, ")");
-    Transition r{t.fromAnyState ? -1 : FindState(t.from), FindState(t.to), t.canTransitionToSelf, {},
-                 t.hasExitTime, t.exitTime, t.duration};
+    std::string where =
+        Str("transition ", i, " (", t.fromAnyState ? "any state" : t.from, " -> ", t.to, ")");
+    Transition r{t.fromAnyState ? -1 : FindState(t.from),
+                 FindState(t.to),
+                 t.canTransitionToSelf,
+                 {},
+                 t.hasExitTime,
+                 t.exitTime,
+                 t.duration};
     if (!t.fromAnyState && r.from < 0) return where + ": no state named '" + t.from + "'";
     if (r.to < 0) return where + ": no state named '" + t.to + "'";
     if (!(std::isfinite(t.exitTime) && t.exitTime >= 0)) return where + ": exitTime must be >= 0";
     if (!(std::isfinite(t.duration) && t.duration >= 0)) return where + ": duration must be >= 0";
-    if (t.conditions.empty() && !t.hasExitTime) return where + ": needs a condition or an exit time";
+    if (t.conditions.empty() && !t.hasExitTime)
+      return where + ": needs a condition or an exit time";
     for (const AnimatorCondition& c : t.conditions) {
       int p = FindParameter(c.parameter);
       if (p < 0) return where + ": no parameter named '" + c.parameter + "'";
       if (!ConditionFits(parameters[p].type, c.mode))
-        return Str(where, ": condition mode ", FlEnumInfo(static_cast<AnimatorConditionMode*>(nullptr)).NameOf(static_cast<int>(c.mode)),
+        return Str(where, ": condition mode ",
+                   FlEnumInfo(static_cast<AnimatorConditionMode*>(nullptr))
+                       .NameOf(static_cast<int>(c.mode)),
                    " does not apply to parameter '", c.parameter, "' of type ",
-                   FlEnumInfo(static_cast<AnimatorParameterType*>(nullptr)).NameOf(static_cast<int>(parameters[p].type)));
+                   FlEnumInfo(static_cast<AnimatorParameterType*>(nullptr))
+                       .NameOf(static_cast<int>(parameters[p].type)));
       if (!std::isfinite(c.threshold)) return where + ": threshold must be finite";
       r.conditions.push_back({p, c.mode, c.threshold});
     }
@@ -112,7 +128,8 @@ std::string AnimatorController::Resolve() {
     order.resize(states[s].events.size());
     std::iota(order.begin(), order.end(), 0);
     const auto& events = states[s].events;
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return events[a].time < events[b].time; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return events[a].time < events[b].time; });
   }
   return {};
 }

@@ -32,14 +32,15 @@ struct AnimationEvent {
   int intParameter = 0;
   float floatParameter = 0;
   std::string stringParameter;
-  FL_RECORD(AnimationEvent, FL_FIELDS(time, function, intParameter, floatParameter, stringParameter))
+  FL_RECORD(AnimationEvent,
+            FL_FIELDS(time, function, intParameter, floatParameter, stringParameter))
 };
 
 struct AnimatorState {
   std::string name;
   float length = 1;  // clip seconds at speed 1
   bool loop = false;
-  float speed = 1;   // >= 0
+  float speed = 1;  // >= 0
   std::vector<AnimationEvent> events;
   FL_RECORD(AnimatorState, FL_FIELDS(name, length, loop, speed, events))
 };
@@ -57,17 +58,16 @@ struct AnimatorCondition {
 };
 
 struct AnimatorTransition {
-  std::string from;           // a state's name; ignored when fromAnyState
-  bool fromAnyState = false;  // checked before every state's own transitions
+  std::string from;                  // a state's name; ignored when fromAnyState
+  bool fromAnyState = false;         // checked before every state's own transitions
   bool canTransitionToSelf = false;  // any-state only: may re-enter the current state
   std::string to;
   std::vector<AnimatorCondition> conditions;  // all must hold; triggers among them are consumed
   bool hasExitTime = false;
   float exitTime = 1;  // normalized time of `from` (see Animator for the rule)
   float duration = 0;  // seconds during which both states play before `to` becomes current
-  FL_RECORD(AnimatorTransition,
-            FL_FIELDS(from, fromAnyState, canTransitionToSelf, to, conditions, hasExitTime, exitTime,
-                      duration))
+  FL_RECORD(AnimatorTransition, FL_FIELDS(from, fromAnyState, canTransitionToSelf, to, conditions,
+                                          hasExitTime, exitTime, duration))
 };
 
 class AnimatorController final : public Asset {
@@ -103,7 +103,8 @@ class AnimatorController final : public Asset {
   // Events of state `s` sorted by time (ties keep list order), as indexes into its events.
   const std::vector<int>& eventOrder(int s) const { return eventOrder_[s]; }
 
-  FL_ASSET(AnimatorController, "controllers", FL_FIELDS(parameters, states, transitions, defaultState))
+  FL_ASSET(AnimatorController, "controllers",
+           FL_FIELDS(parameters, states, transitions, defaultState))
 
  private:
   std::string CheckParameters() const;

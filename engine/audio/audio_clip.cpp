@@ -17,7 +17,9 @@ namespace {
 
 constexpr float kMaxFileSeconds = 60;
 
-int16_t ToPcm(float v) { return static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)); }
+int16_t ToPcm(float v) {
+  return static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
+}
 
 // Linear resampling of the mono mix of `pcm` to the engine's rate.
 std::vector<int16_t> MixToEngineRate(const PcmData& pcm) {
@@ -46,14 +48,18 @@ std::vector<int16_t> MixToEngineRate(const PcmData& pcm) {
 std::string AudioClip::OnLoaded() {
   samples_.clear();
   if ((synth == AudioSynth::None) == file.empty())
-    return synth == AudioSynth::None ? "give either a synth or a file" : "give a synth or a file, not both";
+    return synth == AudioSynth::None ? "give either a synth or a file"
+                                     : "give a synth or a file, not both";
   return synth == AudioSynth::None ? LoadFile() : Render();
 }
 
 std::string AudioClip::Render() {
-  if (!(frequency >= 20 && frequency <= 20000)) return Str("frequency ", frequency, " Hz must be within 20..20000");
-  if (!(duration >= 0.001f && duration <= 10)) return Str("duration ", duration, " s must be within 0.001..10");
-  if (!(amplitude >= 0 && amplitude <= 1)) return Str("amplitude ", amplitude, " must be within 0..1");
+  if (!(frequency >= 20 && frequency <= 20000))
+    return Str("frequency ", frequency, " Hz must be within 20..20000");
+  if (!(duration >= 0.001f && duration <= 10))
+    return Str("duration ", duration, " s must be within 0.001..10");
+  if (!(amplitude >= 0 && amplitude <= 1))
+    return Str("amplitude ", amplitude, " must be within 0..1");
   if (synth == AudioSynth::Blip) return RenderBlip();
   const int n = static_cast<int>(std::lround(duration * kAudioSampleRate));
   const double w = 2 * std::numbers::pi * frequency / kAudioSampleRate;
@@ -64,7 +70,8 @@ std::string AudioClip::Render() {
     if (synth == AudioSynth::Click) {
       envelope = std::exp(-6.0 * i / n);  // about -52 dB at the end
     } else if (fade > 0) {
-      envelope = std::min({1.0, static_cast<double>(i) / fade, static_cast<double>(n - 1 - i) / fade});
+      envelope =
+          std::min({1.0, static_cast<double>(i) / fade, static_cast<double>(n - 1 - i) / fade});
     }
     samples_[i] = ToPcm(static_cast<float>(amplitude * envelope * std::sin(w * i)));
   }
@@ -73,7 +80,8 @@ std::string AudioClip::Render() {
 
 std::string AudioClip::RenderBlip() {
   const float end = endFrequency > 0 ? endFrequency : frequency;
-  if (!(end >= 20 && end <= 20000)) return Str("endFrequency ", endFrequency, " Hz must be 0 or within 20..20000");
+  if (!(end >= 20 && end <= 20000))
+    return Str("endFrequency ", endFrequency, " Hz must be 0 or within 20..20000");
   if (!(noise >= 0 && noise <= 1)) return Str("noise ", noise, " must be within 0..1");
   const int n = static_cast<int>(std::lround(duration * kAudioSampleRate));
   const int attack = std::max(1, std::min(n / 4, kAudioSampleRate * 3 / 1000));
@@ -85,8 +93,10 @@ std::string AudioClip::RenderBlip() {
     phase += 2 * std::numbers::pi * frequency * std::pow(end / frequency, t) / kAudioSampleRate;
     seed = seed * 1664525u + 1013904223u;
     const double white = static_cast<double>(seed >> 8) / (1u << 23) - 1;
-    const double envelope = std::min(1.0, static_cast<double>(i) / attack) * std::exp(-5.0 * t) * (1 - t);
-    samples_[i] = ToPcm(static_cast<float>(amplitude * envelope * ((1 - noise) * std::sin(phase) + noise * white)));
+    const double envelope =
+        std::min(1.0, static_cast<double>(i) / attack) * std::exp(-5.0 * t) * (1 - t);
+    samples_[i] = ToPcm(
+        static_cast<float>(amplitude * envelope * ((1 - noise) * std::sin(phase) + noise * white)));
   }
   return {};
 }
@@ -103,8 +113,8 @@ std::string AudioClip::LoadFile() {
   return {};
 }
 
-std::shared_ptr<AudioClip> AudioClip::Synthesize(AudioSynth synth, float frequency, float duration, float amplitude,
-                                                 std::string* error) {
+std::shared_ptr<AudioClip> AudioClip::Synthesize(AudioSynth synth, float frequency, float duration,
+                                                 float amplitude, std::string* error) {
   auto clip = std::make_shared<AudioClip>();
   clip->synth = synth;
   clip->frequency = frequency;

@@ -32,13 +32,16 @@ class AudioClip final : public Asset {
 
   std::string OnLoaded() override;
   // A synthesised clip made in code (tests, defaults); `error` says why when it is null.
-  static std::shared_ptr<AudioClip> Synthesize(AudioSynth synth, float frequency, float duration, float amplitude,
-                                               std::string* error = nullptr);
+  static std::shared_ptr<AudioClip> Synthesize(AudioSynth synth, float frequency, float duration,
+                                               float amplitude, std::string* error = nullptr);
 
   const std::vector<int16_t>& samples() const { return samples_; }  // mono, kAudioSampleRate
-  float length() const { return static_cast<float>(samples_.size()) / kAudioSampleRate; }  // seconds
+  float length() const {
+    return static_cast<float>(samples_.size()) / kAudioSampleRate;
+  }  // seconds
 
-  FL_ASSET(AudioClip, "clips", FL_FIELDS(synth, frequency, duration, amplitude, endFrequency, noise, file))
+  FL_ASSET(AudioClip, "clips",
+           FL_FIELDS(synth, frequency, duration, amplitude, endFrequency, noise, file))
 
  private:
   std::string Render();

@@ -61,7 +61,9 @@ struct AudioDevice::Impl {
 
 AudioDevice::AudioDevice(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
-AudioDevice::~AudioDevice() { ForgetClips(); }
+AudioDevice::~AudioDevice() {
+  ForgetClips();
+}
 
 std::unique_ptr<AudioDevice> AudioDevice::Open(std::string& reason) {
   PrepareEnvironment();
@@ -82,12 +84,14 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(std::string& reason) {
   return std::unique_ptr<AudioDevice>(new AudioDevice(std::move(impl)));
 }
 
-const std::string& AudioDevice::name() const { return impl_->name; }
+const std::string& AudioDevice::name() const {
+  return impl_->name;
+}
 
 AudioDevice::Voice AudioDevice::NewVoice() {
   ALuint source = 0;
   alGenSources(1, &source);
-  if (alGetError() != AL_NO_ERROR) return 0;  // out of sources: that source stays silent
+  if (alGetError() != AL_NO_ERROR) return 0;       // out of sources: that source stays silent
   alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);  // flat: at the listener
   alSource3f(source, AL_POSITION, 0, 0, 0);
   return source;
@@ -107,8 +111,8 @@ void AudioDevice::Start(Voice voice, const std::shared_ptr<const AudioClip>& cli
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
     const auto& pcm = clip->samples();
-    alBufferData(buffer, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(int16_t)),
-                 kAudioSampleRate);
+    alBufferData(buffer, AL_FORMAT_MONO16, pcm.data(),
+                 static_cast<ALsizei>(pcm.size() * sizeof(int16_t)), kAudioSampleRate);
     if (alGetError() != AL_NO_ERROR) {
       alDeleteBuffers(1, &buffer);
       return;

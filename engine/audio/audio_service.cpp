@@ -23,7 +23,9 @@ AudioOutput ChosenOutput() {
 
 }  // namespace
 
-void AudioService::SetOutput(AudioOutput output) { gOutput = output; }
+void AudioService::SetOutput(AudioOutput output) {
+  gOutput = output;
+}
 
 AudioService::AudioService(Engine& engine) : Service(engine) {
   if (ChosenOutput() == AudioOutput::Off) return;
@@ -40,14 +42,18 @@ AudioService::~AudioService() {
   for (Voice& v : voices_) Release(v);
 }
 
-std::string AudioService::deviceName() const { return device_ ? device_->name() : std::string(); }
+std::string AudioService::deviceName() const {
+  return device_ ? device_->name() : std::string();
+}
 
 int AudioService::audibleStarts(const std::string& clip) const {
   auto it = audibleStarts_.find(clip);
   return it == audibleStarts_.end() ? 0 : it->second;
 }
 
-void AudioService::Register(AudioSource& source) { voices_.push_back(Voice{Ref<AudioSource>(&source)}); }
+void AudioService::Register(AudioSource& source) {
+  voices_.push_back(Voice{Ref<AudioSource>(&source)});
+}
 
 void AudioService::Release(Voice& v) {
   if (device_ && v.id) device_->FreeVoice(v.id);
@@ -106,7 +112,8 @@ void AudioService::ReportStats(std::vector<std::pair<std::string, double>>& out)
 
 bool AudioService::WaitForSilence(double maxSeconds) {
   if (!device_) return true;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
   for (;;) {
     bool busy = false;
     for (const Voice& v : voices_) busy |= v.sounding && device_->Playing(v.id);

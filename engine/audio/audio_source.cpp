@@ -15,15 +15,21 @@ float AudioSource::effectiveVolume() const {
   return mute || !std::isfinite(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
 }
 
-float AudioSource::effectivePitch() const { return std::isfinite(pitch) ? std::clamp(pitch, 0.1f, 4.0f) : 1.0f; }
+float AudioSource::effectivePitch() const {
+  return std::isfinite(pitch) ? std::clamp(pitch, 0.1f, 4.0f) : 1.0f;
+}
 
-void AudioSource::Awake() { engine().Get<AudioService>().Register(*this); }
+void AudioSource::Awake() {
+  engine().Get<AudioService>().Register(*this);
+}
 
 void AudioSource::OnEnable() {
   if (playOnAwake) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+  Stop();
+}
 
 void AudioSource::Play() {
   if (!clip || !isActiveAndEnabled()) return;
@@ -33,7 +39,9 @@ void AudioSource::Play() {
   engine().Get<AudioService>().CountPlay();
 }
 
-void AudioSource::Stop() { playing_ = false; }
+void AudioSource::Stop() {
+  playing_ = false;
+}
 
 float AudioSource::time() const {
   if (!playing_ || !clip) return 0;
@@ -46,7 +54,8 @@ float AudioSource::time() const {
 bool AudioSource::isPlaying() const {
   if (!playing_ || !clip) return false;
   if (loop) return true;
-  return static_cast<float>(engine().time().frameTime - startTime_) * effectivePitch() < clip->length();
+  return static_cast<float>(engine().time().frameTime - startTime_) * effectivePitch() <
+         clip->length();
 }
 
 }  // namespace engine

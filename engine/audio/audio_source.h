@@ -35,7 +35,8 @@ class AudioSource final : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
-  FL_COMPONENT(AudioSource, Component, FL_FIELDS(clip, playOnAwake, loop, mute, volume, pitch), FL_OPS(Play, Stop))
+  FL_COMPONENT(AudioSource, Component, FL_FIELDS(clip, playOnAwake, loop, mute, volume, pitch),
+               FL_OPS(Play, Stop))
 
   // For the AudioService: each Play adds one.
   uint64_t playSerial() const { return playSerial_; }

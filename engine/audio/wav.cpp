@@ -54,28 +54,37 @@ std::string ReadFormat(Reader r, uint32_t size, Format& f) {
   f.bits = static_cast<int>(r.U(2));
   if (f.code == kExtensible) {
     if (size < 40) return "the extensible fmt chunk is too short";
-    r.Skip(8);  // cbSize, valid bits, channel mask
+    r.Skip(8);        // cbSize, valid bits, channel mask
     f.code = r.U(2);  // the sub-format GUID starts with the format code
   }
-  if (f.code != kPcm && f.code != kFloat) return Str("format code ", f.code, " is neither PCM nor float");
+  if (f.code != kPcm && f.code != kFloat)
+    return Str("format code ", f.code, " is neither PCM nor float");
   if (f.channels < 1 || f.channels > 8) return Str(f.channels, " channels (1 to 8 supported)");
-  if (f.sampleRate < 1000 || f.sampleRate > 384000) return Str("sample rate ", f.sampleRate, " Hz is out of range");
-  bool bitsOk = f.code == kFloat ? f.bits == 32 : (f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32);
+  if (f.sampleRate < 1000 || f.sampleRate > 384000)
+    return Str("sample rate ", f.sampleRate, " Hz is out of range");
+  bool bitsOk = f.code == kFloat ? f.bits == 32
+                                 : (f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32);
   if (!bitsOk) return Str(f.bits, "-bit samples are not supported for this format");
-  if (f.blockAlign != f.channels * f.bits / 8) return "block alignment does not match channels and sample size";
+  if (f.blockAlign != f.channels * f.bits / 8)
+    return "block alignment does not match channels and sample size";
   return {};
 }
 
 float Sample(const uint8_t* p, const Format& f) {
   switch (f.bits) {
-    case 8: return (static_cast<float>(p[0]) - 128.0f) / 128.0f;
-    case 16: return static_cast<float>(static_cast<int16_t>(p[0] | (p[1] << 8))) / 32768.0f;
+    case 8:
+      return (static_cast<float>(p[0]) - 128.0f) / 128.0f;
+    case 16:
+      return static_cast<float>(static_cast<int16_t>(p[0] | (p[1] << 8))) / 32768.0f;
     case 24: {
-      int32_t v = static_cast<int32_t>((uint32_t(p[0]) << 8) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 24)) >> 8;
+      int32_t v = static_cast<int32_t>((uint32_t(p[0]) << 8) | (uint32_t(p[1]) << 16) |
+                                       (uint32_t(p[2]) << 24)) >>
+                  8;
       return static_cast<float>(v) / 8388608.0f;
     }
     default: {
-      uint32_t u = uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+      uint32_t u =
+          uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
       if (f.code == kFloat) {
         float v;
         std::memcpy(&v, &u, 4);
@@ -100,9 +109,12 @@ std::string ParseWav(const std::vector<uint8_t>& bytes, PcmData& out) {
     const uint8_t* id = r.here();
     const bool isFmt = r.Tag("fmt ");
     const uint32_t size = r.U(4);
-    if (!r.Has(size)) return Str("chunk '", std::string(reinterpret_cast<const char*>(id), 4), "' runs past the end");
+    if (!r.Has(size))
+      return Str("chunk '", std::string(reinterpret_cast<const char*>(id), 4),
+                 "' runs past the end");
     if (isFmt) {
-      if (std::string bad = ReadFormat(Reader(r.here(), size), size, format); !bad.empty()) return bad;
+      if (std::string bad = ReadFormat(Reader(r.here(), size), size, format); !bad.empty())
+        return bad;
       haveFormat = true;
     } else if (std::memcmp(id, "data", 4) == 0) {
       if (!haveFormat) return "the data chunk comes before the fmt chunk";
@@ -110,7 +122,8 @@ std::string ParseWav(const std::vector<uint8_t>& bytes, PcmData& out) {
       const size_t step = static_cast<size_t>(format.bits / 8);
       PcmData pcm{format.sampleRate, format.channels, {}};
       pcm.samples.resize(frames * static_cast<size_t>(format.channels));
-      for (size_t i = 0; i < pcm.samples.size(); ++i) pcm.samples[i] = Sample(r.here() + i * step, format);
+      for (size_t i = 0; i < pcm.samples.size(); ++i)
+        pcm.samples[i] = Sample(r.here() + i * step, format);
       out = std::move(pcm);
       return {};
     }
@@ -128,7 +141,8 @@ std::string ReadWavFile(const std::string& path, PcmData& out) {
   char buffer[65536];
   while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
     bytes.insert(bytes.end(), buffer, buffer + in.gcount());
-    if (bytes.size() > kMaxWavBytes) return Str(path, " is larger than ", kMaxWavBytes >> 20, " MB");
+    if (bytes.size() > kMaxWavBytes)
+      return Str(path, " is larger than ", kMaxWavBytes >> 20, " MB");
   }
   if (std::string bad = ParseWav(bytes, out); !bad.empty()) return path + ": " + bad;
   return {};

@@ -13,7 +13,9 @@ struct PcmData {
   int sampleRate = 0;  // frames per second
   int channels = 0;
   std::vector<float> samples;  // interleaved, frames * channels
-  size_t frames() const { return channels > 0 ? samples.size() / static_cast<size_t>(channels) : 0; }
+  size_t frames() const {
+    return channels > 0 ? samples.size() / static_cast<size_t>(channels) : 0;
+  }
 };
 
 // Empty on success, else what is wrong (out is then left empty).

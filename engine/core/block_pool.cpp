@@ -23,7 +23,9 @@ struct Pool {
 };
 constinit thread_local Pool tPool{};
 
-std::size_t ClassOf(std::size_t size) { return (size + kStep - 1) / kStep; }
+std::size_t ClassOf(std::size_t size) {
+  return (size + kStep - 1) / kStep;
+}
 
 void Drain(Pool& pool) noexcept {
   for (std::size_t c = 0; c < kClassCount; ++c)
@@ -45,7 +47,9 @@ struct PoolCloser {
   }
 };
 
-bool Pooled(std::size_t size) { return kReuseFreedStorage && size > 0 && size <= kLargestPooledBlock; }
+bool Pooled(std::size_t size) {
+  return kReuseFreedStorage && size > 0 && size <= kLargestPooledBlock;
+}
 
 }  // namespace
 
@@ -58,7 +62,7 @@ void* TakeBlock(std::size_t size) {
       pool.bytes -= c * kStep;
       return b;
     }
-    return ::operator new(c * kStep);  // the whole class, so that any size of it may reuse it
+    return ::operator new(c* kStep);  // the whole class, so that any size of it may reuse it
   }
   return ::operator new(size);
 }
@@ -83,6 +87,8 @@ void GiveBlock(void* block, std::size_t size) noexcept {
   pool.bytes += c * kStep;
 }
 
-std::size_t PooledBlockBytes() noexcept { return tPool.bytes; }
+std::size_t PooledBlockBytes() noexcept {
+  return tPool.bytes;
+}
 
 }  // namespace engine::detail

@@ -8,10 +8,18 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-Engine& Component::engine() const { return gameObject_->engine(); }
-const std::string& Component::tag() const { return gameObject_->tag; }
-bool Component::CompareTag(std::string_view t) const { return gameObject_->tag == t; }
+Transform& Component::transform() const {
+  return gameObject_->transform();
+}
+Engine& Component::engine() const {
+  return gameObject_->engine();
+}
+const std::string& Component::tag() const {
+  return gameObject_->tag;
+}
+bool Component::CompareTag(std::string_view t) const {
+  return gameObject_->tag == t;
+}
 
 void Component::SetEnabled(bool value) {
   if (enabled_ == value) return;
@@ -42,13 +50,17 @@ void Component::CancelInvoke(std::string_view op) {
   if (const OpInfo* info = type().FindOp(op)) engine().CancelTimers(*this, info);
 }
 
-void Component::CancelInvoke() { engine().CancelTimers(*this, nullptr); }
+void Component::CancelInvoke() {
+  engine().CancelTimers(*this, nullptr);
+}
 
 bool Component::IsInvoking(std::string_view op) const {
   const OpInfo* info = type().FindOp(op);
   return info && engine().HasTimer(*this, *info);
 }
 
-void Component::StartSequence(Sequence sequence) { engine().AddSequence(*this, std::move(sequence)); }
+void Component::StartSequence(Sequence sequence) {
+  engine().AddSequence(*this, std::move(sequence));
+}
 
 }  // namespace engine

@@ -30,8 +30,12 @@ class Component : public Object {
   // Storage from the engine's block pool (block_pool.h): a destroyed component's memory serves the
   // next component of its size. Over-aligned types go to the system allocator.
   static void* operator new(std::size_t size) { return detail::TakeBlock(size); }
-  static void operator delete(void* block, std::size_t size) noexcept { detail::GiveBlock(block, size); }
-  static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+  static void operator delete(void* block, std::size_t size) noexcept {
+    detail::GiveBlock(block, size);
+  }
+  static void* operator new(std::size_t size, std::align_val_t align) {
+    return ::operator new(size, align);
+  }
   static void operator delete(void* block, std::size_t, std::align_val_t align) noexcept {
     ::operator delete(block, align);
   }
@@ -51,8 +55,10 @@ class Component : public Object {
   void SetEnabled(bool value);
   bool isActiveAndEnabled() const { return live_; }
 
-  template <class T> T* GetComponent() const;
-  template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
 
   // Timers by operation name (a reflected operation of this component's type). Each start adds a
   // timer; CancelInvoke(op) ends every pending run of op on this component. Timers keep running
@@ -107,7 +113,10 @@ class Component : public Object {
 // A type that declares its own FL_COMPONENT: its TypeInfo says whether a component is one,
 // without RTTI. Other types (interfaces, subclasses without the macro) fall back to dynamic_cast.
 template <class T>
-concept HasOwnTypeInfo = requires { typename T::FlOwnType; } && std::is_same_v<typename T::FlOwnType, T>;
+concept HasOwnTypeInfo = requires {
+  typename T::FlOwnType;
+}
+&&std::is_same_v<typename T::FlOwnType, T>;
 
 // `c` as a T, or null.
 template <class T>
@@ -140,12 +149,17 @@ TypeInfo BuildComponent(const char* name) {
   info.createComponent = []() -> Component* { return new T(); };
   using Root = void (Component::*)();
   if constexpr (!std::is_same_v<decltype(&T::Update), Root>) info.handlers |= kHandlesUpdate;
-  if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Root>) info.handlers |= kHandlesFixedUpdate;
-  if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Root>) info.handlers |= kHandlesLateUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Root>)
+    info.handlers |= kHandlesFixedUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Root>)
+    info.handlers |= kHandlesLateUpdate;
   using TriggerRoot = void (Component::*)(Collider&);
-  if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), TriggerRoot>) info.handlers |= kHandlesTriggerEnter;
-  if constexpr (!std::is_same_v<decltype(&T::OnTriggerStay), TriggerRoot>) info.handlers |= kHandlesTriggerStay;
-  if constexpr (!std::is_same_v<decltype(&T::OnTriggerExit), TriggerRoot>) info.handlers |= kHandlesTriggerExit;
+  if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), TriggerRoot>)
+    info.handlers |= kHandlesTriggerEnter;
+  if constexpr (!std::is_same_v<decltype(&T::OnTriggerStay), TriggerRoot>)
+    info.handlers |= kHandlesTriggerStay;
+  if constexpr (!std::is_same_v<decltype(&T::OnTriggerExit), TriggerRoot>)
+    info.handlers |= kHandlesTriggerExit;
   return info;
 }
 

@@ -17,23 +17,34 @@ void EraseValue(std::vector<T>& v, const T& value) {
 }  // namespace
 
 namespace detail {
-double CurrentTime() { return gCurrent ? gCurrent->time().time : 0.0; }
-uint64_t CurrentFrame() { return gCurrent ? gCurrent->time().frameCount : 0; }
-float CurrentFixedDeltaTime() { return gCurrent ? gCurrent->time().fixedDeltaTime : 0.02f; }
+double CurrentTime() {
+  return gCurrent ? gCurrent->time().time : 0.0;
+}
+uint64_t CurrentFrame() {
+  return gCurrent ? gCurrent->time().frameCount : 0;
+}
+float CurrentFixedDeltaTime() {
+  return gCurrent ? gCurrent->time().fixedDeltaTime : 0.02f;
+}
 }  // namespace detail
 
 namespace {
 // By index, not iterator: a hook may create a service (Engine::Get) and grow the list.
 template <class... A>
-void EachService(std::vector<std::unique_ptr<Service>>& services, void (Service::*hook)(A...), A... args) {
+void EachService(std::vector<std::unique_ptr<Service>>& services, void (Service::*hook)(A...),
+                 A... args) {
   for (size_t i = 0; i < services.size(); ++i) (services[i].get()->*hook)(args...);
 }
 }  // namespace
 
-Engine* Engine::Current() { return gCurrent; }
+Engine* Engine::Current() {
+  return gCurrent;
+}
 
 Engine::Engine(EngineConfig config, std::unique_ptr<PrefStore> prefs)
-    : config_(config), random_(config.seed), prefs_(prefs ? std::move(prefs) : std::make_unique<PrefStore>()) {
+    : config_(config),
+      random_(config.seed),
+      prefs_(prefs ? std::move(prefs) : std::make_unique<PrefStore>()) {
   time_.targetFrameRate = config.targetFrameRate;
   time_.fixedDeltaTime = config.fixedDeltaTime;
   time_.maximumDeltaTime = config.maximumDeltaTime;
@@ -66,7 +77,8 @@ GameObject& Engine::CreateObject(std::string name, Transform* parent) {
     roots_.push_back(object);
   }
   RegisterComponent(*object->transform_);
-  if (!object->isTemplate_ && sceneBuildDepth_ == 0 && (!parent || parent->gameObject().activeInHierarchy()))
+  if (!object->isTemplate_ && sceneBuildDepth_ == 0 &&
+      (!parent || parent->gameObject().activeInHierarchy()))
     OnHierarchyActivation(*object);
   return *object;
 }
@@ -86,8 +98,10 @@ void Engine::DetachRoot(GameObject& object) {
 
 void Engine::AttachRoot(GameObject& object, int index) {
   auto& list = object.isTemplate() ? templates_ : roots_;
-  if (index < 0 || index > static_cast<int>(list.size())) list.push_back(&object);
-  else list.insert(list.begin() + index, &object);
+  if (index < 0 || index > static_cast<int>(list.size()))
+    list.push_back(&object);
+  else
+    list.insert(list.begin() + index, &object);
 }
 
 // Creation: the component joins the stage lists it handles (in wake order) and runs Awake.
@@ -150,7 +164,8 @@ void Engine::OnHierarchyActivation(GameObject& object) {
     Component& c = *object.componentView_[i];
     if (c.destroyPending_) continue;
     if (!c.awoken_) Awaken(c);
-    if (c.enabled_ && !c.live_ && object.activeInHierarchy_ && !c.destroyPending_) EnableComponent(c);
+    if (c.enabled_ && !c.live_ && object.activeInHierarchy_ && !c.destroyPending_)
+      EnableComponent(c);
   }
   if (!object.activeInHierarchy_) return;  // a handler deactivated it again
   auto& children = object.transform_->children_;
@@ -187,11 +202,15 @@ void Engine::DisableComponent(Component& c) {
 void Engine::SetComponentEnabled(Component& c, bool enabled) {
   c.enabled_ = enabled;
   if (!c.gameObject().activeInHierarchy() || c.destroyPending_ || !c.awoken_) return;
-  if (enabled && !c.live_) EnableComponent(c);
-  else if (!enabled && c.live_) DisableComponent(c);
+  if (enabled && !c.live_)
+    EnableComponent(c);
+  else if (!enabled && c.live_)
+    DisableComponent(c);
 }
 
-void Engine::BeginSceneBuild() { ++sceneBuildDepth_; }
+void Engine::BeginSceneBuild() {
+  ++sceneBuildDepth_;
+}
 
 void Engine::AbortSceneBuild() {
   sceneBuildDepth_ = 0;
@@ -232,7 +251,8 @@ void RemapValue(const ValueType& type, void* value, const ObjectMap& map) {
       break;
     }
     case ValueKind::Record:
-      for (const FieldInfo& f : type.targetType().fields) RemapValue(*f.type, f.address(value), map);
+      for (const FieldInfo& f : type.targetType().fields)
+        RemapValue(*f.type, f.address(value), map);
       break;
     default:
       break;
@@ -241,7 +261,8 @@ void RemapValue(const ValueType& type, void* value, const ObjectMap& map) {
 }  // namespace
 
 GameObject& Engine::CloneTree(const GameObject& src, Transform* parent, ObjectMap& map) {
-  GameObject* copy = NewObject(src.name, src.componentView_.size(), src.transform_->children_.size());
+  GameObject* copy =
+      NewObject(src.name, src.componentView_.size(), src.transform_->children_.size());
   ++objectCount_;
   copy->tag = src.tag;
   copy->activeSelf_ = src.activeSelf_;
@@ -394,11 +415,15 @@ void Engine::DeleteObject(GameObject* object) {
     if (c->awoken_) c->OnDestroy();
   object->activeInHierarchy_ = false;
   for (Component* c : object->componentView_) ForgetComponent(c);  // also ends their sequences
-  if (Transform* p = object->transform_->parent_) p->RemoveChild(object->transform_);
-  else DetachRoot(*object);
+  if (Transform* p = object->transform_->parent_)
+    p->RemoveChild(object->transform_);
+  else
+    DetachRoot(*object);
   --objectCount_;
-  if (batchDeleting_) deferredDeletes_.push_back(object);
-  else FreeObject(object);
+  if (batchDeleting_)
+    deferredDeletes_.push_back(object);
+  else
+    FreeObject(object);
 }
 
 void Engine::ForgetComponent(Component* c) {
@@ -437,7 +462,8 @@ void Engine::FlushDestroys() {
     comps.swap(componentDestroyQueue_);
     for (Component* c : comps) {
       GameObject& o = c->gameObject();
-      if (o.destroyPending_ && std::find(destroyQueue_.begin(), destroyQueue_.end(), &o) != destroyQueue_.end())
+      if (o.destroyPending_ &&
+          std::find(destroyQueue_.begin(), destroyQueue_.end(), &o) != destroyQueue_.end())
         continue;  // goes with its object
       if (c->live_) {
         c->live_ = false;
@@ -504,7 +530,8 @@ void Engine::ReapSequences() {
       s.handle.destroy();
       s.handle = {};
     }
-  sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(), [](const RunningSequence& s) { return !s.handle; }),
+  sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(),
+                                  [](const RunningSequence& s) { return !s.handle; }),
                    sequences_.end());
 }
 
@@ -540,12 +567,15 @@ void Engine::RunTimers() {
     Timer& t = timers_[i];
     t.lastRunFrame = frame;
     const OpInfo* op = t.op;
-    if (t.period < 0) t.done = true;
-    else t.due += t.period;  // no catch-up: at most one run per frame
+    if (t.period < 0)
+      t.done = true;
+    else
+      t.due += t.period;  // no catch-up: at most one run per frame
     op->invoke(*owner, OpArg{});
   }
-  timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return t.done; }),
-                timers_.end());
+  timers_.erase(
+      std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return t.done; }),
+      timers_.end());
 }
 
 void Engine::AddSequence(Component& owner, Sequence sequence) {
@@ -569,10 +599,18 @@ void Engine::RunSequences() {
     if (frame <= w.startFrame) continue;
     bool ready = false;
     switch (w.kind) {
-      case SequenceWait::Kind::Seconds: ready = time_.frameTime + kTimeEpsilon >= w.resumeAt; break;
-      case SequenceWait::Kind::Frame: ready = true; break;
-      case SequenceWait::Kind::Until: ready = !w.until || w.until(); break;
-      case SequenceWait::Kind::None: ready = true; break;
+      case SequenceWait::Kind::Seconds:
+        ready = time_.frameTime + kTimeEpsilon >= w.resumeAt;
+        break;
+      case SequenceWait::Kind::Frame:
+        ready = true;
+        break;
+      case SequenceWait::Kind::Until:
+        ready = !w.until || w.until();
+        break;
+      case SequenceWait::Kind::None:
+        ready = true;
+        break;
     }
     if (!ready) continue;
     runningSequence_ = true;
@@ -604,8 +642,9 @@ void Engine::BeginFrame(double frameTime) {
 }
 
 const char* Engine::StageName(int stage) {
-  static const char* const kNames[kStageCount] = {"input",     "starts",    "fixed steps", "updates", "timers",
-                                                  "sequences", "animation", "tweens",      "late",    "end of frame"};
+  static const char* const kNames[kStageCount] = {"input",  "starts",      "fixed steps", "updates",
+                                                  "timers", "sequences",   "animation",   "tweens",
+                                                  "late",   "end of frame"};
   return stage >= 0 && stage < kStageCount ? kNames[stage] : "";
 }
 
@@ -616,30 +655,31 @@ void Engine::StepTo(double seconds) {
   auto mark = Clock::now();
   auto lap = [&](int stage) {
     auto now = Clock::now();
-    stageMicros_[static_cast<size_t>(stage)] = std::chrono::duration<double, std::micro>(now - mark).count();
+    stageMicros_[static_cast<size_t>(stage)] =
+        std::chrono::duration<double, std::micro>(now - mark).count();
     mark = now;
   };
   BeginFrame(seconds);
-  EachService(services_, &Service::SampleInput);                          // 1. input for this frame
+  EachService(services_, &Service::SampleInput);  // 1. input for this frame
   lap(0);
-  RunPendingStarts();                                                     // 2. Start before first update
+  RunPendingStarts();  // 2. Start before first update
   lap(1);
-  RunFixedSteps();                                                        // 3. physics catches up
+  RunFixedSteps();  // 3. physics catches up
   lap(2);
-  ForEachLive(updateList_, [](Component& c) { c.Update(); });             // 4. game logic
-  EachService(services_, &Service::AfterUpdate, time_.deltaTime);         //    then agents move
+  ForEachLive(updateList_, [](Component& c) { c.Update(); });      // 4. game logic
+  EachService(services_, &Service::AfterUpdate, time_.deltaTime);  //    then agents move
   lap(3);
-  RunTimers();                                                            // 5. due timers
+  RunTimers();  // 5. due timers
   lap(4);
-  RunSequences();                                                         // 6. waiting sequences
+  RunSequences();  // 6. waiting sequences
   lap(5);
-  EachService(services_, &Service::AdvanceAnimation, time_.deltaTime);    // 7. animators + events
+  EachService(services_, &Service::AdvanceAnimation, time_.deltaTime);  // 7. animators + events
   lap(6);
-  EachService(services_, &Service::AdvanceTweens, time_.deltaTime);       // 8. tweens
+  EachService(services_, &Service::AdvanceTweens, time_.deltaTime);  // 8. tweens
   lap(7);
-  ForEachLive(lateList_, [](Component& c) { c.LateUpdate(); });           // 9. cameras follow
+  ForEachLive(lateList_, [](Component& c) { c.LateUpdate(); });  // 9. cameras follow
   lap(8);
-  EndFrame();                                                             // 10. destroys, commit, reload
+  EndFrame();  // 10. destroys, commit, reload
   lap(9);
   gCurrent = saved ? saved : this;
 }
@@ -671,8 +711,10 @@ void Engine::ForEachLive(std::vector<Component*>& list, Fn&& fn) {
 void Engine::RunFixedSteps() {
   const double step = static_cast<double>(time_.fixedDeltaTime);
   uint64_t target = static_cast<uint64_t>(std::floor((time_.frameTime + kTimeEpsilon) / step));
-  uint64_t maxSteps = static_cast<uint64_t>(std::floor(time_.maximumDeltaTime / step + kTimeEpsilon));
-  if (target > time_.fixedStepCount + maxSteps) time_.fixedStepCount = target - maxSteps;  // drop backlog
+  uint64_t maxSteps =
+      static_cast<uint64_t>(std::floor(time_.maximumDeltaTime / step + kTimeEpsilon));
+  if (target > time_.fixedStepCount + maxSteps)
+    time_.fixedStepCount = target - maxSteps;  // drop backlog
   const float frameDelta = time_.deltaTime;
   while (time_.fixedStepCount < target) {
     ++time_.fixedStepCount;

@@ -166,7 +166,8 @@ class Engine {
   void ForgetComponent(Component* c);
   void ReapSequences();
   // Objects are made and freed only here (object_storage.cpp): the room of freed ones is reused.
-  // `components` and `children`: what the new object will hold, so that it gets kept room that fits.
+  // `components` and `children`: what the new object will hold, so that it gets kept room that
+  // fits.
   GameObject* NewObject(std::string_view name, size_t components = 0, size_t children = 0);
   void FreeObject(GameObject* object);
   // Hands the room of a freed component's list fields to the spare lists (before it is deleted).
@@ -185,8 +186,10 @@ class Engine {
   const std::vector<Component*>& ComponentsOfType(const TypeInfo& type) const;
   template <class T>
   const std::vector<Component*>& CandidatesFor() const {
-    if constexpr (HasOwnTypeInfo<T>) return ComponentsOfType(T::StaticType());
-    else return allComponents_;
+    if constexpr (HasOwnTypeInfo<T>)
+      return ComponentsOfType(T::StaticType());
+    else
+      return allComponents_;
   }
   static size_t NextServiceSlot();
   template <class S>
@@ -210,7 +213,7 @@ class Engine {
   std::vector<Component*> updateList_, fixedList_, lateList_, startQueue_;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
-  std::vector<GameObject*> flushingObjects_;       // FlushDestroys' scratch
+  std::vector<GameObject*> flushingObjects_;  // FlushDestroys' scratch
   std::vector<Component*> flushingComponents_;
   std::vector<Timer> timers_;
   std::vector<RunningSequence> sequences_;
@@ -222,14 +225,14 @@ class Engine {
   std::array<double, kStageCount> stageMicros_{};
   SceneLoader sceneLoader_;
   bool runningSequence_ = false;
-  bool clearing_ = false;        // ClearScene: lists are emptied wholesale
-  bool batchDeleting_ = false;   // FlushDestroys: frees wait until the lists are compacted
+  bool clearing_ = false;       // ClearScene: lists are emptied wholesale
+  bool batchDeleting_ = false;  // FlushDestroys: frees wait until the lists are compacted
   std::vector<GameObject*> deferredDeletes_;
   std::vector<std::unique_ptr<Component>> freedComponents_;  // FlushDestroys' scratch
-  std::vector<GameObjectParts> spareParts_;                 // of freed objects, for the next ones
-  std::vector<std::pair<const Object*, Object*>> cloneMap_;   // CopyTree's scratch
+  std::vector<GameObjectParts> spareParts_;                  // of freed objects, for the next ones
+  std::vector<std::pair<const Object*, Object*>> cloneMap_;  // CopyTree's scratch
   std::vector<GameObject*> cloneStack_;
-  std::vector<Transform*> deletingChildren_;                  // DeleteObject's scratch
+  std::vector<Transform*> deletingChildren_;  // DeleteObject's scratch
   bool reloadRequested_ = false;
   int sceneLoads_ = 0;
   Engine* previousCurrent_ = nullptr;

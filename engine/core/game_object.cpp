@@ -55,8 +55,10 @@ void GameObject::SetActive(bool value) {
   if (isTemplate_ || destroyPending_) return;
   Transform* p = transform_->parent();
   bool parentActive = !p || p->gameObject().activeInHierarchy();
-  if (value && parentActive && !activeInHierarchy_) engine_->OnHierarchyActivation(*this);
-  else if (!value && activeInHierarchy_) engine_->OnHierarchyDeactivation(*this);
+  if (value && parentActive && !activeInHierarchy_)
+    engine_->OnHierarchyActivation(*this);
+  else if (!value && activeInHierarchy_)
+    engine_->OnHierarchyDeactivation(*this);
 }
 
 std::string GameObject::path() const {

@@ -75,7 +75,9 @@ class GameObject final : public Object {
 
   // Storage from the engine's block pool (block_pool.h), like components'.
   static void* operator new(std::size_t size) { return detail::TakeBlock(size); }
-  static void operator delete(void* block, std::size_t size) noexcept { detail::GiveBlock(block, size); }
+  static void operator delete(void* block, std::size_t size) noexcept {
+    detail::GiveBlock(block, size);
+  }
 
  private:
   friend class Engine;

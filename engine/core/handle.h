@@ -1,5 +1,6 @@
 // Generational handles: every engine object (game object or component) owns a slot in one
-// process-wide table; a Ref<T> holds slot + generation and resolves to null once the object is gone.
+// process-wide table; a Ref<T> holds slot + generation and resolves to null once the object is
+// gone.
 #pragma once
 
 #include <cstdint>

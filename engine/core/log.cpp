@@ -24,10 +24,14 @@ State& state() {
 }
 const char* Prefix(LogLevel level) {
   switch (level) {
-    case LogLevel::Error: return "error: ";
-    case LogLevel::Warning: return "warning: ";
-    case LogLevel::Debug: return "debug: ";
-    case LogLevel::Info: break;
+    case LogLevel::Error:
+      return "error: ";
+    case LogLevel::Warning:
+      return "warning: ";
+    case LogLevel::Debug:
+      return "debug: ";
+    case LogLevel::Info:
+      break;
   }
   return "";
 }
@@ -41,7 +45,8 @@ std::ofstream* DebugFile(State& s) {
     s.file.open(s.filePath, std::ios::out | std::ios::trunc);
     if (!s.file) {
       s.fileFailed = true;
-      if (s.echo) std::fprintf(stderr, "warning: cannot write the debug log %s\n", s.filePath.c_str());
+      if (s.echo)
+        std::fprintf(stderr, "warning: cannot write the debug log %s\n", s.filePath.c_str());
       return nullptr;
     }
   }
@@ -61,15 +66,25 @@ void Log::Write(LogLevel level, const std::string& message) {
   std::fprintf(stderr, "%s%s\n", Prefix(level), message.c_str());
 }
 
-const LogRing& Log::Recent() { return state().recent; }
+const LogRing& Log::Recent() {
+  return state().recent;
+}
 void Log::ClearRecent() {
   state().recent.clear();
   state().errors = 0;
 }
-int Log::ErrorCount() { return state().errors; }
-void Log::SetQuiet(bool quiet) { state().quiet = quiet; }
-void Log::SetEcho(bool echo) { state().echo = echo; }
-void Log::SetVerbose(bool verbose) { state().verbose = verbose; }
+int Log::ErrorCount() {
+  return state().errors;
+}
+void Log::SetQuiet(bool quiet) {
+  state().quiet = quiet;
+}
+void Log::SetEcho(bool echo) {
+  state().echo = echo;
+}
+void Log::SetVerbose(bool verbose) {
+  state().verbose = verbose;
+}
 
 void Log::SetDebugFile(const std::string& path) {
   State& s = state();

@@ -39,7 +39,9 @@ class LogRing {
       ++index_;
       return before;
     }
-    friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.index_ == b.index_; }
+    friend bool operator==(const const_iterator& a, const const_iterator& b) {
+      return a.index_ == b.index_;
+    }
 
    private:
     const LogRing* ring_ = nullptr;
@@ -51,8 +53,10 @@ class LogRing {
   // Past the capacity, the oldest line makes way.
   void Push(LogLevel level, std::string_view message) {
     LogEntry& slot = slots_[(first_ + count_) % slots_.size()];
-    if (count_ < slots_.size()) ++count_;
-    else first_ = (first_ + 1) % slots_.size();
+    if (count_ < slots_.size())
+      ++count_;
+    else
+      first_ = (first_ + 1) % slots_.size();
     slot.level = level;
     slot.message.assign(message);
   }

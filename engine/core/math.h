@@ -26,9 +26,12 @@ inline constexpr Vec3 kVec3Up{0, 1, 0};
 inline constexpr Vec3 kVec3Right{1, 0, 0};
 inline constexpr Vec3 kVec3Forward{0, 0, 1};
 
-inline Quat IdentityQuat() { return Quat(1, 0, 0, 0); }
+inline Quat IdentityQuat() {
+  return Quat(1, 0, 0, 0);
+}
 
-// Rotation of `degrees` about `axis` (normalised here). Positive angles about +Y turn +Z towards +X.
+// Rotation of `degrees` about `axis` (normalised here). Positive angles about +Y turn +Z towards
+// +X.
 Quat AngleAxis(float degrees, Vec3 axis);
 // Rotation from Euler angles in degrees, applied Z, then X, then Y.
 Quat Euler(Vec3 degrees);
@@ -43,8 +46,8 @@ Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees);
 float Angle(const Quat& a, const Quat& b);
 
 Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDistance);
-float Lerp(float a, float b, float t);   // t clamped to [0, 1]
-Vec3 Lerp(Vec3 a, Vec3 b, float t);      // t clamped to [0, 1]
+float Lerp(float a, float b, float t);  // t clamped to [0, 1]
+Vec3 Lerp(Vec3 a, Vec3 b, float t);     // t clamped to [0, 1]
 float Clamp01(float v);
 // Wraps an angle in degrees to [0, 360).
 float WrapDegrees(float degrees);

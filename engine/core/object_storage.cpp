@@ -2,9 +2,9 @@
 // the block pool (block_pool.h); the heap room of a freed object's name, tag and lists is kept
 // here, emptied, for the next object made. Every object is constructed from scratch, so a new one
 // never sees what the freed one held; nothing kept is an object, so nothing kept can be found.
-#include "engine/core/engine.h"
-
 #include <algorithm>
+
+#include "engine/core/engine.h"
 
 namespace engine {
 namespace {
@@ -23,8 +23,8 @@ void DropIfLarge(List& list) {
 constexpr size_t kFitSearch = 16;
 
 bool Fits(const GameObjectParts& parts, size_t components, size_t children) {
-  return parts.components.capacity() >= components && parts.componentView.capacity() >= components &&
-         parts.children.capacity() >= children;
+  return parts.components.capacity() >= components &&
+         parts.componentView.capacity() >= components && parts.children.capacity() >= children;
 }
 }  // namespace
 

@@ -8,7 +8,8 @@ int Random::Range(int min, int max) {
   // Rejection keeps the draw unbiased.
   uint64_t limit = UINT64_MAX - UINT64_MAX % span;
   uint64_t r;
-  do r = gen_(); while (r >= limit);
+  do r = gen_();
+  while (r >= limit);
   return static_cast<int>(min + static_cast<int64_t>(r % span));
 }
 
@@ -18,6 +19,8 @@ float Random::value() {
   return static_cast<float>(r) / static_cast<float>(1u << 24);
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * value(); }
+float Random::Range(float min, float max) {
+  return min + (max - min) * value();
+}
 
 }  // namespace engine

@@ -64,7 +64,17 @@ class AssetRef {
 
 // ---------------------------------------------------------------------------------------------
 enum class ValueKind {
-  Bool, Int, Float, Double, String, Vec2, Vec3, Vec4, Quat, Color, Enum,
+  Bool,
+  Int,
+  Float,
+  Double,
+  String,
+  Vec2,
+  Vec3,
+  Vec4,
+  Quat,
+  Color,
+  Enum,
   ObjectRef,     // Ref<GameObject>
   ComponentRef,  // Ref<T> for a component type T
   Asset,         // AssetRef<T>
@@ -89,7 +99,7 @@ struct ValueType {
   // List: empties the list into the spare lists of its element type (spare_lists.h), so that
   // the next copy of a list of that type finds its room.
   void (*keepRoom)(void*) = nullptr;
-  const EnumInfo* enumInfo = nullptr;         // Enum (null: plain integers)
+  const EnumInfo* enumInfo = nullptr;  // Enum (null: plain integers)
   int (*enumGet)(const void*) = nullptr;
   void (*enumSet)(void*, int) = nullptr;
   void (*copy)(const void* src, void* dst) = nullptr;
@@ -140,9 +150,9 @@ struct TypeInfo {
   std::vector<FieldInfo> fields;  // base fields first
   std::vector<OpInfo> ops;        // base operations first
   uint32_t handlers = 0;
-  Component* (*createComponent)() = nullptr;           // components
-  std::shared_ptr<Asset> (*createAsset)() = nullptr;   // assets
-  std::string assetKind;                                // assets: the scene section name
+  Component* (*createComponent)() = nullptr;          // components
+  std::shared_ptr<Asset> (*createAsset)() = nullptr;  // assets
+  std::string assetKind;                              // assets: the scene section name
 
   const FieldInfo* FindField(std::string_view n) const;
   const OpInfo* FindOp(std::string_view n) const;
@@ -162,16 +172,28 @@ std::vector<const TypeInfo*> AssetKinds();
 // ---------------------------------------------------------------------------------------------
 namespace reflect {
 
-template <class T> struct IsVector : std::false_type {};
-template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
-template <class T> struct IsRef : std::false_type {};
-template <class T> struct IsRef<Ref<T>> : std::true_type { using Target = T; };
-template <class T> struct IsAssetRef : std::false_type {};
-template <class T> struct IsAssetRef<AssetRef<T>> : std::true_type { using Target = T; };
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {
+  using Target = T;
+};
+template <class T>
+struct IsAssetRef : std::false_type {};
+template <class T>
+struct IsAssetRef<AssetRef<T>> : std::true_type {
+  using Target = T;
+};
 
 // Found by argument-dependent lookup for enums declared with FL_ENUM.
 template <class E>
-concept HasEnumInfo = requires(E* e) { FlEnumInfo(e); };
+concept HasEnumInfo = requires(E* e) {
+  FlEnumInfo(e);
+};
 
 template <class T>
 const ValueType& ValueTypeOf();
@@ -182,24 +204,35 @@ const ValueType& MakeValueType() {
     ValueType t{};
     t.cppName = typeid(T).name();
     t.copy = [](const void* s, void* d) { *static_cast<T*>(d) = *static_cast<const T*>(s); };
-    if constexpr (std::is_same_v<T, bool>) t.kind = ValueKind::Bool;
+    if constexpr (std::is_same_v<T, bool>)
+      t.kind = ValueKind::Bool;
     else if constexpr (std::is_enum_v<T>) {
       t.kind = ValueKind::Enum;
       if constexpr (HasEnumInfo<T>) t.enumInfo = &FlEnumInfo(static_cast<T*>(nullptr));
       t.enumGet = [](const void* p) { return static_cast<int>(*static_cast<const T*>(p)); };
       t.enumSet = [](void* p, int v) { *static_cast<T*>(p) = static_cast<T>(v); };
-    } else if constexpr (std::is_same_v<T, int>) t.kind = ValueKind::Int;
-    else if constexpr (std::is_same_v<T, float>) t.kind = ValueKind::Float;
-    else if constexpr (std::is_same_v<T, double>) t.kind = ValueKind::Double;
-    else if constexpr (std::is_same_v<T, std::string>) t.kind = ValueKind::String;
-    else if constexpr (std::is_same_v<T, Vec2>) t.kind = ValueKind::Vec2;
-    else if constexpr (std::is_same_v<T, Vec3>) t.kind = ValueKind::Vec3;
-    else if constexpr (std::is_same_v<T, Vec4>) t.kind = ValueKind::Vec4;
-    else if constexpr (std::is_same_v<T, Quat>) t.kind = ValueKind::Quat;
-    else if constexpr (std::is_same_v<T, Color>) t.kind = ValueKind::Color;
+    } else if constexpr (std::is_same_v<T, int>)
+      t.kind = ValueKind::Int;
+    else if constexpr (std::is_same_v<T, float>)
+      t.kind = ValueKind::Float;
+    else if constexpr (std::is_same_v<T, double>)
+      t.kind = ValueKind::Double;
+    else if constexpr (std::is_same_v<T, std::string>)
+      t.kind = ValueKind::String;
+    else if constexpr (std::is_same_v<T, Vec2>)
+      t.kind = ValueKind::Vec2;
+    else if constexpr (std::is_same_v<T, Vec3>)
+      t.kind = ValueKind::Vec3;
+    else if constexpr (std::is_same_v<T, Vec4>)
+      t.kind = ValueKind::Vec4;
+    else if constexpr (std::is_same_v<T, Quat>)
+      t.kind = ValueKind::Quat;
+    else if constexpr (std::is_same_v<T, Color>)
+      t.kind = ValueKind::Color;
     else if constexpr (IsRef<T>::value) {
       using Target = typename IsRef<T>::Target;
-      if constexpr (std::is_same_v<Target, GameObject>) t.kind = ValueKind::ObjectRef;
+      if constexpr (std::is_same_v<Target, GameObject>)
+        t.kind = ValueKind::ObjectRef;
       else {
         t.kind = ValueKind::ComponentRef;
         t.targetType = &Target::StaticType;
@@ -233,7 +266,8 @@ const ValueType& MakeValueType() {
         t.keepRoom = [](void* p) { SpareLists<E>::Keep(std::move(*static_cast<T*>(p))); };
       }
     } else {
-      static_assert(requires { T::StaticType(); }, "field type is not reflectable");
+      static_assert(
+          requires { T::StaticType(); }, "field type is not reflectable");
       t.kind = ValueKind::Record;
       t.targetType = &T::StaticType;
     }
@@ -247,11 +281,25 @@ const ValueType& ValueTypeOf() {
   return MakeValueType<std::remove_cv_t<T>>();
 }
 
-template <class M> struct MemberTraits;
-template <class C, class V> struct MemberTraits<V C::*> { using Class = C; using Value = V; };
-template <class M> struct OpTraits;
-template <class C> struct OpTraits<void (C::*)()> { using Class = C; using Arg = void; };
-template <class C, class A> struct OpTraits<void (C::*)(A)> { using Class = C; using Arg = A; };
+template <class M>
+struct MemberTraits;
+template <class C, class V>
+struct MemberTraits<V C::*> {
+  using Class = C;
+  using Value = V;
+};
+template <class M>
+struct OpTraits;
+template <class C>
+struct OpTraits<void (C::*)()> {
+  using Class = C;
+  using Arg = void;
+};
+template <class C, class A>
+struct OpTraits<void (C::*)(A)> {
+  using Class = C;
+  using Arg = A;
+};
 
 // The pointer that field addresses are computed from: Component* for components, Asset* for
 // assets, T* for records. Only T needs to be complete here.
@@ -265,7 +313,6 @@ void* ToConcrete(void* root) {
     return root;
   }
 }
-
 
 template <class T>
 class Builder {
@@ -307,7 +354,8 @@ class Builder {
         (static_cast<T&>(c).*Method)(static_cast<A>(a.object.get()));
       };
     } else {
-      static_assert(std::is_void_v<A>, "operations take no argument or one bool/int/float/string/pointer");
+      static_assert(std::is_void_v<A>,
+                    "operations take no argument or one bool/int/float/string/pointer");
     }
     info_.ops.push_back(std::move(op));
   }
@@ -340,7 +388,6 @@ TypeInfo BuildAsset(const char* name, const char* kind) {
   return info;
 }
 
-
 }  // namespace reflect
 }  // namespace engine
 
@@ -361,53 +408,59 @@ TypeInfo BuildAsset(const char* name, const char* kind) {
 
 // In the class: its base (a component type) and its listings, e.g.
 // FL_COMPONENT(Basket, engine::Component, FL_FIELDS(pieces, inTheProcess), FL_OPS())
-#define FL_COMPONENT(Type, BaseType, ...)                                          \
- public:                                                                           \
-  using Super = BaseType;                                                          \
-  using FlOwnType = Type;                                                          \
-  static const ::engine::TypeInfo& StaticType();                                   \
-  const ::engine::TypeInfo& type() const override { return StaticType(); }         \
+#define FL_COMPONENT(Type, BaseType, ...)           \
+ public:                                            \
+  using Super = BaseType;                           \
+  using FlOwnType = Type;                           \
+  static const ::engine::TypeInfo& StaticType();    \
+  const ::engine::TypeInfo& type() const override { \
+    return StaticType();                            \
+  }                                                 \
   FL_DESCRIBE_BODY(Type, __VA_ARGS__)
 
 // In the type's .cpp file, inside its namespace.
-#define FL_REGISTER_COMPONENT(Type)                                                        \
-  const ::engine::TypeInfo& Type::StaticType() {                                           \
-    static const ::engine::TypeInfo info =                                                 \
-        ::engine::reflect::BuildComponent<Type, Type::Super>(#Type);                       \
-    return info;                                                                           \
-  }                                                                                        \
-  [[maybe_unused]] static const bool flRegistered##Type = ::engine::registry::AddComponent(&Type::StaticType);
+#define FL_REGISTER_COMPONENT(Type)                                  \
+  const ::engine::TypeInfo& Type::StaticType() {                     \
+    static const ::engine::TypeInfo info =                           \
+        ::engine::reflect::BuildComponent<Type, Type::Super>(#Type); \
+    return info;                                                     \
+  }                                                                  \
+  [[maybe_unused]] static const bool flRegistered##Type =            \
+      ::engine::registry::AddComponent(&Type::StaticType);
 
 // A plain struct used inside fields (list entries, nested settings). Header only.
-#define FL_RECORD(Type, ...)                                                               \
-  static const ::engine::TypeInfo& StaticType() {                                          \
-    static const ::engine::TypeInfo info = ::engine::reflect::BuildRecord<Type>(#Type);    \
-    return info;                                                                           \
-  }                                                                                        \
+#define FL_RECORD(Type, ...)                                                            \
+  static const ::engine::TypeInfo& StaticType() {                                       \
+    static const ::engine::TypeInfo info = ::engine::reflect::BuildRecord<Type>(#Type); \
+    return info;                                                                        \
+  }                                                                                     \
   FL_DESCRIBE_BODY(Type, __VA_ARGS__)
 
 // An asset type (derives from engine::Asset); `kind` names its section in scene files.
-#define FL_ASSET(Type, kind, ...)                                                          \
- public:                                                                                   \
-  static constexpr const char* kAssetKind = kind;                                          \
-  static const ::engine::TypeInfo& StaticType();                                           \
-  const ::engine::TypeInfo& type() const override { return StaticType(); }                 \
+#define FL_ASSET(Type, kind, ...)                   \
+ public:                                            \
+  static constexpr const char* kAssetKind = kind;   \
+  static const ::engine::TypeInfo& StaticType();    \
+  const ::engine::TypeInfo& type() const override { \
+    return StaticType();                            \
+  }                                                 \
   FL_DESCRIBE_BODY(Type, __VA_ARGS__)
 
-#define FL_REGISTER_ASSET(Type)                                                            \
-  const ::engine::TypeInfo& Type::StaticType() {                                           \
-    static const ::engine::TypeInfo info =                                                 \
-        ::engine::reflect::BuildAsset<Type, ::engine::Asset>(#Type, Type::kAssetKind);     \
-    return info;                                                                           \
-  }                                                                                        \
-  [[maybe_unused]] static const bool flRegistered##Type = ::engine::registry::AddAsset(&Type::StaticType);
+#define FL_REGISTER_ASSET(Type)                                                        \
+  const ::engine::TypeInfo& Type::StaticType() {                                       \
+    static const ::engine::TypeInfo info =                                             \
+        ::engine::reflect::BuildAsset<Type, ::engine::Asset>(#Type, Type::kAssetKind); \
+    return info;                                                                       \
+  }                                                                                    \
+  [[maybe_unused]] static const bool flRegistered##Type =                              \
+      ::engine::registry::AddAsset(&Type::StaticType);
 
 // After an enum class, in its namespace: FL_ENUM(ArmState, Idle, Wait, ...) gives names for
 // scene files and dumps.
 #define FL_ENUM_ENTRY(name) {#name, static_cast<int>(FlEnumType::name)},
-#define FL_ENUM(Type, ...)                                                                 \
-  inline const ::engine::EnumInfo& FlEnumInfo(Type*) {                                     \
-    using FlEnumType = Type;                                                               \
-    static const ::engine::EnumInfo info{{FL_FOR_EACH(FL_ENUM_ENTRY, __VA_ARGS__)}};       \
-    return info;                                                                           \
+#define FL_ENUM(Type, ...)                                                           \
+  inline const ::engine::EnumInfo& FlEnumInfo(Type*) {                               \
+    using FlEnumType = Type;                                                         \
+    static const ::engine::EnumInfo info{{FL_FOR_EACH(FL_ENUM_ENTRY, __VA_ARGS__)}}; \
+    return info;                                                                     \
   }

@@ -32,8 +32,8 @@ void FreeSequenceFrame(void* frame, std::size_t size) noexcept;
 
 struct SequenceWait {
   enum class Kind { None, Seconds, Frame, Until } kind = Kind::None;
-  double resumeAt = 0;       // Seconds
-  uint64_t startFrame = 0;   // every wait: not before the next frame
+  double resumeAt = 0;      // Seconds
+  uint64_t startFrame = 0;  // every wait: not before the next frame
   std::function<bool()> until;
 };
 

@@ -20,12 +20,12 @@ class Service {
 
   Engine& engine() const { return engine_; }
 
-  virtual void SampleInput() {}                 // stage 1
-  virtual void PhysicsStep(float /*dt*/) {}     // stage 3, after every FixedUpdate of the step
-  virtual void AfterUpdate(float /*dt*/) {}     // stage 4, after every Update (navigation)
+  virtual void SampleInput() {}                   // stage 1
+  virtual void PhysicsStep(float /*dt*/) {}       // stage 3, after every FixedUpdate of the step
+  virtual void AfterUpdate(float /*dt*/) {}       // stage 4, after every Update (navigation)
   virtual void AdvanceAnimation(float /*dt*/) {}  // stage 7
-  virtual void AdvanceTweens(float /*dt*/) {}   // stage 8
-  virtual void EndOfFrame() {}                  // stage 10, after destroys, before the store commits
+  virtual void AdvanceTweens(float /*dt*/) {}     // stage 8
+  virtual void EndOfFrame() {}  // stage 10, after destroys, before the store commits
   // A scene has been built and its creation handlers have run (before its first frame).
   virtual void SceneLoaded() {}
   // Every object of the scene is about to be destroyed (scene reload, engine shutdown).

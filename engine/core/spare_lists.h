@@ -29,7 +29,8 @@ class SpareLists {
     std::vector<std::vector<T>>& kept = Local().lists;
     auto best = kept.end();
     for (auto it = kept.begin(); it != kept.end(); ++it)
-      if (it->capacity() >= count && (best == kept.end() || it->capacity() < best->capacity())) best = it;
+      if (it->capacity() >= count && (best == kept.end() || it->capacity() < best->capacity()))
+        best = it;
     if (best == kept.end()) {
       list.reserve(count);
       return;

@@ -7,15 +7,15 @@
 namespace engine {
 
 struct Time {
-  double time = 0;             // this frame's time; inside the fixed-step stage the step's time
-  float deltaTime = 0;         // frame time; fixedDeltaTime inside the fixed-step stage
+  double time = 0;      // this frame's time; inside the fixed-step stage the step's time
+  float deltaTime = 0;  // frame time; fixedDeltaTime inside the fixed-step stage
   float fixedDeltaTime = 0.02f;
   float maximumDeltaTime = 1.0f / 3.0f;  // most catch-up of fixed steps in one frame
   int targetFrameRate = 60;
-  uint64_t frameCount = 0;     // frames begun so far; the first frame is 1
-  uint64_t fixedStepCount = 0; // fixed steps run so far
-  double frameTime = 0;        // this frame's time, also inside the fixed-step stage
-  double fixedTime = 0;        // time of the last fixed step
+  uint64_t frameCount = 0;      // frames begun so far; the first frame is 1
+  uint64_t fixedStepCount = 0;  // fixed steps run so far
+  double frameTime = 0;         // this frame's time, also inside the fixed-step stage
+  double fixedTime = 0;         // time of the last fixed step
   bool inFixedStep = false;
 };
 

@@ -50,24 +50,32 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
   GameObject& self = gameObject();
   bool wasActive = self.activeInHierarchy();
 
-  if (parent_) parent_->RemoveChild(this);
-  else self.engine().DetachRoot(self);
+  if (parent_)
+    parent_->RemoveChild(this);
+  else
+    self.engine().DetachRoot(self);
   parent_ = newParent;
   MarkStale();
-  if (parent_) parent_->children_.push_back(this);
-  else self.engine().AttachRoot(self);
+  if (parent_)
+    parent_->children_.push_back(this);
+  else
+    self.engine().AttachRoot(self);
 
   if (keepWorld) {
     SetRotation(worldRot);
     SetPosition(worldPos);
     Vec3 ps = parent_ ? parent_->lossyScale() : Vec3(1);
     auto safeDiv = [](float a, float b) { return std::abs(b) < 1e-12f ? a : a / b; };
-    SetLocalScale({safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)});
+    SetLocalScale(
+        {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)});
   }
 
-  bool nowActive = self.activeSelf() && !self.isTemplate() && (!parent_ || parent_->gameObject().activeInHierarchy());
-  if (nowActive && !wasActive) self.engine().OnHierarchyActivation(self);
-  else if (!nowActive && wasActive) self.engine().OnHierarchyDeactivation(self);
+  bool nowActive = self.activeSelf() && !self.isTemplate() &&
+                   (!parent_ || parent_->gameObject().activeInHierarchy());
+  if (nowActive && !wasActive)
+    self.engine().OnHierarchyActivation(self);
+  else if (!nowActive && wasActive)
+    self.engine().OnHierarchyDeactivation(self);
 }
 
 void Transform::DetachChildren() {
@@ -119,7 +127,9 @@ Transform* Transform::Find(std::string_view path) const {
   return const_cast<Transform*>(current);
 }
 
-Vec3 Transform::localEulerAngles() const { return EulerAngles(localRotation_); }
+Vec3 Transform::localEulerAngles() const {
+  return EulerAngles(localRotation_);
+}
 void Transform::SetLocalEulerAngles(Vec3 degrees) {
   localRotation_ = Euler(degrees);
   MarkStale();
@@ -149,7 +159,8 @@ Vec3 Transform::position() const {
 
 Quat Transform::rotation() const {
   if (!(kept_ & kKeptRotation)) {
-    worldRotation_ = parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    worldRotation_ =
+        parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
     kept_ |= kKeptRotation;
   }
   return worldRotation_;
@@ -159,7 +170,9 @@ Vec3 Transform::lossyScale() const {
   return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
 }
 
-Vec3 Transform::eulerAngles() const { return EulerAngles(rotation()); }
+Vec3 Transform::eulerAngles() const {
+  return EulerAngles(rotation());
+}
 
 void Transform::SetPosition(Vec3 world) {
   SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
@@ -169,16 +182,24 @@ void Transform::SetRotation(Quat world) {
   SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * world : world);
 }
 
-void Transform::SetEulerAngles(Vec3 degrees) { SetRotation(Euler(degrees)); }
+void Transform::SetEulerAngles(Vec3 degrees) {
+  SetRotation(Euler(degrees));
+}
 
 void Transform::SetPositionAndRotation(Vec3 world, Quat rot) {
   SetPosition(world);
   SetRotation(rot);
 }
 
-Vec3 Transform::forward() const { return rotation() * kVec3Forward; }
-Vec3 Transform::right() const { return rotation() * kVec3Right; }
-Vec3 Transform::up() const { return rotation() * kVec3Up; }
+Vec3 Transform::forward() const {
+  return rotation() * kVec3Forward;
+}
+Vec3 Transform::right() const {
+  return rotation() * kVec3Right;
+}
+Vec3 Transform::up() const {
+  return rotation() * kVec3Up;
+}
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
   return Vec3(localToWorldMatrix() * Vec4(local, 1));
@@ -188,15 +209,19 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
   return Vec3(worldToLocalMatrix() * Vec4(world, 1));
 }
 
-Vec3 Transform::TransformDirection(Vec3 local) const { return rotation() * local; }
+Vec3 Transform::TransformDirection(Vec3 local) const {
+  return rotation() * local;
+}
 Vec3 Transform::InverseTransformDirection(Vec3 world) const {
   return glm::inverse(rotation()) * world;
 }
 
 void Transform::Rotate(Vec3 eulerDegrees, bool local) {
   Quat q = Euler(eulerDegrees);
-  if (local) SetLocalRotation(localRotation_ * q);
-  else SetRotation(q * rotation());
+  if (local)
+    SetLocalRotation(localRotation_ * q);
+  else
+    SetRotation(q * rotation());
 }
 
 void Transform::Translate(Vec3 delta, bool local) {

@@ -87,7 +87,8 @@ class Transform final : public Component {
   friend class Engine;
   void RemoveChild(Transform* child);
   // Drops the kept world values of this object and its descendants. A subtree whose root keeps
-  // nothing keeps nothing anywhere below (a kept value needs its parent's), so the walk stops there.
+  // nothing keeps nothing anywhere below (a kept value needs its parent's), so the walk stops
+  // there.
   void MarkStale() {
     if (kept_ != 0) MarkSubtreeStale();
   }

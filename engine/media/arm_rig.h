@@ -14,13 +14,13 @@ namespace engine {
 
 class ArmRig final : public Component {
  public:
-  Ref<Transform> target;            // where the hand goes; null: the arm is not drawn
-  Vec3 shoulderOffset{0, 0, 0};     // the shoulder joint in this object's local space
-  float upperLength = 1.2f;         // shoulder to elbow, metres (world, not scaled)
-  float lowerLength = 1.2f;         // elbow to hand, metres
-  Vec3 bendHint{0, 1, 0};           // the elbow bends towards this direction (this object's space)
-  float thickness = 0.2f;           // segment diameter when drawn by the renderer, metres
-  AssetRef<Material> material;      // the drawn segments' material; null: default grey
+  Ref<Transform> target;         // where the hand goes; null: the arm is not drawn
+  Vec3 shoulderOffset{0, 0, 0};  // the shoulder joint in this object's local space
+  float upperLength = 1.2f;      // shoulder to elbow, metres (world, not scaled)
+  float lowerLength = 1.2f;      // elbow to hand, metres
+  Vec3 bendHint{0, 1, 0};        // the elbow bends towards this direction (this object's space)
+  float thickness = 0.2f;        // segment diameter when drawn by the renderer, metres
+  AssetRef<Material> material;   // the drawn segments' material; null: default grey
   // Optional bones posed instead of drawing segments: each sits on its joint with its +Z along
   // the bone and +Y towards the bend, so meshes under it are modelled along +Z from the joint.
   Ref<Transform> upperBone;
@@ -29,8 +29,8 @@ class ArmRig final : public Component {
   std::string Validate() const override;
 
   FL_COMPONENT(ArmRig, Component,
-               FL_FIELDS(target, shoulderOffset, upperLength, lowerLength, bendHint, thickness, material,
-                         upperBone, lowerBone),
+               FL_FIELDS(target, shoulderOffset, upperLength, lowerLength, bendHint, thickness,
+                         material, upperBone, lowerBone),
                FL_OPS())
 };
 

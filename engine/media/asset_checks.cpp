@@ -20,13 +20,15 @@ std::string CheckColor(std::string_view field, const Color& c) {
 
 std::string CheckDataPath(std::string_view field, std::string_view path) {
   if (path.empty()) return {};
-  if (path.front() == '/' || path.find('\\') != std::string_view::npos || path.find(':') != std::string_view::npos)
+  if (path.front() == '/' || path.find('\\') != std::string_view::npos ||
+      path.find(':') != std::string_view::npos)
     return Str(field, ": '", path, "' must be a relative path with '/' separators");
   size_t start = 0;
   while (start <= path.size()) {
     size_t end = path.find('/', start);
     if (end == std::string_view::npos) end = path.size();
-    if (path.substr(start, end - start) == "..") return Str(field, ": '", path, "' must not contain '..'");
+    if (path.substr(start, end - start) == "..")
+      return Str(field, ": '", path, "' must not contain '..'");
     start = end + 1;
   }
   return {};
@@ -43,7 +45,8 @@ std::string ResolveAssetFile(const Asset& asset, std::string_view field, std::st
       base = fs::path(library->SourceOf(asset.type().assetKind, asset.name)).parent_path();
   resolved = (base / fs::path(relative)).lexically_normal().string();
   std::error_code ec;
-  if (!fs::is_regular_file(resolved, ec)) return Str(field, ": no file '", relative, "' (looked for ", resolved, ")");
+  if (!fs::is_regular_file(resolved, ec))
+    return Str(field, ": no file '", relative, "' (looked for ", resolved, ")");
   return {};
 }
 

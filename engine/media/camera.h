@@ -8,12 +8,12 @@ namespace engine {
 
 class Camera final : public Component {
  public:
-  float fieldOfView = 60;       // vertical, degrees (perspective only)
-  float nearClip = 0.3f;        // metres, > 0
-  float farClip = 1000;         // metres, > nearClip
+  float fieldOfView = 60;  // vertical, degrees (perspective only)
+  float nearClip = 0.3f;   // metres, > 0
+  float farClip = 1000;    // metres, > nearClip
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
   bool orthographic = false;
-  float orthographicSize = 5;   // half the view's height in metres (orthographic only)
+  float orthographicSize = 5;  // half the view's height in metres (orthographic only)
   // The box the drawn camera stays in: the renderer clamps the view's position into it (the
   // transform itself is never changed), so a camera that follows the player stops where more
   // would show past the level's edges. An axis whose min is above its max is not limited.

@@ -22,7 +22,9 @@ std::pair<int, int> Neighbours(const std::vector<Key>& keys, float t) {
   return {lo, hi};
 }
 
-float Fraction(float a, float b, float t) { return b > a ? (t - a) / (b - a) : 0.0f; }
+float Fraction(float a, float b, float t) {
+  return b > a ? (t - a) / (b - a) : 0.0f;
+}
 
 }  // namespace
 
@@ -63,7 +65,8 @@ std::string Gradient::Check() const {
   }
   for (const auto& k : alphaKeys) {
     if (badTime(k.time)) return Str("gradient alpha key time ", k.time, " must be within 0..1");
-    if (!(k.alpha >= 0 && k.alpha <= 1)) return Str("gradient alpha ", k.alpha, " must be within 0..1");
+    if (!(k.alpha >= 0 && k.alpha <= 1))
+      return Str("gradient alpha ", k.alpha, " must be within 0..1");
   }
   return {};
 }

@@ -12,10 +12,17 @@ void Haptics::Pulse(HapticPulse kind) {
     return;
   }
   switch (kind) {
-    case HapticPulse::Light: ++stats_.light; break;
-    case HapticPulse::Medium: ++stats_.medium; break;
-    case HapticPulse::Selection: ++stats_.selection; break;
-    case HapticPulse::None: break;
+    case HapticPulse::Light:
+      ++stats_.light;
+      break;
+    case HapticPulse::Medium:
+      ++stats_.medium;
+      break;
+    case HapticPulse::Selection:
+      ++stats_.selection;
+      break;
+    case HapticPulse::None:
+      break;
   }
   ++stats_.delivered;
   stats_.lastPulse = kind;
@@ -31,7 +38,8 @@ void Haptics::ReportStats(std::vector<std::pair<std::string, double>>& out) cons
 }
 
 bool Haptics::cueActive() const {
-  return stats_.lastPulseTime >= 0 && engine().time().frameTime - stats_.lastPulseTime < kCueSeconds;
+  return stats_.lastPulseTime >= 0 &&
+         engine().time().frameTime - stats_.lastPulseTime < kCueSeconds;
 }
 
 }  // namespace engine

@@ -20,14 +20,15 @@ FL_ENUM(HapticPulse, None, Light, Medium, Selection)
 // Counts since the engine started (a scene reload keeps them). Reflected so that the state dump
 // can print it like any record.
 struct HapticsStats {
-  int light = 0;      // delivered pulses per kind
+  int light = 0;  // delivered pulses per kind
   int medium = 0;
   int selection = 0;
   int dropped = 0;    // pulses fired while disabled
   int delivered = 0;  // light + medium + selection: a front end plays one pulse per increase
   HapticPulse lastPulse = HapticPulse::None;
   double lastPulseTime = -1;  // engine time of the last delivered pulse, seconds; -1: none yet
-  FL_RECORD(HapticsStats, FL_FIELDS(light, medium, selection, dropped, delivered, lastPulse, lastPulseTime))
+  FL_RECORD(HapticsStats,
+            FL_FIELDS(light, medium, selection, dropped, delivered, lastPulse, lastPulseTime))
 };
 
 class Haptics final : public Service {

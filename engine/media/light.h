@@ -23,7 +23,8 @@ class Light final : public Component {
 
   std::string Validate() const override;
 
-  FL_COMPONENT(Light, Component, FL_FIELDS(lightType, color, intensity, shadows, ambientSky, ambientGround), FL_OPS())
+  FL_COMPONENT(Light, Component,
+               FL_FIELDS(lightType, color, intensity, shadows, ambientSky, ambientGround), FL_OPS())
 };
 
 }  // namespace engine

@@ -10,9 +10,9 @@ namespace engine {
 
 class Material final : public Asset {
  public:
-  Color color;                        // base colour (lit); alpha < 1 draws blended
-  Color emission{0, 0, 0, 1};         // added unlit, rgb only; black = none
-  float smoothness = 0.3f;            // 0 matte .. 1 mirror-like highlight
+  Color color;                 // base colour (lit); alpha < 1 draws blended
+  Color emission{0, 0, 0, 1};  // added unlit, rgb only; black = none
+  float smoothness = 0.3f;     // 0 matte .. 1 mirror-like highlight
 
   std::string OnLoaded() override;
 

@@ -37,19 +37,23 @@ ParticleColor ParticleColor::Of(Gradient g) {
 
 Color ParticleColor::Evaluate(float cycleFraction, float random01) const {
   switch (mode) {
-    case ParticleColorMode::Constant: return color;
+    case ParticleColorMode::Constant:
+      return color;
     case ParticleColorMode::TwoColors: {
       auto mix = [random01](float a, float b) { return a + (b - a) * random01; };
       return {mix(colorMin.r, colorMax.r), mix(colorMin.g, colorMax.g), mix(colorMin.b, colorMax.b),
               mix(colorMin.a, colorMax.a)};
     }
-    case ParticleColorMode::Gradient: return gradient.Evaluate(cycleFraction);
+    case ParticleColorMode::Gradient:
+      return gradient.Evaluate(cycleFraction);
   }
   return color;
 }
 
 // The room of the particles goes to the next system's first emission.
-ParticleSystem::~ParticleSystem() { SpareLists<Particle>::Keep(std::move(particles_)); }
+ParticleSystem::~ParticleSystem() {
+  SpareLists<Particle>::Keep(std::move(particles_));
+}
 
 void ParticleSystem::Awake() {
   // Copies of one template get different but repeatable sparks.
@@ -66,7 +70,9 @@ void ParticleSystem::OnDisable() {
   particles_.clear();
 }
 
-void ParticleSystem::Update() { Simulate(engine().time().deltaTime); }
+void ParticleSystem::Update() {
+  Simulate(engine().time().deltaTime);
+}
 
 void ParticleSystem::Play() {
   if (playing_) return;
@@ -76,9 +82,13 @@ void ParticleSystem::Play() {
   emitCarry_ = 0;
 }
 
-void ParticleSystem::Stop() { playing_ = false; }
+void ParticleSystem::Stop() {
+  playing_ = false;
+}
 
-void ParticleSystem::Clear() { particles_.clear(); }
+void ParticleSystem::Clear() {
+  particles_.clear();
+}
 
 void ParticleSystem::Simulate(float dt) {
   if (!(dt > 0)) dt = 0;
@@ -117,8 +127,10 @@ void ParticleSystem::MoveParticles(float dt) {
 void ParticleSystem::ReserveRoom(size_t needed) {
   if (particles_.capacity() >= needed) return;
   const float steady = std::max(rateOverTime, 0.0f) * std::max(startLifetime, 0.0f);
-  const double expected = std::min<double>(maxParticles, std::max(burstCount, 0) + std::ceil(steady) + 1);
-  SpareLists<Particle>::Reserve(particles_, std::max(needed, static_cast<size_t>(std::max(expected, 0.0))));
+  const double expected =
+      std::min<double>(maxParticles, std::max(burstCount, 0) + std::ceil(steady) + 1);
+  SpareLists<Particle>::Reserve(particles_,
+                                std::max(needed, static_cast<size_t>(std::max(expected, 0.0))));
 }
 
 void ParticleSystem::Emit(int count) {
@@ -149,10 +161,12 @@ std::string ParticleSystem::Validate() const {
   auto finite = [](float v) { return std::isfinite(v); };
   if (!(finite(duration) && duration > 0)) return "duration must be positive";
   if (!(finite(startLifetime) && startLifetime > 0)) return "startLifetime must be positive";
-  if (!(finite(startSpeed) && finite(startSize) && startSize >= 0)) return "startSpeed and startSize must be finite, size >= 0";
+  if (!(finite(startSpeed) && finite(startSize) && startSize >= 0))
+    return "startSpeed and startSize must be finite, size >= 0";
   if (!(finite(rateOverTime) && rateOverTime >= 0)) return "rateOverTime must be >= 0";
   if (burstCount < 0 || maxParticles < 0) return "burstCount and maxParticles must be >= 0";
-  if (!finite(coneAngle) || !finite(gravityModifier)) return "coneAngle and gravityModifier must be finite";
+  if (!finite(coneAngle) || !finite(gravityModifier))
+    return "coneAngle and gravityModifier must be finite";
   for (const Color* c : {&startColor.color, &startColor.colorMin, &startColor.colorMax})
     if (std::string bad = CheckColor("startColor", *c); !bad.empty()) return bad;
   return startColor.gradient.Check();

@@ -19,9 +19,9 @@ FL_ENUM(ParticleColorMode, Constant, TwoColors, Gradient)
 // The colour a particle is born with.
 struct ParticleColor {
   ParticleColorMode mode = ParticleColorMode::Constant;
-  Color color;                 // Constant
-  Color colorMin, colorMax;    // TwoColors: a random blend of the two per particle
-  Gradient gradient;           // Gradient: sampled at the emission's place in the cycle
+  Color color;               // Constant
+  Color colorMin, colorMax;  // TwoColors: a random blend of the two per particle
+  Gradient gradient;         // Gradient: sampled at the emission's place in the cycle
 
   static ParticleColor Constant(Color c);
   static ParticleColor TwoColors(Color a, Color b);
@@ -50,9 +50,9 @@ class ParticleSystem final : public Component {
   float startSpeed = 2;     // m/s along the emission direction
   float startSize = 0.1f;   // metres
   ParticleColor startColor;
-  float rateOverTime = 10;  // particles per second while emitting
-  int burstCount = 0;       // particles at the start of every cycle
-  float coneAngle = 25;     // degrees from the object's +Y that directions spread over
+  float rateOverTime = 10;    // particles per second while emitting
+  int burstCount = 0;         // particles at the start of every cycle
+  float coneAngle = 25;       // degrees from the object's +Y that directions spread over
   float gravityModifier = 0;  // 1 = 9.81 m/s^2 downwards
   int maxParticles = 1000;
   int randomSeed = 0;
@@ -92,8 +92,8 @@ class ParticleSystem final : public Component {
   std::vector<Particle> particles_;
   bool playing_ = false;
   bool burstDue_ = false;
-  float cycleTime_ = 0;    // seconds into the current cycle
-  float emitCarry_ = 0;    // fraction of a particle owed by the steady rate
+  float cycleTime_ = 0;  // seconds into the current cycle
+  float emitCarry_ = 0;  // fraction of a particle owed by the steady rate
 };
 
 }  // namespace engine

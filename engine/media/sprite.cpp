@@ -26,7 +26,8 @@ std::string Sprite::OnLoaded() {
   if (hasImage()) {
     if (!(image.size() > 4 && image.compare(image.size() - 4, 4, ".png") == 0))
       return "image: '" + image + "' must be a .png file";
-    if (std::string bad = ResolveAssetFile(*this, "image", image, imagePath_); !bad.empty()) return bad;
+    if (std::string bad = ResolveAssetFile(*this, "image", image, imagePath_); !bad.empty())
+      return bad;
     if (!HasPngSignature(imagePath_)) return "image: '" + image + "' is not a PNG file";
   }
   if (!(std::isfinite(size.x) && std::isfinite(size.y) && size.x > 0 && size.y > 0))

@@ -10,9 +10,13 @@ namespace engine {
 
 FL_REGISTER_COMPONENT(WalkRig)
 
-float WalkRig::amount() const { return fullSpeed > 0 ? std::clamp(speed_ / fullSpeed, 0.0f, 1.0f) : 0.0f; }
+float WalkRig::amount() const {
+  return fullSpeed > 0 ? std::clamp(speed_ / fullSpeed, 0.0f, 1.0f) : 0.0f;
+}
 
-void WalkRig::OnEnable() { hasLast_ = false; }
+void WalkRig::OnEnable() {
+  hasLast_ = false;
+}
 
 void WalkRig::LateUpdate() {
   const Vec3 now = transform().position();
@@ -28,7 +32,8 @@ void WalkRig::LateUpdate() {
   if (!std::isfinite(measured) || measured > kMaxWalkSpeed) measured = 0;
   // Exponential smoothing with a 0.1 s time constant, independent of the frame rate.
   speed_ += (measured - speed_) * (1 - std::exp(-dt / 0.1f));
-  if (strideLength > 0 && measured > 0) phase_ = std::fmod(phase_ + measured * dt / strideLength, 1.0f);
+  if (strideLength > 0 && measured > 0)
+    phase_ = std::fmod(phase_ + measured * dt / strideLength, 1.0f);
 }
 
 std::string WalkRig::Validate() const {

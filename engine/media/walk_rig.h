@@ -19,11 +19,11 @@ class WalkRig final : public Component {
   std::vector<Ref<Transform>> leftLimbs;   // left leg, right arm: swing forward first
   std::vector<Ref<Transform>> rightLimbs;  // right leg, left arm: opposite phase
   Ref<Transform> body;                     // bobs up twice per stride; null: no bob
-  float strideLength = 1.2f;   // metres travelled per full cycle (two steps)
-  float swingDegrees = 35;     // limb swing amplitude at fullSpeed
-  float bobHeight = 0.06f;     // metres at fullSpeed
-  float fullSpeed = 3;         // m/s at which swing and bob reach their amplitude
-  float shadowRadius = 0.45f;  // the blob shadow under the character, metres; 0: none
+  float strideLength = 1.2f;               // metres travelled per full cycle (two steps)
+  float swingDegrees = 35;                 // limb swing amplitude at fullSpeed
+  float bobHeight = 0.06f;                 // metres at fullSpeed
+  float fullSpeed = 3;                     // m/s at which swing and bob reach their amplitude
+  float shadowRadius = 0.45f;              // the blob shadow under the character, metres; 0: none
   // Where the character's load goes (the item column on its back): while it has an active
   // child, a model character layers its "Carry" clip over the walk. Null: never carries.
   Ref<Transform> carrySlot;
@@ -42,8 +42,8 @@ class WalkRig final : public Component {
   std::string Validate() const override;
 
   FL_COMPONENT(WalkRig, Component,
-               FL_FIELDS(leftLimbs, rightLimbs, body, strideLength, swingDegrees, bobHeight, fullSpeed,
-                         shadowRadius, carrySlot),
+               FL_FIELDS(leftLimbs, rightLimbs, body, strideLength, swingDegrees, bobHeight,
+                         fullSpeed, shadowRadius, carrySlot),
                FL_OPS())
 
  private:

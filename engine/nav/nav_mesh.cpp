@@ -204,21 +204,25 @@ bool NavMesh::StraightPath(Vec3 from, Vec3 to, Vec3 halfExtents, std::vector<Vec
   corners.clear();
   Vec3 start, end;
   uint32_t startRef = 0, endRef = 0;
-  if (!Nearest(from, halfExtents, start, startRef) || !Nearest(to, halfExtents, end, endRef)) return false;
+  if (!Nearest(from, halfExtents, start, startRef) || !Nearest(to, halfExtents, end, endRef))
+    return false;
   dtPolyRef polys[kMaxPolys];
   int polyCount = 0;
-  if (dtStatusFailed(query_->findPath(startRef, endRef, &start.x, &end.x, filter_.get(), polys, &polyCount, kMaxPolys)) ||
+  if (dtStatusFailed(query_->findPath(startRef, endRef, &start.x, &end.x, filter_.get(), polys,
+                                      &polyCount, kMaxPolys)) ||
       polyCount == 0)
     return false;
   // A partial path ends on the last polygon reached: aim at its point nearest the goal.
   Vec3 goal = end;
-  if (polys[polyCount - 1] != endRef) query_->closestPointOnPoly(polys[polyCount - 1], &end.x, &goal.x, nullptr);
+  if (polys[polyCount - 1] != endRef)
+    query_->closestPointOnPoly(polys[polyCount - 1], &end.x, &goal.x, nullptr);
   float points[kMaxPolys * 3];
   int pointCount = 0;
-  if (dtStatusFailed(query_->findStraightPath(&start.x, &goal.x, polys, polyCount, points, nullptr, nullptr,
-                                              &pointCount, kMaxPolys)))
+  if (dtStatusFailed(query_->findStraightPath(&start.x, &goal.x, polys, polyCount, points, nullptr,
+                                              nullptr, &pointCount, kMaxPolys)))
     return false;
-  for (int i = 0; i < pointCount; ++i) corners.push_back(ToWorld({points[3 * i], points[3 * i + 1], points[3 * i + 2]}));
+  for (int i = 0; i < pointCount; ++i)
+    corners.push_back(ToWorld({points[3 * i], points[3 * i + 1], points[3 * i + 2]}));
   return !corners.empty();
 }
 

@@ -345,7 +345,8 @@ bool Navigation::SamplePosition(Vec3 p, float maxDistance, Vec3& out) const {
 bool Navigation::FindPath(Vec3 from, Vec3 to, float maxDistance, std::vector<Vec3>& corners) const {
   corners.clear();
   if (!impl_->mesh) return false;
-  return impl_->mesh->StraightPath(from, to, Vec3(maxDistance, 2 * maxDistance, maxDistance), corners);
+  return impl_->mesh->StraightPath(from, to, Vec3(maxDistance, 2 * maxDistance, maxDistance),
+                                   corners);
 }
 
 void Navigation::Add(NavMeshAgent& agent) {

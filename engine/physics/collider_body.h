@@ -49,7 +49,9 @@ class ColliderBody {
 
   // From the block pool, like the collider it serves.
   static void* operator new(std::size_t size) { return detail::TakeBlock(size); }
-  static void operator delete(void* block, std::size_t size) noexcept { detail::GiveBlock(block, size); }
+  static void operator delete(void* block, std::size_t size) noexcept {
+    detail::GiveBlock(block, size);
+  }
 
   BodyRole role() const { return role_; }
   void* user() const;

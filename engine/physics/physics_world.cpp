@@ -48,7 +48,9 @@ struct Entry {
 
   // From the block pool: a pickup's entry is made and freed with it.
   static void* operator new(std::size_t size) { return detail::TakeBlock(size); }
-  static void operator delete(void* block, std::size_t size) noexcept { detail::GiveBlock(block, size); }
+  static void operator delete(void* block, std::size_t size) noexcept {
+    detail::GiveBlock(block, size);
+  }
 };
 
 const Entry& EntryOf(const btBroadphaseProxy* proxy) {
@@ -132,10 +134,10 @@ struct PhysicsWorld::Impl {
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   std::vector<std::unique_ptr<Entry>> entries;  // sorted by id
   TriggerTracker tracker;
-  std::vector<TriggerPair> overlaps;  // scratch, per step
-  std::vector<TriggerEvent> events;   // scratch, per step
+  std::vector<TriggerPair> overlaps;      // scratch, per step
+  std::vector<TriggerEvent> events;       // scratch, per step
   std::vector<Ref<Component>> receivers;  // DeliverTriggerEvents' snapshot, reused
-  std::vector<void*> candidates;      // scratch, per trigger
+  std::vector<void*> candidates;          // scratch, per trigger
 
   Impl() {
     // Without the ghost callback ghosts see nothing.

@@ -40,9 +40,12 @@ void Call(Component& receiver, TriggerPhase phase, Collider& other) {
 
 uint32_t HandlerBit(TriggerPhase phase) {
   switch (phase) {
-    case TriggerPhase::Enter: return kHandlesTriggerEnter;
-    case TriggerPhase::Stay: return kHandlesTriggerStay;
-    case TriggerPhase::Exit: return kHandlesTriggerExit;
+    case TriggerPhase::Enter:
+      return kHandlesTriggerEnter;
+    case TriggerPhase::Stay:
+      return kHandlesTriggerStay;
+    case TriggerPhase::Exit:
+      return kHandlesTriggerExit;
   }
   return 0;
 }

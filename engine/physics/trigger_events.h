@@ -46,6 +46,7 @@ class TriggerTracker {
 // handles that both colliders are still enabled, active and not destroyed, and that the
 // receiving component still exists. `receivers` is scratch room, kept by the caller so that a
 // step allocates nothing.
-void DeliverTriggerEvents(const std::vector<TriggerEvent>& events, std::vector<Ref<Component>>& receivers);
+void DeliverTriggerEvents(const std::vector<TriggerEvent>& events,
+                          std::vector<Ref<Component>>& receivers);
 
 }  // namespace engine

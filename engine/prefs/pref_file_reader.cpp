@@ -2,9 +2,8 @@
 #include "engine/prefs/pref_file_reader.h"
 
 #include <sqlite3.h>
-#include <sys/stat.h>
-
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>

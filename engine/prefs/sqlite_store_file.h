@@ -89,7 +89,9 @@ Check CheckFile(sqlite3* db);
 Check ReadStore(sqlite3* db, PrefMap& out);
 // A crash during a rollback-journal transaction (the first open's switch to WAL is one) left a
 // hot journal that a read-only connection may not roll back.
-inline bool NeedsRollback(const Check& c) { return c.code == SQLITE_READONLY_ROLLBACK; }
+inline bool NeedsRollback(const Check& c) {
+  return c.code == SQLITE_READONLY_ROLLBACK;
+}
 // A zero-length file beside a non-empty -wal: SQLite would delete that WAL on open, so the pair
 // is kept aside (by the game) or refused (by the listing) instead.
 bool EmptyFileBesideWal(const std::string& path);

@@ -27,14 +27,22 @@ Json ReferenceToJson(const Object* target) {
 
 Json ValueToJson(const ValueType& t, const void* p) {
   switch (t.kind) {
-    case ValueKind::Bool: return *static_cast<const bool*>(p);
-    case ValueKind::Int: return *static_cast<const int*>(p);
-    case ValueKind::Float: return *static_cast<const float*>(p);
-    case ValueKind::Double: return *static_cast<const double*>(p);
-    case ValueKind::String: return *static_cast<const std::string*>(p);
-    case ValueKind::Vec2: return Vec(&static_cast<const Vec2*>(p)->x, 2);
-    case ValueKind::Vec3: return Vec(&static_cast<const Vec3*>(p)->x, 3);
-    case ValueKind::Vec4: return Vec(&static_cast<const Vec4*>(p)->x, 4);
+    case ValueKind::Bool:
+      return *static_cast<const bool*>(p);
+    case ValueKind::Int:
+      return *static_cast<const int*>(p);
+    case ValueKind::Float:
+      return *static_cast<const float*>(p);
+    case ValueKind::Double:
+      return *static_cast<const double*>(p);
+    case ValueKind::String:
+      return *static_cast<const std::string*>(p);
+    case ValueKind::Vec2:
+      return Vec(&static_cast<const Vec2*>(p)->x, 2);
+    case ValueKind::Vec3:
+      return Vec(&static_cast<const Vec3*>(p)->x, 3);
+    case ValueKind::Vec4:
+      return Vec(&static_cast<const Vec4*>(p)->x, 4);
     case ValueKind::Quat: {
       Vec3 e = EulerAngles(*static_cast<const Quat*>(p));
       return Vec(&e.x, 3);
@@ -50,7 +58,8 @@ Json ValueToJson(const ValueType& t, const void* p) {
       return v;
     }
     case ValueKind::ObjectRef:
-    case ValueKind::ComponentRef: return ReferenceToJson(t.refGet(p));
+    case ValueKind::ComponentRef:
+      return ReferenceToJson(t.refGet(p));
     case ValueKind::Asset: {
       auto a = t.assetGet(p);
       return a ? Json(a->name) : Json(nullptr);
@@ -58,7 +67,8 @@ Json ValueToJson(const ValueType& t, const void* p) {
     case ValueKind::List: {
       Json a = Json::array();
       size_t n = t.size(p);
-      for (size_t i = 0; i < n; ++i) a.push_back(ValueToJson(*t.element, t.at(const_cast<void*>(p), i)));
+      for (size_t i = 0; i < n; ++i)
+        a.push_back(ValueToJson(*t.element, t.at(const_cast<void*>(p), i)));
       return a;
     }
     case ValueKind::Record: {

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <limits>
 #include <map>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -22,17 +22,27 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-std::string Pointer(const std::string& base, const std::string& key) { return base + "/" + key; }
-std::string Pointer(const std::string& base, size_t index) { return base + "/" + std::to_string(index); }
+std::string Pointer(const std::string& base, const std::string& key) {
+  return base + "/" + key;
+}
+std::string Pointer(const std::string& base, size_t index) {
+  return base + "/" + std::to_string(index);
+}
 
 std::string Describe(const Json& v) {
   switch (v.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return v.get<bool>() ? "true" : "false";
-    case Json::value_t::string: return "\"" + v.get<std::string>() + "\"";
-    case Json::value_t::array: return "an array";
-    case Json::value_t::object: return "an object";
-    default: return v.dump();
+    case Json::value_t::null:
+      return "null";
+    case Json::value_t::boolean:
+      return v.get<bool>() ? "true" : "false";
+    case Json::value_t::string:
+      return "\"" + v.get<std::string>() + "\"";
+    case Json::value_t::array:
+      return "an array";
+    case Json::value_t::object:
+      return "an object";
+    default:
+      return v.dump();
   }
 }
 
@@ -48,7 +58,7 @@ struct PendingRef {
   GameObject* base;
   const ValueType* type;
   void* address;
-  std::string path;      // the reference text
+  std::string path;  // the reference text
   std::string jsonPath;
   Component* owner;
   size_t fieldIndex;
@@ -68,7 +78,8 @@ std::optional<int> IntOf(const Json& v) {
   }
   if (!v.is_number_integer()) return std::nullopt;
   const auto n = v.get<int64_t>();
-  if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) return std::nullopt;
+  if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+    return std::nullopt;
   return static_cast<int>(n);
 }
 
@@ -81,9 +92,12 @@ int LineBeyondDepth(const std::string& text, int limit) {
   for (char c : text) {
     if (c == '\n') ++line;
     if (inString) {
-      if (escaped) escaped = false;
-      else if (c == '\\') escaped = true;
-      else if (c == '"') inString = false;
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
     } else if (c == '"') {
       inString = true;
     } else if (c == '[' || c == '{') {
@@ -109,7 +123,8 @@ Json Without(const Json& v, std::initializer_list<const char*> dropped) {
 
 class Loader {
  public:
-  Loader(Engine& e, std::string scenePath) : engine_(e), assets_(e.Get<AssetLibrary>()), scenePath_(std::move(scenePath)) {}
+  Loader(Engine& e, std::string scenePath)
+      : engine_(e), assets_(e.Get<AssetLibrary>()), scenePath_(std::move(scenePath)) {}
 
   void Run() {
     const Json& doc = ReadFile(scenePath_);
@@ -120,7 +135,8 @@ class Loader {
     if (doc.contains("settings")) ApplySettings(doc["settings"], ctx);
     const Json& objects = doc.value("objects", Json::array());
     if (!objects.is_array()) Fail(ctx, "/objects", "expected an array of objects");
-    for (size_t i = 0; i < objects.size(); ++i) BuildObject(objects[i], nullptr, ctx, Pointer("/objects", i), false, false);
+    for (size_t i = 0; i < objects.size(); ++i)
+      BuildObject(objects[i], nullptr, ctx, Pointer("/objects", i), false, false);
     ResolveReferences();
     Validate();
   }
@@ -134,22 +150,26 @@ class Loader {
     if (!v.is_object()) Fail(ctx, path, std::string("expected ") + what + ", got " + Describe(v));
   }
 
-  void CheckKeys(const Json& v, const Context& ctx, const std::string& path, std::initializer_list<const char*> allowed) {
+  void CheckKeys(const Json& v, const Context& ctx, const std::string& path,
+                 std::initializer_list<const char*> allowed) {
     for (auto it = v.begin(); it != v.end(); ++it) {
       bool ok = false;
       for (const char* a : allowed) ok = ok || it.key() == a;
       if (!ok) {
         std::string list;
         for (const char* a : allowed) list += std::string(list.empty() ? "" : ", ") + a;
-        Fail(ctx, Pointer(path, it.key()), "unknown key \"" + it.key() + "\" (expected one of: " + list + ")");
+        Fail(ctx, Pointer(path, it.key()),
+             "unknown key \"" + it.key() + "\" (expected one of: " + list + ")");
       }
     }
   }
 
   // --- files -------------------------------------------------------------------------------
-  std::string ResolveFile(const Context& ctx, const std::string& jsonPath, const std::string& relative) {
+  std::string ResolveFile(const Context& ctx, const std::string& jsonPath,
+                          const std::string& relative) {
     if (relative.empty() || fs::path(relative).is_absolute())
-      Fail(ctx, jsonPath, "expected a file path relative to " + ctx.file + ", got \"" + relative + "\"");
+      Fail(ctx, jsonPath,
+           "expected a file path relative to " + ctx.file + ", got \"" + relative + "\"");
     return (fs::path(ctx.file).parent_path() / relative).lexically_normal().string();
   }
 
@@ -159,8 +179,9 @@ class Loader {
     SourceFile source = ReadSourceFile(path, kMaxSceneFileBytes);
     if (!source.ok) throw SceneError(path, "", "cannot use the file: " + source.error);
     if (int line = LineBeyondDepth(source.text, kMaxJsonDepth))
-      throw SceneError(path, "", Str("arrays and objects nested deeper than ", kMaxJsonDepth,
-                                     " levels (line ", line, ")"));
+      throw SceneError(path, "",
+                       Str("arrays and objects nested deeper than ", kMaxJsonDepth,
+                           " levels (line ", line, ")"));
     try {
       return files_.emplace(path, Json::parse(source.text)).first->second;
     } catch (const Json::exception& e) {
@@ -177,7 +198,8 @@ class Loader {
       const Json& inc = doc["include"];
       if (!inc.is_array()) Fail(ctx, "/include", "expected an array of file paths");
       for (size_t i = 0; i < inc.size(); ++i) {
-        if (!inc[i].is_string()) Fail(ctx, Pointer("/include", i), "expected a file path, got " + Describe(inc[i]));
+        if (!inc[i].is_string())
+          Fail(ctx, Pointer("/include", i), "expected a file path, got " + Describe(inc[i]));
         std::string path = ResolveFile(ctx, Pointer("/include", i), inc[i].get<std::string>());
         const Json& included = ReadFile(path);
         RequireObject(included, Context{path}, "", "an object with \"assets\"");
@@ -195,7 +217,8 @@ class Loader {
       const TypeInfo* type = registry::FindAssetKind(it.key());
       if (!type) {
         std::string kinds;
-        for (const TypeInfo* t : registry::AssetKinds()) kinds += (kinds.empty() ? "" : ", ") + t->assetKind;
+        for (const TypeInfo* t : registry::AssetKinds())
+          kinds += (kinds.empty() ? "" : ", ") + t->assetKind;
         Fail(ctx, sectionPath, "unknown asset kind \"" + it.key() + "\" (known: " + kinds + ")");
       }
       if (!it.value().is_array()) Fail(ctx, sectionPath, "expected an array of assets");
@@ -203,13 +226,15 @@ class Loader {
         const Json& entry = it.value()[i];
         std::string entryPath = Pointer(sectionPath, i);
         RequireObject(entry, ctx, entryPath, "an asset object with a \"name\"");
-        if (!entry.contains("name") || !entry["name"].is_string() || entry["name"].get<std::string>().empty())
+        if (!entry.contains("name") || !entry["name"].is_string() ||
+            entry["name"].get<std::string>().empty())
           Fail(ctx, Pointer(entryPath, "name"), "expected the asset's name as a non-empty string");
         auto asset = type->createAsset();
         asset->name = entry["name"].get<std::string>();
         if (!assets_.Add(type->assetKind, asset, file))
-          Fail(ctx, Pointer(entryPath, "name"), "a " + type->assetKind + " asset named \"" + asset->name +
-                                                      "\" is already defined in " + assets_.SourceOf(type->assetKind, asset->name));
+          Fail(ctx, Pointer(entryPath, "name"),
+               "a " + type->assetKind + " asset named \"" + asset->name +
+                   "\" is already defined in " + assets_.SourceOf(type->assetKind, asset->name));
         created.emplace_back(asset, &entry, entryPath);
       }
     }
@@ -219,8 +244,8 @@ class Loader {
         if (f.key() == "name") continue;
         const FieldInfo* field = type.FindField(f.key());
         if (!field) Fail(ctx, Pointer(entryPath, f.key()), UnknownField(type, f.key()));
-        ReadValue(*field->type, field->address(static_cast<Asset*>(asset.get())), f.value(), ctx, nullptr,
-                  Pointer(entryPath, f.key()), nullptr, 0);
+        ReadValue(*field->type, field->address(static_cast<Asset*>(asset.get())), f.value(), ctx,
+                  nullptr, Pointer(entryPath, f.key()), nullptr, 0);
       }
       std::string problem = asset->OnLoaded();
       if (!problem.empty()) Fail(ctx, entryPath, problem);
@@ -230,7 +255,8 @@ class Loader {
   static std::string UnknownField(const TypeInfo& type, const std::string& name) {
     std::string list;
     for (const FieldInfo& f : type.fields) list += (list.empty() ? "" : ", ") + f.name;
-    return "unknown field \"" + name + "\" of " + type.name + (list.empty() ? " (it has no fields)" : " (fields: " + list + ")");
+    return "unknown field \"" + name + "\" of " + type.name +
+           (list.empty() ? " (it has no fields)" : " (fields: " + list + ")");
   }
 
   void ApplySettings(const Json& s, const Context& ctx) {
@@ -241,7 +267,8 @@ class Loader {
       const std::optional<int> rate = IntOf(s["targetFrameRate"]);
       if (!rate || *rate < 1 || *rate > 1000)
         Fail(ctx, "/settings/targetFrameRate",
-             "expected a whole number of frames per second (1..1000), got " + Describe(s["targetFrameRate"]));
+             "expected a whole number of frames per second (1..1000), got " +
+                 Describe(s["targetFrameRate"]));
       t.targetFrameRate = *rate;
     }
     if (s.contains("fixedDeltaTime")) {
@@ -264,12 +291,15 @@ class Loader {
       ~Nesting() { --depth; }
     } nesting(depth_);
     if (depth_ > kMaxObjectDepth)
-      Fail(ctx, path, Str("objects nested deeper than ", kMaxObjectDepth, " levels (children and prefab roots)"));
+      Fail(ctx, path,
+           Str("objects nested deeper than ", kMaxObjectDepth,
+               " levels (children and prefab roots)"));
     if (v.contains("prefab")) return BuildPrefabInstance(v, parent, ctx, path, asTemplate);
     // Prefabs multiply: a prefab of ten instances of a prefab of ten ... is small on disk.
     if (++objectCount_ > kMaxObjectsPerLoad)
       Fail(ctx, path, Str("more than ", kMaxObjectsPerLoad, " objects in one scene load"));
-    CheckKeys(v, ctx, path, {"name", "tag", "active", "position", "rotation", "scale", "components", "children"});
+    CheckKeys(v, ctx, path,
+              {"name", "tag", "active", "position", "rotation", "scale", "components", "children"});
     std::string name = "GameObject";
     if (v.contains("name")) {
       if (!v["name"].is_string() || v["name"].get<std::string>().empty() ||
@@ -277,43 +307,52 @@ class Loader {
         Fail(ctx, Pointer(path, "name"), "expected a non-empty name without '/'");
       name = v["name"].get<std::string>();
     }
-    GameObject& object = asTemplate ? engine_.CreateTemplate(name) : engine_.CreateObject(name, parent);
+    GameObject& object =
+        asTemplate ? engine_.CreateTemplate(name) : engine_.CreateObject(name, parent);
     if (isFileRoot) ctx.fileRoot = &object;
     ApplyObjectKeys(object, v, ctx, path);
-    if (v.contains("children")) BuildChildren(v["children"], object, ctx, Pointer(path, "children"));
+    if (v.contains("children"))
+      BuildChildren(v["children"], object, ctx, Pointer(path, "children"));
     return object;
   }
 
-  void BuildChildren(const Json& children, GameObject& parent, const Context& ctx, const std::string& path) {
+  void BuildChildren(const Json& children, GameObject& parent, const Context& ctx,
+                     const std::string& path) {
     if (!children.is_array()) Fail(ctx, path, "expected an array of objects");
     for (size_t i = 0; i < children.size(); ++i)
       BuildObject(children[i], &parent.transform(), ctx, Pointer(path, i), false, false);
   }
 
   // Name, tag, active flag, transform and components: the keys shared by objects and overrides.
-  void ApplyObjectKeys(GameObject& object, const Json& v, const Context& ctx, const std::string& path) {
+  void ApplyObjectKeys(GameObject& object, const Json& v, const Context& ctx,
+                       const std::string& path) {
     if (v.contains("name")) {
       if (!v["name"].is_string() || v["name"].get<std::string>().empty())
         Fail(ctx, Pointer(path, "name"), "expected a non-empty name");
       object.name = v["name"].get<std::string>();
     }
     if (v.contains("tag")) {
-      if (!v["tag"].is_string()) Fail(ctx, Pointer(path, "tag"), "expected a tag string, got " + Describe(v["tag"]));
+      if (!v["tag"].is_string())
+        Fail(ctx, Pointer(path, "tag"), "expected a tag string, got " + Describe(v["tag"]));
       object.tag = v["tag"].get<std::string>();
     }
     if (v.contains("active")) {
-      if (!v["active"].is_boolean()) Fail(ctx, Pointer(path, "active"), "expected true or false, got " + Describe(v["active"]));
+      if (!v["active"].is_boolean())
+        Fail(ctx, Pointer(path, "active"), "expected true or false, got " + Describe(v["active"]));
       object.SetActive(v["active"].get<bool>());
     }
     Transform& t = object.transform();
-    if (v.contains("position")) t.SetLocalPosition(ReadVec3(v["position"], ctx, Pointer(path, "position")));
-    if (v.contains("rotation")) t.SetLocalEulerAngles(ReadVec3(v["rotation"], ctx, Pointer(path, "rotation")));
+    if (v.contains("position"))
+      t.SetLocalPosition(ReadVec3(v["position"], ctx, Pointer(path, "position")));
+    if (v.contains("rotation"))
+      t.SetLocalEulerAngles(ReadVec3(v["rotation"], ctx, Pointer(path, "rotation")));
     if (v.contains("scale")) {
       const Json& s = v["scale"];
       t.SetLocalScale(s.is_number() ? Vec3(ReadFloat(s, ctx, Pointer(path, "scale")))
                                     : ReadVec3(s, ctx, Pointer(path, "scale")));
     }
-    if (v.contains("components")) ApplyComponents(object, v["components"], ctx, Pointer(path, "components"), false);
+    if (v.contains("components"))
+      ApplyComponents(object, v["components"], ctx, Pointer(path, "components"), false);
   }
 
   Vec3 ReadVec3(const Json& v, const Context& ctx, const std::string& path) {
@@ -339,7 +378,8 @@ class Loader {
 
   // With `merge`, an entry sets fields of the object's first component of that type (a prefab
   // override) and adds the component only when the object has none.
-  void ApplyComponents(GameObject& object, const Json& list, const Context& ctx, const std::string& path, bool merge) {
+  void ApplyComponents(GameObject& object, const Json& list, const Context& ctx,
+                       const std::string& path, bool merge) {
     if (!list.is_array()) Fail(ctx, path, "expected an array of components");
     for (size_t i = 0; i < list.size(); ++i) {
       const Json& entry = list[i];
@@ -349,9 +389,11 @@ class Loader {
         Fail(ctx, Pointer(entryPath, "type"), "expected the component's type name");
       std::string typeName = entry["type"].get<std::string>();
       if (typeName == "Transform")
-        Fail(ctx, Pointer(entryPath, "type"), "the transform is set by the object's position, rotation and scale");
+        Fail(ctx, Pointer(entryPath, "type"),
+             "the transform is set by the object's position, rotation and scale");
       const TypeInfo* type = registry::FindComponent(typeName);
-      if (!type) Fail(ctx, Pointer(entryPath, "type"), "unknown component type \"" + typeName + "\"");
+      if (!type)
+        Fail(ctx, Pointer(entryPath, "type"), "unknown component type \"" + typeName + "\"");
       Component* c = nullptr;
       if (merge)
         for (Component* existing : object.components())
@@ -373,7 +415,8 @@ class Loader {
       if (it.key() == "type") continue;
       std::string fieldPath = Pointer(path, it.key());
       if (it.key() == "enabled") {
-        if (!it.value().is_boolean()) Fail(ctx, fieldPath, "expected true or false, got " + Describe(it.value()));
+        if (!it.value().is_boolean())
+          Fail(ctx, fieldPath, "expected true or false, got " + Describe(it.value()));
         c.SetEnabled(it.value().get<bool>());
         continue;
       }
@@ -381,17 +424,22 @@ class Loader {
       if (!field) Fail(ctx, fieldPath, UnknownField(type, it.key()));
       size_t index = static_cast<size_t>(field - type.fields.data());
       DropPending(&c, index);  // an override replaces what the prefab wrote
-      ReadValue(*field->type, field->address(&c), it.value(), ctx, &c.gameObject(), fieldPath, &c, index);
+      ReadValue(*field->type, field->address(&c), it.value(), ctx, &c.gameObject(), fieldPath, &c,
+                index);
     }
   }
 
   void DropPending(Component* owner, size_t fieldIndex) {
-    std::erase_if(pending_, [&](const PendingRef& p) { return p.owner == owner && p.fieldIndex == fieldIndex; });
+    std::erase_if(pending_, [&](const PendingRef& p) {
+      return p.owner == owner && p.fieldIndex == fieldIndex;
+    });
   }
 
-  GameObject& BuildPrefabInstance(const Json& v, Transform* parent, const Context& ctx, const std::string& path,
-                                  bool asTemplate) {
-    CheckKeys(v, ctx, path, {"prefab", "name", "tag", "active", "position", "rotation", "scale", "components", "overrides", "children"});
+  GameObject& BuildPrefabInstance(const Json& v, Transform* parent, const Context& ctx,
+                                  const std::string& path, bool asTemplate) {
+    CheckKeys(v, ctx, path,
+              {"prefab", "name", "tag", "active", "position", "rotation", "scale", "components",
+               "overrides", "children"});
     if (!v["prefab"].is_string()) Fail(ctx, Pointer(path, "prefab"), "expected a prefab file path");
     std::string file = ResolveFile(ctx, Pointer(path, "prefab"), v["prefab"].get<std::string>());
     if (std::find(prefabStack_.begin(), prefabStack_.end(), file) != prefabStack_.end())
@@ -408,27 +456,35 @@ class Loader {
 
     // Overrides are written in the instance's file, so their references start there.
     ApplyObjectKeys(root, Without(v, {"prefab", "overrides", "children", "components"}), ctx, path);
-    if (v.contains("components")) ApplyComponents(root, v["components"], ctx, Pointer(path, "components"), true);
-    if (v.contains("overrides")) ApplyOverrides(root, v["overrides"], ctx, Pointer(path, "overrides"));
+    if (v.contains("components"))
+      ApplyComponents(root, v["components"], ctx, Pointer(path, "components"), true);
+    if (v.contains("overrides"))
+      ApplyOverrides(root, v["overrides"], ctx, Pointer(path, "overrides"));
     if (v.contains("children")) BuildChildren(v["children"], root, ctx, Pointer(path, "children"));
     return root;
   }
 
-  void ApplyOverrides(GameObject& root, const Json& overrides, const Context& ctx, const std::string& path) {
+  void ApplyOverrides(GameObject& root, const Json& overrides, const Context& ctx,
+                      const std::string& path) {
     RequireObject(overrides, ctx, path, "an object of relative paths");
     for (auto it = overrides.begin(); it != overrides.end(); ++it) {
       std::string entryPath = Pointer(path, it.key());
       Transform* target = root.transform().Find(it.key());
-      if (!target) Fail(ctx, entryPath, "no object \"" + it.key() + "\" inside the prefab instance " + root.name);
+      if (!target)
+        Fail(ctx, entryPath,
+             "no object \"" + it.key() + "\" inside the prefab instance " + root.name);
       RequireObject(it.value(), ctx, entryPath, "an object");
-      CheckKeys(it.value(), ctx, entryPath, {"name", "tag", "active", "position", "rotation", "scale", "components"});
+      CheckKeys(it.value(), ctx, entryPath,
+                {"name", "tag", "active", "position", "rotation", "scale", "components"});
       ApplyObjectKeys(target->gameObject(), Without(it.value(), {"components"}), ctx, entryPath);
       if (it.value().contains("components"))
-        ApplyComponents(target->gameObject(), it.value()["components"], ctx, Pointer(entryPath, "components"), true);
+        ApplyComponents(target->gameObject(), it.value()["components"], ctx,
+                        Pointer(entryPath, "components"), true);
     }
   }
 
-  GameObject& LoadTemplate(const Context& ctx, const std::string& jsonPath, const std::string& relative) {
+  GameObject& LoadTemplate(const Context& ctx, const std::string& jsonPath,
+                           const std::string& relative) {
     std::string file = ResolveFile(ctx, jsonPath, relative);
     auto it = templates_.find(file);
     if (it != templates_.end()) return *it->second;
@@ -440,8 +496,8 @@ class Loader {
   }
 
   // --- values ------------------------------------------------------------------------------
-  void ReadValue(const ValueType& t, void* addr, const Json& v, const Context& ctx, GameObject* base,
-                 const std::string& path, Component* owner, size_t fieldIndex) {
+  void ReadValue(const ValueType& t, void* addr, const Json& v, const Context& ctx,
+                 GameObject* base, const std::string& path, Component* owner, size_t fieldIndex) {
     auto expect = [&](bool ok, const char* what) {
       if (!ok) Fail(ctx, path, std::string("expected ") + what + ", got " + Describe(v));
     };
@@ -453,7 +509,9 @@ class Loader {
       case ValueKind::Int: {
         expect(v.is_number_integer(), "a whole number");
         const std::optional<int> n = IntOf(v);
-        if (!n) Fail(ctx, path, "expected a 32-bit whole number (-2147483648..2147483647), got " + v.dump());
+        if (!n)
+          Fail(ctx, path,
+               "expected a 32-bit whole number (-2147483648..2147483647), got " + v.dump());
         *static_cast<int*>(addr) = *n;
         break;
       }
@@ -468,14 +526,28 @@ class Loader {
         expect(v.is_string(), "a string");
         *static_cast<std::string*>(addr) = v.get<std::string>();
         break;
-      case ValueKind::Vec2: ReadFloats(v, 2, &static_cast<Vec2*>(addr)->x, ctx, path); break;
-      case ValueKind::Vec3: ReadFloats(v, 3, &static_cast<Vec3*>(addr)->x, ctx, path); break;
-      case ValueKind::Vec4: ReadFloats(v, 4, &static_cast<Vec4*>(addr)->x, ctx, path); break;
-      case ValueKind::Quat: *static_cast<Quat*>(addr) = Euler(ReadVec3(v, ctx, path)); break;
-      case ValueKind::Color: *static_cast<Color*>(addr) = ReadColor(v, ctx, path); break;
-      case ValueKind::Enum: ReadEnum(t, addr, v, ctx, path); break;
+      case ValueKind::Vec2:
+        ReadFloats(v, 2, &static_cast<Vec2*>(addr)->x, ctx, path);
+        break;
+      case ValueKind::Vec3:
+        ReadFloats(v, 3, &static_cast<Vec3*>(addr)->x, ctx, path);
+        break;
+      case ValueKind::Vec4:
+        ReadFloats(v, 4, &static_cast<Vec4*>(addr)->x, ctx, path);
+        break;
+      case ValueKind::Quat:
+        *static_cast<Quat*>(addr) = Euler(ReadVec3(v, ctx, path));
+        break;
+      case ValueKind::Color:
+        *static_cast<Color*>(addr) = ReadColor(v, ctx, path);
+        break;
+      case ValueKind::Enum:
+        ReadEnum(t, addr, v, ctx, path);
+        break;
       case ValueKind::ObjectRef:
-      case ValueKind::ComponentRef: ReadReference(t, addr, v, ctx, base, path, owner, fieldIndex); break;
+      case ValueKind::ComponentRef:
+        ReadReference(t, addr, v, ctx, base, path, owner, fieldIndex);
+        break;
       case ValueKind::Asset: {
         if (v.is_null()) {
           t.assetSet(addr, nullptr);
@@ -493,7 +565,8 @@ class Loader {
         t.resize(addr, 0);
         t.resize(addr, v.size());
         for (size_t i = 0; i < v.size(); ++i)
-          ReadValue(*t.element, t.at(addr, i), v[i], ctx, base, Pointer(path, i), owner, fieldIndex);
+          ReadValue(*t.element, t.at(addr, i), v[i], ctx, base, Pointer(path, i), owner,
+                    fieldIndex);
         break;
       case ValueKind::Record: {
         expect(v.is_object(), "an object");
@@ -501,7 +574,8 @@ class Loader {
         for (auto it = v.begin(); it != v.end(); ++it) {
           const FieldInfo* f = record.FindField(it.key());
           if (!f) Fail(ctx, Pointer(path, it.key()), UnknownField(record, it.key()));
-          ReadValue(*f->type, f->address(addr), it.value(), ctx, base, Pointer(path, it.key()), owner, fieldIndex);
+          ReadValue(*f->type, f->address(addr), it.value(), ctx, base, Pointer(path, it.key()),
+                    owner, fieldIndex);
         }
         break;
       }
@@ -514,19 +588,24 @@ class Loader {
       std::string s = v.get<std::string>();
       bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
                 s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
-      if (!ok) Fail(ctx, path, "expected a colour as \"#rrggbb\" or \"#rrggbbaa\", got " + Describe(v));
-      auto byte = [&](size_t at) { return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f; };
+      if (!ok)
+        Fail(ctx, path, "expected a colour as \"#rrggbb\" or \"#rrggbbaa\", got " + Describe(v));
+      auto byte = [&](size_t at) {
+        return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f;
+      };
       c = {byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.0f};
       return c;
     }
     if (!v.is_array() || (v.size() != 3 && v.size() != 4))
-      Fail(ctx, path, "expected a colour as [r, g, b], [r, g, b, a] or \"#rrggbb\", got " + Describe(v));
+      Fail(ctx, path,
+           "expected a colour as [r, g, b], [r, g, b, a] or \"#rrggbb\", got " + Describe(v));
     float rgba[4] = {1, 1, 1, 1};
     ReadFloats(v, static_cast<int>(v.size()), rgba, ctx, path);
     return {rgba[0], rgba[1], rgba[2], rgba[3]};
   }
 
-  void ReadEnum(const ValueType& t, void* addr, const Json& v, const Context& ctx, const std::string& path) {
+  void ReadEnum(const ValueType& t, void* addr, const Json& v, const Context& ctx,
+                const std::string& path) {
     int value = 0;
     if (v.is_string() && t.enumInfo && t.enumInfo->ValueOf(v.get<std::string>(), value)) {
       t.enumSet(addr, value);
@@ -539,11 +618,14 @@ class Loader {
     std::string names;
     if (t.enumInfo)
       for (const auto& [n, _] : t.enumInfo->values) names += (names.empty() ? "" : ", ") + n;
-    Fail(ctx, path, "expected one of: " + (names.empty() ? std::string("a whole number") : names) + "; got " + Describe(v));
+    Fail(ctx, path,
+         "expected one of: " + (names.empty() ? std::string("a whole number") : names) + "; got " +
+             Describe(v));
   }
 
-  void ReadReference(const ValueType& t, void* addr, const Json& v, const Context& ctx, GameObject* base,
-                     const std::string& path, Component* owner, size_t fieldIndex) {
+  void ReadReference(const ValueType& t, void* addr, const Json& v, const Context& ctx,
+                     GameObject* base, const std::string& path, Component* owner,
+                     size_t fieldIndex) {
     if (v.is_null()) {
       t.refSet(addr, nullptr);
       return;
@@ -554,12 +636,17 @@ class Loader {
       return;
     }
     if (!v.is_string() || v.get<std::string>().empty())
-      Fail(ctx, path, "expected a reference: an object path (\"/A/B\", \"./Child\", \"../Sibling\"), {\"prefab\": file} or null; got " + Describe(v));
+      Fail(ctx, path,
+           "expected a reference: an object path (\"/A/B\", \"./Child\", \"../Sibling\"), "
+           "{\"prefab\": file} or null; got " +
+               Describe(v));
     if (!base) Fail(ctx, path, "object references are not allowed here");
-    pending_.push_back(PendingRef{ctx, base, &t, addr, v.get<std::string>(), path, owner, fieldIndex});
+    pending_.push_back(
+        PendingRef{ctx, base, &t, addr, v.get<std::string>(), path, owner, fieldIndex});
   }
 
-  Object* PickTarget(const ValueType& t, GameObject& object, const Context& ctx, const std::string& path) {
+  Object* PickTarget(const ValueType& t, GameObject& object, const Context& ctx,
+                     const std::string& path) {
     if (t.kind == ValueKind::ObjectRef) return &object;
     const TypeInfo& want = t.targetType();
     for (Component* c : object.components())
@@ -585,8 +672,10 @@ class Loader {
     for (const PendingRef& p : pending_) {
       GameObject* target = Resolve(p);
       if (!target)
-        Fail(p.ctx, p.jsonPath, "the reference \"" + p.path + "\" leads nowhere (from " + p.base->path() +
-                                    (p.ctx.fileRoot ? ", inside prefab " + p.ctx.fileRoot->name : std::string()) + ")");
+        Fail(p.ctx, p.jsonPath,
+             "the reference \"" + p.path + "\" leads nowhere (from " + p.base->path() +
+                 (p.ctx.fileRoot ? ", inside prefab " + p.ctx.fileRoot->name : std::string()) +
+                 ")");
       p.type->refSet(p.address, PickTarget(*p.type, *target, p.ctx, p.jsonPath));
     }
     pending_.clear();
@@ -596,7 +685,8 @@ class Loader {
     for (const auto& [c, origin] : componentOrigins_) {
       std::string problem = c->Validate();
       if (!problem.empty())
-        throw SceneError(origin.file, origin.jsonPath, c->type().name + " on " + c->gameObject().path() + ": " + problem);
+        throw SceneError(origin.file, origin.jsonPath,
+                         c->type().name + " on " + c->gameObject().path() + ": " + problem);
     }
   }
 

@@ -10,8 +10,9 @@ namespace engine {
 
 struct SourceFile {
   bool ok = false;
-  std::string text;   // the whole file when ok
-  std::string error;  // otherwise: "cannot open it: No such file or directory", "not a regular file", ...
+  std::string text;  // the whole file when ok
+  std::string
+      error;  // otherwise: "cannot open it: No such file or directory", "not a regular file", ...
 };
 
 // Scenes and prefabs: the factory is about 13 KB, so 64 MiB leaves room for any hand-made or

@@ -7,7 +7,9 @@ namespace engine {
 using Json = nlohmann::ordered_json;
 
 namespace {
-Json Vec3Json(Vec3 v) { return Json::array({v.x, v.y, v.z}); }
+Json Vec3Json(Vec3 v) {
+  return Json::array({v.x, v.y, v.z});
+}
 
 Json ComponentJson(const Component& c) {
   Json out;
@@ -38,8 +40,7 @@ void DumpObject(const GameObject& o, Json& list) {
   }
   j["components"] = std::move(comps);
   list.push_back(std::move(j));
-  for (const Transform* child : t.children())
-    DumpObject(child->gameObject(), list);
+  for (const Transform* child : t.children()) DumpObject(child->gameObject(), list);
 }
 }  // namespace
 
@@ -50,8 +51,10 @@ Json DumpState(const Engine& engine) {
   out["frame"] = time.frameCount;
   Json prefs = Json::object();
   for (const auto& [key, value] : engine.prefs().values()) {
-    if (value.type == PrefValue::Type::Int) prefs[key] = {{"type", "int"}, {"value", value.i}};
-    else prefs[key] = {{"type", "float"}, {"value", value.f}};
+    if (value.type == PrefValue::Type::Int)
+      prefs[key] = {{"type", "int"}, {"value", value.i}};
+    else
+      prefs[key] = {{"type", "float"}, {"value", value.f}};
   }
   out["prefs"] = std::move(prefs);
   Json stats = Json::object();

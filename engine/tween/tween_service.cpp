@@ -46,7 +46,7 @@ enum Flag : uint16_t {
   kEulerEnd = 64,    // RotateShortest: `to` holds Euler degrees until the start
   kHotSetter = 128,  // Value: the setter lives in the record, after the values
   kCustomEaseParam = 256,
-  kField = 512,  // Value: a pointer to the field lives in the record, after the values
+  kField = 512,          // Value: a pointer to the field lives in the record, after the values
   kNarrowSetter = 1024,  // Value: the hot setter's copy takes at most 8 bytes
 };
 
@@ -117,7 +117,7 @@ struct TweenService::Cold {
   TweenGetter getter;
   TweenSetter setter;  // values whose setter is not hot
   float easeParam = 0;
-  uint32_t activeIndex = 0;  // while running: its index in active_ (and the batch arrays)
+  uint32_t activeIndex = 0;     // while running: its index in active_ (and the batch arrays)
   PathStorage* path = nullptr;  // path tweens: from their start to the sweep after their end
 };
 
@@ -599,8 +599,9 @@ void TweenService::AdvanceTweens(float dt) {
   for (size_t i = 0; i < count;) {
     const uint8_t lane = lanes_[i];
     if (lane != kGeneralLane) {
-      const size_t next = Pass::kRuns[(lane & (kLaneKinds - 1)) - 1][static_cast<size_t>(
-          eases_[i])](*this, i, count, cache);
+      const size_t next =
+          Pass::kRuns[(lane & (kLaneKinds - 1)) - 1][static_cast<size_t>(eases_[i])](*this, i,
+                                                                                     count, cache);
       if (next != i) {
         i = next;
         continue;

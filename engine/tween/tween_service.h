@@ -212,7 +212,7 @@ class TweenService final : public Service {
 
   std::vector<std::unique_ptr<Chunk>> chunks_;
   std::vector<std::unique_ptr<PathStorage>> paths_;  // every path storage built so far
-  std::vector<PathStorage*> freePaths_;               // of those, the ones no tween holds
+  std::vector<PathStorage*> freePaths_;              // of those, the ones no tween holds
   std::vector<uint32_t> active_;  // slots in start order, ended ones until the next sweep
   // Per entry of active_: its lane (0: the record's general path; else a batched float lane
   // whose running tween's data is copied at the same index of the arrays after it).
@@ -221,10 +221,10 @@ class TweenService final : public Service {
   std::vector<double> starts_;
   std::vector<BatchCurve> curves_;
   std::vector<HandleId> targets_;
-  std::vector<float*> fields_;         // field lanes
-  std::vector<uint8_t> setterTypes_;   // setter lanes: index in setterInvokes_
-  std::vector<NarrowSetter> narrow_;   // setters of up to 8 bytes
-  std::vector<WideSetter> wide_;       // larger ones
+  std::vector<float*> fields_;        // field lanes
+  std::vector<uint8_t> setterTypes_;  // setter lanes: index in setterInvokes_
+  std::vector<NarrowSetter> narrow_;  // setters of up to 8 bytes
+  std::vector<WideSetter> wide_;      // larger ones
   template <class F>
   void ForEachBatchArray(F f) {
     f(lanes_), f(eases_), f(starts_), f(curves_), f(targets_), f(fields_), f(setterTypes_),

@@ -21,7 +21,8 @@ Vec2 ScreenSize(const Engine& engine) {
 void CollectGraphics(const Transform& t, std::vector<Graphic*>& out) {
   if (!t.gameObject().activeInHierarchy()) return;
   for (Component* c : t.gameObject().components())
-    if (Graphic* g = ComponentCast<Graphic>(c); g && !c->destroyPending() && g->isActiveAndEnabled())
+    if (Graphic* g = ComponentCast<Graphic>(c);
+        g && !c->destroyPending() && g->isActiveAndEnabled())
       out.push_back(g);
   for (const Transform* child : t.children()) CollectGraphics(*child, out);
 }

@@ -110,7 +110,8 @@ void EventSystem::SampleInput() {
 // room from frame to frame.
 const std::vector<FloatingJoystick*>& EventSystem::Joysticks() {
   joysticks_.clear();
-  engine().ForEachObjectOfType<FloatingJoystick>([this](FloatingJoystick& j) { joysticks_.push_back(&j); });
+  engine().ForEachObjectOfType<FloatingJoystick>(
+      [this](FloatingJoystick& j) { joysticks_.push_back(&j); });
   return joysticks_;
 }
 

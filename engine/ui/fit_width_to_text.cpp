@@ -11,7 +11,8 @@ namespace {
 
 // Code points of UTF-8 text (continuation bytes not counted).
 size_t CharacterCount(const std::string& s) {
-  return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+  return static_cast<size_t>(
+      std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
 }  // namespace
@@ -35,7 +36,8 @@ void FitWidthToText::LateUpdate() {
 
 std::string FitWidthToText::Validate() const {
   if (!GetComponent<RectTransform>()) return "FitWidthToText needs a RectTransform on its object";
-  if (!(padding >= 0 && minWidth >= 0 && maxWidth >= minWidth)) return "need padding, minWidth >= 0 and maxWidth >= minWidth";
+  if (!(padding >= 0 && minWidth >= 0 && maxWidth >= minWidth))
+    return "need padding, minWidth >= 0 and maxWidth >= minWidth";
   return {};
 }
 

@@ -18,7 +18,7 @@ class FitWidthToText final : public Component {
   static constexpr float kEstimatedAdvance = 0.62f;
 
   Ref<Text> text;
-  float padding = 0;    // canvas units beside the text (icons, margins)
+  float padding = 0;  // canvas units beside the text (icons, margins)
   float minWidth = 0;
   float maxWidth = 1e6f;
 

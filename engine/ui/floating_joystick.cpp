@@ -44,8 +44,8 @@ Vec2 FloatingJoystick::Shape(Vec2 raw) const {
 }
 
 Vec2 FloatingJoystick::Direction() const {
-  // A joystick that is not on screen cannot be pushed: keys and scripts steer only through a live one
-  // (the game shows it when the level starts).
+  // A joystick that is not on screen cannot be pushed: keys and scripts steer only through a live
+  // one (the game shows it when the level starts).
   if (!isActiveAndEnabled()) return {0, 0};
   if (scripted_) return Shape(scriptedRaw_);
   Vec2 keys{0, 0};

@@ -92,12 +92,16 @@ void RectTransform::SyncPositionIn(const Rect& parent) {
 
 // Ancestors first: the root canvas is placed, then each element from the top down.
 void RectTransform::SyncChain(Transform& t) {
-  if (Canvas* canvas = RootCanvasOn(t.gameObject())) canvas->PlaceOnScreen();
-  else if (Transform* p = t.parent()) SyncChain(*p);
+  if (Canvas* canvas = RootCanvasOn(t.gameObject()))
+    canvas->PlaceOnScreen();
+  else if (Transform* p = t.parent())
+    SyncChain(*p);
   if (RectTransform* r = t.gameObject().GetComponent<RectTransform>()) r->SyncPosition();
 }
 
-void RectTransform::SyncLayout() { SyncChain(transform()); }
+void RectTransform::SyncLayout() {
+  SyncChain(transform());
+}
 
 // The walk hands each level its parent's rect, so that no element looks up its ancestors. Below
 // an object with a Canvas no canvas is a root one, which is all that `insideCanvas` tracks.

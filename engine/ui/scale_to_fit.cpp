@@ -42,12 +42,14 @@ void ScaleToFit::Fit() {
   const float scale = FitScale();
   Transform& t = transform();
   const Vec3 current = t.localScale();
-  if (current.x != scale || current.y != scale || current.z != 1) t.SetLocalScale(Vec3(scale, scale, 1));
+  if (current.x != scale || current.y != scale || current.z != 1)
+    t.SetLocalScale(Vec3(scale, scale, 1));
 }
 
 std::string ScaleToFit::Validate() const {
   if (!(margin >= 0)) return "margin must not be negative";
-  if (!(minScale > 0 && minScale <= maxScale)) return "minScale must be positive and at most maxScale";
+  if (!(minScale > 0 && minScale <= maxScale))
+    return "minScale must be positive and at most maxScale";
   return {};
 }
 

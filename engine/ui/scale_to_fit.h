@@ -13,8 +13,8 @@ namespace engine {
 
 class ScaleToFit final : public Component {
  public:
-  float margin = 24;    // parent units kept free on every side
-  float maxScale = 1;   // the scale when the rect fits as it is
+  float margin = 24;       // parent units kept free on every side
+  float maxScale = 1;      // the scale when the rect fits as it is
   float minScale = 0.25f;  // below this the element is left at it (and overflows)
 
   // The scale the rect needs now (before any is applied).

@@ -5,7 +5,8 @@ namespace engine {
 
 std::string Text::Validate() const {
   if (fontSize <= 0) return "fontSize must be positive";
-  if (!(minFontSize >= 0 && minFontSize <= fontSize)) return "minFontSize must lie in [0, fontSize]";
+  if (!(minFontSize >= 0 && minFontSize <= fontSize))
+    return "minFontSize must lie in [0, fontSize]";
   return {};
 }
 
@@ -16,8 +17,12 @@ Text::WidthMeasure& Measure() {
 }
 }  // namespace
 
-void Text::SetWidthMeasure(WidthMeasure measure) { Measure() = std::move(measure); }
-const Text::WidthMeasure& Text::widthMeasure() { return Measure(); }
+void Text::SetWidthMeasure(WidthMeasure measure) {
+  Measure() = std::move(measure);
+}
+const Text::WidthMeasure& Text::widthMeasure() {
+  return Measure();
+}
 
 FL_REGISTER_COMPONENT(Text)
 

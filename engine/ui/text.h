@@ -45,7 +45,8 @@ class Text final : public Graphic {
   static void SetWidthMeasure(WidthMeasure measure);
   static const WidthMeasure& widthMeasure();
 
-  FL_COMPONENT(Text, Graphic, FL_FIELDS(text, fontSize, alignment, bestFit, minFontSize, font), FL_OPS())
+  FL_COMPONENT(Text, Graphic, FL_FIELDS(text, fontSize, alignment, bestFit, minFontSize, font),
+               FL_OPS())
 };
 
 }  // namespace engine

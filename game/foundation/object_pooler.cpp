@@ -71,8 +71,8 @@ std::string ObjectPooler::Validate() const {
       return engine::Str("itemsToPool[", i, "].objectToPool is not set");
     // Every copy is built at once when the scene starts: a wrong number must not take minutes.
     if (itemsToPool[i].amountToPool < 0 || itemsToPool[i].amountToPool > kMaxAmountToPool)
-      return engine::Str("itemsToPool[", i, "].amountToPool must be 0..", kMaxAmountToPool, ", not ",
-                         itemsToPool[i].amountToPool);
+      return engine::Str("itemsToPool[", i, "].amountToPool must be 0..", kMaxAmountToPool,
+                         ", not ", itemsToPool[i].amountToPool);
   }
   if (!itemsToPool.empty() && !spawnTransform) return "spawnTransform is not set";
   return {};

@@ -1,13 +1,12 @@
 // PlayerTriggerController's money payment: while the player stands in a purchase zone, one note
 // of 10 money per frame flies from his pocket into the zone, from 0.5 s after he entered.
-#include "game/player/player_trigger_controller.h"
-
 #include <algorithm>
 
 #include "engine/core/engine.h"
 #include "engine/media/haptics.h"
 #include "engine/tween/transform_tweens.h"
 #include "game/foundation/progress_keys.h"
+#include "game/player/player_trigger_controller.h"
 #include "game/player/sprite_controller.h"
 #include "game/player/zone_payment.h"
 #include "game/ui/sound_cue.h"

@@ -17,7 +17,9 @@ constexpr float kRadToDeg = 57.29577951308232f;
 
 }  // namespace
 
-void PlayerController::Awake() { instance = this; }
+void PlayerController::Awake() {
+  instance = this;
+}
 
 void PlayerController::Start() {
   engine().time().targetFrameRate = kTargetFrameRate;
@@ -59,7 +61,8 @@ void PlayerController::Stand() {
 
 void PlayerController::Turn(float angleDegrees, float dt) {
   const engine::Quat target = engine::Euler({0, angleDegrees, 0});
-  transform().SetRotation(engine::Slerp(transform().rotation(), target, std::clamp(_rotSpeed * dt, 0.0f, 1.0f)));
+  transform().SetRotation(
+      engine::Slerp(transform().rotation(), target, std::clamp(_rotSpeed * dt, 0.0f, 1.0f)));
 }
 
 FL_REGISTER_COMPONENT(PlayerController)

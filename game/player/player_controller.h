@@ -34,7 +34,8 @@ class PlayerController : public engine::Component {
   float currentBlend() const { return blend; }
 
   FL_COMPONENT(PlayerController, engine::Component,
-               FL_FIELDS(joysticklimit, _moveSpeed, _rotSpeed, lerpSpeed, floatingJoystick, rb, _anima, blend),
+               FL_FIELDS(joysticklimit, _moveSpeed, _rotSpeed, lerpSpeed, floatingJoystick, rb,
+                         _anima, blend),
                FL_OPS())
 
  private:

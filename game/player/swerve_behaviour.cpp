@@ -32,7 +32,8 @@ void SwerveBehaviour::Hold(engine::Vec2 pointer, float screenWidth) {
   rectDynamic->transform().SetPosition({pointer.x, 0, 0});
   const float drag = rectDynamic->GetAnchoredPosition().x - rectZero->GetAnchoredPosition().x;
   rangeX = SwerveFactor * (drag / screenWidth);
-  PlayerTransform->SetLocalPosition({std::max(-SwerveRange, std::min(startX + rangeX, SwerveRange)), 0, 0});
+  PlayerTransform->SetLocalPosition(
+      {std::max(-SwerveRange, std::min(startX + rangeX, SwerveRange)), 0, 0});
 }
 
 void SwerveBehaviour::Release() {

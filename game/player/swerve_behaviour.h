@@ -21,7 +21,8 @@ class SwerveBehaviour : public engine::Component {
   void Update() override;
 
   FL_COMPONENT(SwerveBehaviour, engine::Component,
-               FL_FIELDS(PlayerTransform, SwerveFactor, SwerveRange, rectZero, rectDynamic, startX, rangeX),
+               FL_FIELDS(PlayerTransform, SwerveFactor, SwerveRange, rectZero, rectDynamic, startX,
+                         rangeX),
                FL_OPS())
 
  private:

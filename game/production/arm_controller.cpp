@@ -33,7 +33,9 @@ constexpr float kPieceJumpSeconds = 0.5f;
 
 // The helpers' stock point hangs under the pile as an untagged child; only tagged children are
 // items, so the arm never carries the point away.
-bool IsItem(const engine::Transform& child) { return !child.gameObject().tag.empty(); }
+bool IsItem(const engine::Transform& child) {
+  return !child.gameObject().tag.empty();
+}
 
 engine::Transform* TopItem(const engine::Transform& pile) {
   for (int i = pile.childCount() - 1; i >= 0; --i)
@@ -51,7 +53,8 @@ void ArmController::Awake() {
 void ArmController::Update() {
   switch (armState) {
     case ArmState::Idle:
-      if (TopItem(armUnloading->transform()) && !armUnloading->playerInArea && !armUnloading->helperInArea)
+      if (TopItem(armUnloading->transform()) && !armUnloading->playerInArea &&
+          !armUnloading->helperInArea)
         armState = ArmState::MovingToTarget;
       break;
     case ArmState::MovingToTarget:
@@ -121,7 +124,8 @@ engine::Sequence ArmController::MovingToTarget() {
 }
 
 engine::Sequence ArmController::MovingToConveor() {
-  const std::array<engine::Vec3, 3> path{RigTarget->position(), RefPoint->position(), conveyorPoint->position()};
+  const std::array<engine::Vec3, 3> path{RigTarget->position(), RefPoint->position(),
+                                         conveyorPoint->position()};
   co_await engine::WaitForCompletion(engine::tween::Path(*RigTarget, path, kMoveSeconds));
   armHeadAnimator->SetTrigger("Push");
   co_await engine::WaitSeconds(kHeadSeconds);
@@ -192,21 +196,25 @@ void ArmController::ArriveInBasket(engine::Transform& piece) {
 }
 
 void ArmController::MovingToIdle() {
-  const std::array<engine::Vec3, 3> path{RigTarget->position(), RefPoint->position(), idlePoint->position()};
+  const std::array<engine::Vec3, 3> path{RigTarget->position(), RefPoint->position(),
+                                         idlePoint->position()};
   arm::ReturnToRest(*this, path, kMoveSeconds);
 }
 
 std::string ArmController::Validate() const {
   if (!RigTarget || transform().GetChild(0) != RigTarget.get())
-    return "RigTarget must be child 0 of the arm's object (the hand's target, holding the item in hand)";
+    return "RigTarget must be child 0 of the arm's object (the hand's target, holding the item in "
+           "hand)";
   if (!RefPoint || !conveyorPoint || !idlePoint || !cuttingPoint)
     return "RefPoint, conveyorPoint, idlePoint and cuttingPoint must all name the arm's points";
   if (!armUnloading) return "armUnloading must name the Unloading area whose pile this arm serves";
-  if (!armHeadAnimator || !conveyorbant) return "armHeadAnimator and conveyorbant must name the head's and the belt's Animators";
+  if (!armHeadAnimator || !conveyorbant)
+    return "armHeadAnimator and conveyorbant must name the head's and the belt's Animators";
   if (!bateryscript) return "bateryscript must name the Batery that powers this arm";
   if (!basket || !basket->GetComponent<Basket>()) return "basket must name an object with a Basket";
   if (!SlicedObjPool) return "SlicedObjPool must name the sliced-piece pool";
-  if (!kesmeparticle || !kesmeparticle2) return "kesmeparticle and kesmeparticle2 must name the cut's ParticleSystems";
+  if (!kesmeparticle || !kesmeparticle2)
+    return "kesmeparticle and kesmeparticle2 must name the cut's ParticleSystems";
   return {};
 }
 

@@ -28,19 +28,19 @@ class ArmController : public engine::Component {
   // Invoked by ChangeState when the state changes; the arm adds its own OnArmStateChange at
   // creation. Not scene data.
   std::vector<std::function<void()>> StateChangeEvent;
-  engine::Ref<engine::Transform> Stock;      // only getTarget reads it
-  engine::Ref<engine::Transform> RigTarget;  // child 0 of the arm; an item in hand is its child
-  engine::Ref<engine::Transform> RefPoint;   // via point to the conveyor and back to rest
-  ArmState armState = ArmState::None;        // scene data at start: Idle for a working arm
-  engine::Ref<Unloading> armUnloading;       // its transform is the pile; the last item is the top
-  engine::Ref<engine::Transform> currentObj; // the item of the current cycle
+  engine::Ref<engine::Transform> Stock;       // only getTarget reads it
+  engine::Ref<engine::Transform> RigTarget;   // child 0 of the arm; an item in hand is its child
+  engine::Ref<engine::Transform> RefPoint;    // via point to the conveyor and back to rest
+  ArmState armState = ArmState::None;         // scene data at start: Idle for a working arm
+  engine::Ref<Unloading> armUnloading;        // its transform is the pile; the last item is the top
+  engine::Ref<engine::Transform> currentObj;  // the item of the current cycle
   engine::Ref<engine::Animator> armHeadAnimator;  // triggers "Pull", "Push", "Cut", "Idle"
   engine::Ref<engine::Animator> conveyorbant;     // trigger "isConveyor"
   engine::Ref<engine::Transform> conveyorPoint;
   engine::Ref<engine::Transform> idlePoint;
   engine::Ref<engine::Transform> cuttingPoint;
   engine::Ref<Batery> bateryscript;
-  engine::Ref<engine::GameObject> basket;    // carries a Basket; the pieces become its children
+  engine::Ref<engine::GameObject> basket;  // carries a Basket; the pieces become its children
   // Sliced-piece pool: rows 0 wood, 1 iron, 2 diamond. Its object stands at the conveyor's
   // outlet with its -Z axis along the belt towards the basket.
   engine::Ref<ObjectPooler> SlicedObjPool;
@@ -62,9 +62,9 @@ class ArmController : public engine::Component {
   std::string Validate() const override;
 
   FL_COMPONENT(ArmController, engine::Component,
-               FL_FIELDS(Stock, RigTarget, RefPoint, armState, armUnloading, currentObj, armHeadAnimator,
-                         conveyorbant, conveyorPoint, idlePoint, cuttingPoint, bateryscript, basket,
-                         SlicedObjPool, kesmeparticle, kesmeparticle2),
+               FL_FIELDS(Stock, RigTarget, RefPoint, armState, armUnloading, currentObj,
+                         armHeadAnimator, conveyorbant, conveyorPoint, idlePoint, cuttingPoint,
+                         bateryscript, basket, SlicedObjPool, kesmeparticle, kesmeparticle2),
                FL_OPS(MovingToIdle))
 
  private:

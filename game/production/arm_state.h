@@ -23,7 +23,7 @@ enum class ArmState : int32_t {
   Cutting = 11,
   Wait = 12,  // a sequence or tween runs and writes the next state when it ends
 };
-FL_ENUM(ArmState, None, Idle, MovingToTarget, MovingToConveyor, MovingToIdle, CollectBegin, Collecting,
-        CollectEnd, Transport, Drop, GoingToIdle, Cutting, Wait)
+FL_ENUM(ArmState, None, Idle, MovingToTarget, MovingToConveyor, MovingToIdle, CollectBegin,
+        Collecting, CollectEnd, Transport, Drop, GoingToIdle, Cutting, Wait)
 
 }  // namespace game

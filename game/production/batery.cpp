@@ -21,7 +21,8 @@ void Batery::Start() {
   maxCharge = maximum;
   batery = &transform().GetChild(level)->gameObject();
   batery->SetActive(true);
-  energy = batery->transform().GetChild(kIndicatorChild)->gameObject().GetComponent<engine::Animator>();
+  energy =
+      batery->transform().GetChild(kIndicatorChild)->gameObject().GetComponent<engine::Animator>();
 }
 
 void Batery::Update() {
@@ -53,7 +54,8 @@ std::string Batery::Validate() const {
     if (!model) return "a battery needs its three models as children 0, 1 and 2";
     const engine::Transform* indicator = model->GetChild(kIndicatorChild);
     if (!indicator || !indicator->gameObject().GetComponent<engine::Animator>())
-      return "battery model " + std::to_string(level) + " needs the indicator's Animator on its child 0";
+      return "battery model " + std::to_string(level) +
+             " needs the indicator's Animator on its child 0";
     if (!model->GetChild(kBarChild))
       return "battery model " + std::to_string(level) + " needs its charge bar as child 5";
   }

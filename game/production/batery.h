@@ -25,8 +25,8 @@ class Batery : public engine::Component {
 
   std::string Validate() const override;
 
-  FL_COMPONENT(Batery, engine::Component, FL_FIELDS(batteryIsFull, energy, bateryCharge, maxCharge, batery),
-               FL_OPS())
+  FL_COMPONENT(Batery, engine::Component,
+               FL_FIELDS(batteryIsFull, energy, bateryCharge, maxCharge, batery), FL_OPS())
 
   // Children 0-2 are the models of levels 0-2; in each model child 0 carries the indicator and
   // child 5 is the charge bar, whose local Y scale shows charge / maximum.

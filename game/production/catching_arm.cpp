@@ -39,7 +39,8 @@ void arm::Catch() {
   caught.SetParent(&Dedector->transform(), true);
   caught.SetLocalPosition({0, 0, 0});
   CatchedObj->tag = kCaughtTag;
-  if (PlayerTriggerController* carrier = PlayerTriggerController::Instance()) carrier->UnStackCount -= 1;
+  if (PlayerTriggerController* carrier = PlayerTriggerController::Instance())
+    carrier->UnStackCount -= 1;
   DedectorScript->isCatched = false;
 }
 

@@ -13,9 +13,11 @@ namespace game {
 
 class arm : public engine::Component {
  public:
-  engine::Ref<engine::Animator> Arm;       // found before the first frame: bool "isLoaded", trigger "isCatch"
-  engine::Ref<engine::GameObject> Stock;   // its children are the items to catch; the last goes first
-  engine::Ref<engine::GameObject> Dedector;  // the catcher's object
+  engine::Ref<engine::Animator>
+      Arm;  // found before the first frame: bool "isLoaded", trigger "isCatch"
+  engine::Ref<engine::GameObject>
+      Stock;  // its children are the items to catch; the last goes first
+  engine::Ref<engine::GameObject> Dedector;    // the catcher's object
   engine::Ref<game::Dedector> DedectorScript;  // found before the first frame
 
   void Start() override;
@@ -23,7 +25,8 @@ class arm : public engine::Component {
   // Bound to an animation event of the catching arm.
   void Leaving();
 
-  FL_COMPONENT(arm, engine::Component, FL_FIELDS(Arm, Stock, Dedector, DedectorScript, CatchedObj), FL_OPS(Leaving))
+  FL_COMPONENT(arm, engine::Component, FL_FIELDS(Arm, Stock, Dedector, DedectorScript, CatchedObj),
+               FL_OPS(Leaving))
 
  private:
   void Catch();

@@ -15,18 +15,22 @@ inline constexpr float kArrival = 0.03f;    // once, when the player has been pl
 inline constexpr float kTrickle = 0.0005f;  // every frame while placed and not full
 inline constexpr float kTap = 0.02f;        // every tap while placed and not full
 
-inline constexpr float kDwellSeconds = 1;    // in the volume before the player is placed
-inline constexpr float kHoldLimit = 0.95f;   // the player's joysticklimit while placed
-inline constexpr float kGlideSeconds = 0.5f; // the move onto the charging spot
-inline constexpr float kBarSeconds = 1;      // each frame's bar tween: the bar lags about 1 s
+inline constexpr float kDwellSeconds = 1;     // in the volume before the player is placed
+inline constexpr float kHoldLimit = 0.95f;    // the player's joysticklimit while placed
+inline constexpr float kGlideSeconds = 0.5f;  // the move onto the charging spot
+inline constexpr float kBarSeconds = 1;       // each frame's bar tween: the bar lags about 1 s
 
 // Stored level 0, 1, 2 gives maximum 1, 2, 4; any other level 0 (the owner then stops set-up).
 constexpr float MaxChargeForLevel(int level) {
   switch (level) {
-    case 0: return 1;
-    case 1: return 2;
-    case 2: return 4;
-    default: return 0;
+    case 0:
+      return 1;
+    case 1:
+      return 2;
+    case 2:
+      return 4;
+    default:
+      return 0;
   }
 }
 

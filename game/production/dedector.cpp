@@ -10,7 +10,8 @@ namespace game {
 
 // A catcher that still holds what it caught last ignores further items.
 void Dedector::OnTriggerEnter(engine::Collider& other) {
-  if (other.gameObject().CompareTag(items::kWood) && transform().childCount() == 0) isCatched = true;
+  if (other.gameObject().CompareTag(items::kWood) && transform().childCount() == 0)
+    isCatched = true;
 }
 
 FL_REGISTER_COMPONENT(Dedector)

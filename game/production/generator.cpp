@@ -86,7 +86,8 @@ void Generator::OnTriggerExit(engine::Collider&) {
 }
 
 std::string Generator::Validate() const {
-  if (!BatteryTwoLevelsUp(transform())) return "a generator sits two levels below its Batery (its parent's parent)";
+  if (!BatteryTwoLevelsUp(transform()))
+    return "a generator sits two levels below its Batery (its parent's parent)";
   return {};
 }
 

@@ -20,14 +20,14 @@ class Generator : public engine::Component {
  public:
   engine::Ref<Batery> bateryScript;  // found before the first frame: on the parent's parent
   bool isCanCharge = false;          // from the player's entry until any collider leaves
-  engine::Ref<engine::Animator> playerAnimator;      // bool "chargingarea", state "KolCevirme"
-  engine::Ref<engine::Animator> genarotorAnimator;   // own animator, state "Generator"
-  engine::Ref<PlayerController> playerController;    // its joysticklimit holds the player here
+  engine::Ref<engine::Animator> playerAnimator;     // bool "chargingarea", state "KolCevirme"
+  engine::Ref<engine::Animator> genarotorAnimator;  // own animator, state "Generator"
+  engine::Ref<PlayerController> playerController;   // its joysticklimit holds the player here
   engine::Ref<engine::Transform> Player;
-  engine::Ref<engine::Transform> point;              // where the player stands while charging
-  engine::Ref<engine::Image> FillImage;              // the dwell's progress, 0..1
-  engine::Ref<engine::Transform> taptapimage;        // the tap hint; may be empty
-  engine::Ref<engine::GameObject> tapfeedback;       // shown while the player is placed
+  engine::Ref<engine::Transform> point;         // where the player stands while charging
+  engine::Ref<engine::Image> FillImage;         // the dwell's progress, 0..1
+  engine::Ref<engine::Transform> taptapimage;   // the tap hint; may be empty
+  engine::Ref<engine::GameObject> tapfeedback;  // shown while the player is placed
   bool icerdeyim = false;  // the dwell has passed and the player has been placed
   float delayTimer = 0;    // dwell seconds since the last exit, summed from frame times
 
@@ -42,8 +42,9 @@ class Generator : public engine::Component {
   std::string Validate() const override;
 
   FL_COMPONENT(Generator, engine::Component,
-               FL_FIELDS(bateryScript, isCanCharge, playerAnimator, genarotorAnimator, playerController, Player,
-                         point, FillImage, taptapimage, tapfeedback, icerdeyim, delayTimer),
+               FL_FIELDS(bateryScript, isCanCharge, playerAnimator, genarotorAnimator,
+                         playerController, Player, point, FillImage, taptapimage, tapfeedback,
+                         icerdeyim, delayTimer),
                FL_OPS())
 
  private:

@@ -19,13 +19,13 @@ class PanelGenerator : public engine::Component {
  public:
   engine::Ref<PlayerController> playerController;  // its joysticklimit holds the player here
   engine::Ref<engine::Transform> Player;
-  engine::Ref<engine::Transform> point;            // where the player stands while charging
-  bool isCanCharge = false;                        // from the player's entry until any collider leaves
-  engine::Ref<engine::Animator> playerAnimator;    // bool "a", trigger "exitPanelArea"
+  engine::Ref<engine::Transform> point;  // where the player stands while charging
+  bool isCanCharge = false;              // from the player's entry until any collider leaves
+  engine::Ref<engine::Animator> playerAnimator;  // bool "a", trigger "exitPanelArea"
   engine::Ref<PanelPc> panelPcScript;
-  engine::Ref<engine::Image> FillImage;            // the dwell's progress, 0..1
-  engine::Ref<engine::Transform> taptapimage;      // the tap hint; may be empty
-  engine::Ref<engine::GameObject> tapfeedback;     // shown while the player is placed
+  engine::Ref<engine::Image> FillImage;         // the dwell's progress, 0..1
+  engine::Ref<engine::Transform> taptapimage;   // the tap hint; may be empty
+  engine::Ref<engine::GameObject> tapfeedback;  // shown while the player is placed
   bool icerdeyim = false;  // the dwell has passed and the player has been placed
   float delayTimer = 0;    // dwell seconds since the last exit, summed from frame times
 
@@ -39,8 +39,8 @@ class PanelGenerator : public engine::Component {
   std::string Validate() const override;
 
   FL_COMPONENT(PanelGenerator, engine::Component,
-               FL_FIELDS(playerController, Player, point, isCanCharge, playerAnimator, panelPcScript, FillImage,
-                         taptapimage, tapfeedback, icerdeyim, delayTimer),
+               FL_FIELDS(playerController, Player, point, isCanCharge, playerAnimator,
+                         panelPcScript, FillImage, taptapimage, tapfeedback, icerdeyim, delayTimer),
                FL_OPS())
 
  private:

@@ -58,8 +58,8 @@ std::string PanelPc::Validate() const {
     const engine::Transform* model = transform().GetChild(level + kFirstModelChild);
     if (!model) return "a panel computer needs its three models as children 1, 2 and 3";
     if (!model->GetChild(kBarChild))
-      return "panel model " + std::to_string(level) + " (child " + std::to_string(level + kFirstModelChild) +
-             ") needs its charge bar as child 2";
+      return "panel model " + std::to_string(level) + " (child " +
+             std::to_string(level + kFirstModelChild) + ") needs its charge bar as child 2";
   }
   return {};
 }

@@ -16,13 +16,13 @@ namespace game {
 
 class PanelPc : public engine::Component {
  public:
-  bool panelIsFull = false;  // charge >= maximum, recomputed every frame
-  float panelCharge = 0;     // 0 at start; no upper clamp
-  float maxCharge = 0;       // 1, 2 or 4 for levels 0, 1, 2
-  engine::Ref<engine::GameObject> panel;          // the active model
-  engine::Ref<engine::Animator> panelscreen;      // triggers "acil" (on) and "kapan" (off)
-  engine::Ref<engine::Animator> playerAnimator;   // trigger "exitPanelArea"
-  engine::Ref<engine::Transform> pcbattery;       // the bar: child 2 of the active model
+  bool panelIsFull = false;                      // charge >= maximum, recomputed every frame
+  float panelCharge = 0;                         // 0 at start; no upper clamp
+  float maxCharge = 0;                           // 1, 2 or 4 for levels 0, 1, 2
+  engine::Ref<engine::GameObject> panel;         // the active model
+  engine::Ref<engine::Animator> panelscreen;     // triggers "acil" (on) and "kapan" (off)
+  engine::Ref<engine::Animator> playerAnimator;  // trigger "exitPanelArea"
+  engine::Ref<engine::Transform> pcbattery;      // the bar: child 2 of the active model
 
   void Start() override;
   void Update() override;
@@ -30,7 +30,8 @@ class PanelPc : public engine::Component {
   std::string Validate() const override;
 
   FL_COMPONENT(PanelPc, engine::Component,
-               FL_FIELDS(panelIsFull, panelCharge, maxCharge, panel, panelscreen, playerAnimator, pcbattery),
+               FL_FIELDS(panelIsFull, panelCharge, maxCharge, panel, panelscreen, playerAnimator,
+                         pcbattery),
                FL_OPS())
 
   // Children 1-3 are the models of levels 0-2; child 2 of each model is its charge bar.

@@ -49,10 +49,14 @@ struct ButtonRow {
 };
 
 constexpr std::array<ButtonRow, 8> kButtons{{
-    {&EcoManager::set1BatteryDe, keys::kSet1.batteryPrice, SetLevelAtTop<keys::kSet1, &keys::SetKeys::batteryLvl>},
-    {&EcoManager::set2Battery2De, keys::kSet2.batteryPrice, SetLevelAtTop<keys::kSet2, &keys::SetKeys::batteryLvl>},
-    {&EcoManager::set1PcDe, keys::kSet1.pcPrice, SetLevelAtTop<keys::kSet1, &keys::SetKeys::panelLvl>},
-    {&EcoManager::set2PcDe, keys::kSet2.pcPrice, SetLevelAtTop<keys::kSet2, &keys::SetKeys::panelLvl>},
+    {&EcoManager::set1BatteryDe, keys::kSet1.batteryPrice,
+     SetLevelAtTop<keys::kSet1, &keys::SetKeys::batteryLvl>},
+    {&EcoManager::set2Battery2De, keys::kSet2.batteryPrice,
+     SetLevelAtTop<keys::kSet2, &keys::SetKeys::batteryLvl>},
+    {&EcoManager::set1PcDe, keys::kSet1.pcPrice,
+     SetLevelAtTop<keys::kSet1, &keys::SetKeys::panelLvl>},
+    {&EcoManager::set2PcDe, keys::kSet2.pcPrice,
+     SetLevelAtTop<keys::kSet2, &keys::SetKeys::panelLvl>},
     {&EcoManager::playercapacityDe, keys::kPlayerCapacityPrice, NoLimit},
     {&EcoManager::playerspeedDe, keys::kPlayerSpeedPrice, NoLimit},
     {&EcoManager::helpercapacityDe, keys::kHelperCapacityPrice, NoHelperHired},
@@ -89,10 +93,12 @@ struct LimitedPriceRow {
 constexpr std::array<LimitedPriceRow, 5> kLimitedPrices{{
     {&EcoManager::set1BatteryPrice, keys::kSet1.batteryPrice,
      SetLevelAtTop<keys::kSet1, &keys::SetKeys::batteryLvl>},
-    {&EcoManager::set1PcPrice, keys::kSet1.pcPrice, SetLevelAtTop<keys::kSet1, &keys::SetKeys::panelLvl>},
+    {&EcoManager::set1PcPrice, keys::kSet1.pcPrice,
+     SetLevelAtTop<keys::kSet1, &keys::SetKeys::panelLvl>},
     {&EcoManager::set2BatteryPrice, keys::kSet2.batteryPrice,
      SetLevelAtTop<keys::kSet2, &keys::SetKeys::batteryLvl>},
-    {&EcoManager::set2PcPrice, keys::kSet2.pcPrice, SetLevelAtTop<keys::kSet2, &keys::SetKeys::panelLvl>},
+    {&EcoManager::set2PcPrice, keys::kSet2.pcPrice,
+     SetLevelAtTop<keys::kSet2, &keys::SetKeys::panelLvl>},
     {&EcoManager::helperpiecePrice, keys::kHelperPiecePrice, HelpersAtTop},
 }};
 
@@ -130,9 +136,15 @@ static_assert(EcoManager::kLimitedPriceSlots - EcoManager::kZoneSlots == kZoneLa
 
 // What a label shows is a function of the values it is made from: one float's bits, a level,
 // or a price with its at-the-top flag.
-uint64_t Key(float value) { return std::bit_cast<uint32_t>(value); }
-uint64_t Key(float value, bool atTop) { return Key(value) | (uint64_t{atTop} << 32); }
-uint64_t Key(int value) { return static_cast<uint32_t>(value); }
+uint64_t Key(float value) {
+  return std::bit_cast<uint32_t>(value);
+}
+uint64_t Key(float value, bool atTop) {
+  return Key(value) | (uint64_t{atTop} << 32);
+}
+uint64_t Key(int value) {
+  return static_cast<uint32_t>(value);
+}
 
 // Disabled: the overlay shown and the button (on the overlay's parent) not interactable.
 void SetDisabled(engine::GameObject& overlay, bool disabled) {
@@ -222,9 +234,8 @@ void EcoManager::UpdateLimitedPrices() {
   for (const LimitedPriceRow& row : kLimitedPrices) {
     const bool atTop = row.atTop(prefs);
     const float price = keys::Get(prefs, row.price);
-    Write(slot++, this->*row.label, Key(price, atTop), [atTop, price] {
-      return atTop ? std::string(kMax) : Extension::FormatNumber(price);
-    });
+    Write(slot++, this->*row.label, Key(price, atTop),
+          [atTop, price] { return atTop ? std::string(kMax) : Extension::FormatNumber(price); });
   }
 }
 

@@ -1,8 +1,6 @@
 // Dummy::DummyComplete: the completion sequence of a finished dummy (steps 0 to 7): room for
 // the next dummy, getting up, the choice of a show platform, the walk there and taking its
 // place, with the big money pickup for the dummy it replaces or for itself.
-#include "game/sales/dummy.h"
-
 #include <algorithm>
 #include <array>
 
@@ -12,6 +10,7 @@
 #include "game/foundation/progress_keys.h"
 #include "game/player/money.h"
 #include "game/sales/default_dummy.h"
+#include "game/sales/dummy.h"
 #include "game/sales/dummy_area.h"
 #include "game/sales/dummy_hierarchy.h"
 #include "game/sales/dummy_walk.h"

@@ -10,13 +10,15 @@ namespace game {
 void ChargeGlow::Start() {
   own_.clear();
   for (const engine::Ref<engine::Renderer>& bar : bars)
-    own_.push_back(bar && !bar->materials.empty() ? bar->materials[0] : engine::AssetRef<engine::Material>());
+    own_.push_back(bar && !bar->materials.empty() ? bar->materials[0]
+                                                  : engine::AssetRef<engine::Material>());
 }
 
 void ChargeGlow::LateUpdate() {
   const double now = engine().time().frameTime;
   const bool charging = hint && hint->activeInHierarchy();
-  if (charging && engine().Get<engine::Input>().GetMouseButtonDown(0)) glowUntil_ = now + holdSeconds;
+  if (charging && engine().Get<engine::Input>().GetMouseButtonDown(0))
+    glowUntil_ = now + holdSeconds;
   const bool glowing = charging && now < glowUntil_;
   if (glowing != glowing_) Show(glowing);
 }

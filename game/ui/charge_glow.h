@@ -14,10 +14,10 @@ namespace game {
 
 class ChargeGlow : public engine::Component {
  public:
-  engine::Ref<engine::GameObject> hint;              // the generator's "TAP!": shown while charging
-  std::vector<engine::Ref<engine::Renderer>> bars;   // the fill of every model's bar
+  engine::Ref<engine::GameObject> hint;             // the generator's "TAP!": shown while charging
+  std::vector<engine::Ref<engine::Renderer>> bars;  // the fill of every model's bar
   engine::AssetRef<engine::Material> glow;
-  float holdSeconds = 0.25f;                         // how long one tap lights the bars
+  float holdSeconds = 0.25f;  // how long one tap lights the bars
 
   bool glowing() const { return glowing_; }
 

@@ -19,14 +19,15 @@ namespace game {
 namespace {
 
 constexpr float kRiseSeconds = 0.8f;
-constexpr float kRise = 140;          // canvas units the "+N" climbs
+constexpr float kRise = 140;  // canvas units the "+N" climbs
 constexpr float kFlySeconds = 0.55f;
 constexpr float kNoteStagger = 0.07f;
-constexpr float kSpread = 60;         // canvas units the notes start apart
+constexpr float kSpread = 60;  // canvas units the notes start apart
 constexpr float kBumpScale = 1.3f;
 constexpr float kBumpSeconds = 0.09f;
 
-// A fresh copy's rect puts it back at the template's place when it syncs: place it through the rect.
+// A fresh copy's rect puts it back at the template's place when it syncs: place it through the
+// rect.
 void PlaceAt(engine::GameObject& copy, engine::Vec2 local) {
   if (auto* rect = copy.GetComponent<engine::RectTransform>()) {
     rect->anchoredPosition = local;
@@ -45,19 +46,25 @@ void DestroyWhenDone(engine::Tween tween, engine::GameObject& object) {
 
 }  // namespace
 
-MoneyFeedback* MoneyFeedback::Instance() { return SharedInstance<MoneyFeedback>::Get(); }
+MoneyFeedback* MoneyFeedback::Instance() {
+  return SharedInstance<MoneyFeedback>::Get();
+}
 
-void MoneyFeedback::Awake() { SharedInstance<MoneyFeedback>::Claim(*this); }
+void MoneyFeedback::Awake() {
+  SharedInstance<MoneyFeedback>::Claim(*this);
+}
 
 void MoneyFeedback::Gained(engine::Vec3 world, float amount) {
-  if (MoneyFeedback* feedback = Instance(); feedback && feedback->isActiveAndEnabled()) feedback->Show(world, amount);
+  if (MoneyFeedback* feedback = Instance(); feedback && feedback->isActiveAndEnabled())
+    feedback->Show(world, amount);
 }
 
 void MoneyFeedback::Show(engine::Vec3 world, float amount) {
   engine::RectTransform* area = layer.get();
   const engine::Camera* camera = engine::Camera::Main(engine());
   if (!area || !camera) return;
-  const engine::Vec3 seen = camera->WorldToScreenPoint(world, engine().Get<engine::Input>().screenSize());
+  const engine::Vec3 seen =
+      camera->WorldToScreenPoint(world, engine().Get<engine::Input>().screenSize());
   if (seen.z <= 0) return;
   const std::optional<engine::Vec2> at = area->ScreenPointToLocalPoint(engine::Vec2(seen));
   if (!at) return;
@@ -76,16 +83,19 @@ void MoneyFeedback::Show(engine::Vec3 world, float amount) {
   engine::RectTransform* target = coin.get();
   engine::GameObject* noteTemplate = note.get();
   if (!target || !noteTemplate) return;
-  const std::optional<engine::Vec2> landing = area->ScreenPointToLocalPoint(target->ScreenRect().center());
+  const std::optional<engine::Vec2> landing =
+      area->ScreenPointToLocalPoint(target->ScreenRect().center());
   if (!landing) return;
   const int notes = std::clamp(static_cast<int>(std::ceil(amount / 100)), 1, std::max(1, maxNotes));
   for (int i = 0; i < notes; ++i) {
     engine::GameObject& copy = engine().Instantiate(*noteTemplate, &area->transform());
     copy.SetActive(true);
     const float angle = 2.4f * i;  // a golden-angle scatter: the same every time
-    const engine::Vec2 start = *at + engine::Vec2(std::cos(angle), std::sin(angle)) * (kSpread * (i > 0));
+    const engine::Vec2 start =
+        *at + engine::Vec2(std::cos(angle), std::sin(angle)) * (kSpread * (i > 0));
     PlaceAt(copy, start);
-    engine::Tween fly = engine::tween::MoveLocal(copy.transform(), engine::Vec3(*landing, 0), kFlySeconds);
+    engine::Tween fly =
+        engine::tween::MoveLocal(copy.transform(), engine::Vec3(*landing, 0), kFlySeconds);
     fly.SetEase(engine::Ease::InQuad).SetDelay(kNoteStagger * i);
     const engine::Ref<engine::GameObject> ref(&copy);
     const engine::Ref<MoneyFeedback> self(this);

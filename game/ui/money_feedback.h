@@ -26,7 +26,8 @@ class MoneyFeedback : public engine::Component {
   void Awake() override;
   std::string Validate() const override;
 
-  FL_COMPONENT(MoneyFeedback, engine::Component, FL_FIELDS(note, gainText, coin, layer, maxNotes), FL_OPS())
+  FL_COMPONENT(MoneyFeedback, engine::Component, FL_FIELDS(note, gainText, coin, layer, maxNotes),
+               FL_OPS())
 
  private:
   void Show(engine::Vec3 world, float amount);

@@ -61,7 +61,8 @@ void SettingUIScript::Start() {
 void SettingUIScript::audioVibrationStartState() {
   // Without any source the sound button stays grey and locked, whatever the stored switch says.
   if (!audioSource.empty()) {
-    if (engine::Image* icon = audioImage.get()) ShowSwitch(*icon, audioOnOff, audioOnSprite, audioOffSprite);
+    if (engine::Image* icon = audioImage.get())
+      ShowSwitch(*icon, audioOnOff, audioOnSprite, audioOffSprite);
     for (const engine::Ref<engine::AudioSource>& source : audioSource)
       if (source) source->mute = !audioOnOff;
   }
@@ -88,7 +89,8 @@ void SettingUIScript::OpenSettingToogle(engine::Image* image) {
 void SettingUIScript::audioToogle(engine::Image* image) {
   PlayClick();
   const engine::AudioSource* first = audioSource.empty() ? nullptr : audioSource[0].get();
-  if (image && first) ShowSwitch(*image, first->mute, audioOnSprite, audioOffSprite);  // about to be unmuted
+  if (image && first)
+    ShowSwitch(*image, first->mute, audioOnSprite, audioOffSprite);  // about to be unmuted
   for (const engine::Ref<engine::AudioSource>& ref : audioSource) {
     engine::AudioSource* source = ref.get();
     if (!source) continue;

@@ -45,8 +45,8 @@ class SettingUIScript : public engine::Component {
 
   FL_COMPONENT(SettingUIScript, engine::Component,
                FL_FIELDS(settingsOnOff, audioSource, gearImage, audioImage, vibrationImage,
-                         audioOnSprite, audioOffSprite, vibrationOnSprite, vibrationOffSprite, audioOnOff,
-                         vibrationOnOff),
+                         audioOnSprite, audioOffSprite, vibrationOnSprite, vibrationOffSprite,
+                         audioOnOff, vibrationOnOff),
                FL_OPS(audioVibrationStartState, OpenSettingToogle, audioToogle, vibrationToogle,
                       privacyPanel))
 

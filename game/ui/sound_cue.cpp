@@ -16,7 +16,8 @@ bool EachCueUnder(const engine::Transform& t, Fn&& fn) {
   const engine::GameObject& o = t.gameObject();
   if (!o.activeInHierarchy()) return false;
   for (engine::Component* c : o.components())
-    if (SoundCue* cue = engine::ComponentCast<SoundCue>(c); cue && !c->destroyPending() && fn(*cue)) return true;
+    if (SoundCue* cue = engine::ComponentCast<SoundCue>(c); cue && !c->destroyPending() && fn(*cue))
+      return true;
   for (const engine::Transform* child : t.children())
     if (EachCueUnder(*child, fn)) return true;
   return false;
@@ -75,11 +76,13 @@ void SoundCue::PlayCue() {
 
 std::string SoundCue::Validate() const {
   if (!(minInterval >= 0)) return "minInterval must not be negative";
-  const std::vector<engine::AudioSource*> voices = gameObject().GetComponents<engine::AudioSource>();
+  const std::vector<engine::AudioSource*> voices =
+      gameObject().GetComponents<engine::AudioSource>();
   if (voices.empty()) return "a sound cue needs at least one AudioSource on its object";
   for (const engine::AudioSource* s : voices)
     if (s->clip && s->clip->amplitude > kMaxPeak + 1e-6f)
-      return "a cue clip may peak at most 1/" + std::to_string(kMaxSounding) + " (" + s->clip->name + ")";
+      return "a cue clip may peak at most 1/" + std::to_string(kMaxSounding) + " (" +
+             s->clip->name + ")";
   return {};
 }
 

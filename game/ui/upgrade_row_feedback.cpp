@@ -11,12 +11,13 @@
 namespace game {
 namespace {
 
-constexpr float kStandOut = 1.25f;   // brightness of an affordable row
-constexpr float kBreath = 0.08f;     // and how much it breathes
+constexpr float kStandOut = 1.25f;  // brightness of an affordable row
+constexpr float kBreath = 0.08f;    // and how much it breathes
 constexpr float kBreathHz = 1.2f;
 
 engine::Color Mix(engine::Color a, engine::Color b, float t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+          a.a + (b.a - a.a) * t};
 }
 
 }  // namespace
@@ -37,9 +38,11 @@ void UpgradeRowFeedback::LateUpdate() {
   }
   engine::Color colour = base_;
   if (affordable) {
-    const float breath = 1 + kBreath * std::sin(static_cast<float>(now) * 2 * 3.14159265f * kBreathHz);
+    const float breath =
+        1 + kBreath * std::sin(static_cast<float>(now) * 2 * 3.14159265f * kBreathHz);
     const float k = kStandOut * breath;
-    colour = {std::min(1.0f, base_.r * k), std::min(1.0f, base_.g * k), std::min(1.0f, base_.b * k), base_.a};
+    colour = {std::min(1.0f, base_.r * k), std::min(1.0f, base_.g * k), std::min(1.0f, base_.b * k),
+              base_.a};
   }
   const float flash = static_cast<float>(now - flashStart_) / flashSeconds;
   if (flash >= 0 && flash < 1) colour = Mix({1, 1, 1, base_.a}, colour, flash);

@@ -23,7 +23,8 @@ class UpgradeRowFeedback : public engine::Component {
   void Start() override;
   void LateUpdate() override;
 
-  FL_COMPONENT(UpgradeRowFeedback, engine::Component, FL_FIELDS(disabled, price, flashSeconds), FL_OPS())
+  FL_COMPONENT(UpgradeRowFeedback, engine::Component, FL_FIELDS(disabled, price, flashSeconds),
+               FL_OPS())
 
  private:
   engine::Color base_;  // the row image's own colour
@@ -37,13 +38,14 @@ class UpgradeRowFeedback : public engine::Component {
 class WalkOutHint : public engine::Component {
  public:
   engine::Ref<engine::FloatingJoystick> joystick;  // the one the player steers with
-  float threshold = 0.25f;                  // deflection that counts as pushing
+  float threshold = 0.25f;                         // deflection that counts as pushing
   float fadePerSecond = 6;
 
   void OnEnable() override;
   void LateUpdate() override;
 
-  FL_COMPONENT(WalkOutHint, engine::Component, FL_FIELDS(joystick, threshold, fadePerSecond), FL_OPS())
+  FL_COMPONENT(WalkOutHint, engine::Component, FL_FIELDS(joystick, threshold, fadePerSecond),
+               FL_OPS())
 };
 
 }  // namespace game

@@ -9,9 +9,13 @@
 
 namespace game {
 
-ZoneBurst* ZoneBurst::Instance() { return SharedInstance<ZoneBurst>::Get(); }
+ZoneBurst* ZoneBurst::Instance() {
+  return SharedInstance<ZoneBurst>::Get();
+}
 
-void ZoneBurst::Awake() { SharedInstance<ZoneBurst>::Claim(*this); }
+void ZoneBurst::Awake() {
+  SharedInstance<ZoneBurst>::Claim(*this);
+}
 
 void ZoneBurst::Play(engine::Vec3 at, engine::GameObject* unlocked) {
   ZoneBurst* burst = Instance();

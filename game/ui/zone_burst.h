@@ -10,7 +10,7 @@ namespace game {
 
 class ZoneBurst : public engine::Component {
  public:
-  float popFrom = 0.6f;     // share of its own scale the unlocked object grows from
+  float popFrom = 0.6f;  // share of its own scale the unlocked object grows from
   float popSeconds = 0.35f;
 
   // The level's burst; null when the scene has none.

@@ -1,7 +1,7 @@
 // Input scripts: what parses, what is refused with its line, and the order events play in.
-#include <gtest/gtest.h>
-
 #include "app/input_script.h"
+
+#include <gtest/gtest.h>
 
 using app::ParseInputScript;
 using app::ScriptError;
@@ -61,7 +61,8 @@ TEST(InputScript, ReadsEveryFiniteSpellingOfANumber) {
   struct Case {
     const char* time;
     double value;
-  } cases[] = {{"+2", 2}, {"1e-320", 1e-320}, {"1e-400", 0}, {"0.5", 0.5}, {"3.", 3}, {".25", 0.25}};
+  } cases[] = {{"+2", 2},    {"1e-320", 1e-320}, {"1e-400", 0},
+               {"0.5", 0.5}, {"3.", 3},          {".25", 0.25}};
   for (const Case& c : cases) {
     auto events = ParseInputScript(std::string("at ") + c.time + " tap 1 2", "s.txt");
     ASSERT_EQ(events.size(), 1u) << c.time;
@@ -75,7 +76,8 @@ TEST(InputScript, LoadRefusesWhatIsNotARegularFile) {
       app::LoadInputScript(path);
       ADD_FAILURE() << "loaded " << path;
     } catch (const ScriptError& e) {
-      EXPECT_NE(std::string(e.what()).find(std::string(path) + ": cannot use the script"), std::string::npos)
+      EXPECT_NE(std::string(e.what()).find(std::string(path) + ": cannot use the script"),
+                std::string::npos)
           << e.what();
     }
   }
@@ -84,8 +86,12 @@ TEST(InputScript, LoadRefusesWhatIsNotARegularFile) {
 TEST(InputScript, PlayerHandsOutEventsWhenDue) {
   std::vector<std::string> seen;
   app::ScriptPlayer::Handlers h;
-  h.pointer = [&](int f, engine::Vec2, bool down) { seen.push_back((down ? "down" : "up") + std::to_string(f)); };
-  h.joystick = [&](engine::Vec2 d) { seen.push_back("joy" + std::to_string(static_cast<int>(d.y))); };
+  h.pointer = [&](int f, engine::Vec2, bool down) {
+    seen.push_back((down ? "down" : "up") + std::to_string(f));
+  };
+  h.joystick = [&](engine::Vec2 d) {
+    seen.push_back("joy" + std::to_string(static_cast<int>(d.y)));
+  };
   app::ScriptPlayer player(ParseInputScript("at 0.5 joystick 0 1\nat 1 tap 5 5\n", "s"), h);
   player.PlayUntil(0.4);
   EXPECT_TRUE(seen.empty());

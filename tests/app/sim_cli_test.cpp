@@ -1,6 +1,7 @@
 // The headless runner as a player or tool meets it: exit codes, one clear error, dumps, and the
 // same dump for the same seed and script.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -9,16 +10,16 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include <unistd.h>
-
 #include "tests/app/run_forgeline.h"
 
 namespace {
 
-using forgeline_test::RunForgeline;
 using forgeline_test::Result;
+using forgeline_test::RunForgeline;
 
-std::string Demo() { return std::string("--scene ") + FORGELINE_SOURCE_DIR + "/scenes/demo.json"; }
+std::string Demo() {
+  return std::string("--scene ") + FORGELINE_SOURCE_DIR + "/scenes/demo.json";
+}
 
 std::string TempFile(const std::string& name, const std::string& content) {
   auto path = std::filesystem::temp_directory_path() / ("forgeline_cli_" + name);
@@ -29,16 +30,15 @@ std::string TempFile(const std::string& name, const std::string& content) {
 }  // namespace
 
 TEST(SimCli, BadArgumentsExitWithUsageError) {
-  const char* cases[] = {"sim --bogus", "sim --seconds abc", "sim --seconds -1", "sim --seed x",
-                         "sim --dump-every 0", "sim --scene /no/such/file.json", "nosuchcommand",
-                         "sim --fresh --prefs /tmp/x.sqlite",
-                         // an empty path never means "the default store" or "no dump"
-                         "sim --prefs ''", "sim --fresh --dump ''", "prefs ''",
-                         "sim --fresh --dump-every nan", "sim --fresh --dump-every 1e300",
-                         "sim --fresh --seconds 1e-320x", "sim --fresh --seed 99999999999999999999",
-                         "sim --fresh --seed -1",
-                         // a device would never end the read
-                         "sim --fresh --scene /dev/zero", "sim --fresh --script /dev/zero"};
+  const char* cases[] = {
+      "sim --bogus", "sim --seconds abc", "sim --seconds -1", "sim --seed x", "sim --dump-every 0",
+      "sim --scene /no/such/file.json", "nosuchcommand", "sim --fresh --prefs /tmp/x.sqlite",
+      // an empty path never means "the default store" or "no dump"
+      "sim --prefs ''", "sim --fresh --dump ''", "prefs ''", "sim --fresh --dump-every nan",
+      "sim --fresh --dump-every 1e300", "sim --fresh --seconds 1e-320x",
+      "sim --fresh --seed 99999999999999999999", "sim --fresh --seed -1",
+      // a device would never end the read
+      "sim --fresh --scene /dev/zero", "sim --fresh --script /dev/zero"};
   for (const char* args : cases) {
     Result r = RunForgeline(args);
     EXPECT_EQ(r.code, 2) << args << "\n" << r.out;
@@ -47,14 +47,16 @@ TEST(SimCli, BadArgumentsExitWithUsageError) {
 }
 
 TEST(SimCli, NumbersThatAreFineAreTaken) {
-  for (const char* args : {"--seconds 1e-320", "--seed 18446744073709551615", "--dump-every +0.5"}) {
+  for (const char* args :
+       {"--seconds 1e-320", "--seed 18446744073709551615", "--dump-every +0.5"}) {
     Result r = RunForgeline(std::string("sim --fresh --quiet ") + args + " " + Demo());
     EXPECT_EQ(r.code, 0) << args << "\n" << r.out;
   }
 }
 
 TEST(SimCli, ADumpThatCannotBeWrittenFailsTheRun) {
-  const char* cases[] = {"--dump /dev/full", "--dump-every 0.5 --dump /dev/full", "--dump - >/dev/full"};
+  const char* cases[] = {"--dump /dev/full", "--dump-every 0.5 --dump /dev/full",
+                         "--dump - >/dev/full"};
   for (const char* dump : cases) {
     Result r = RunForgeline(std::string("sim --fresh --quiet --seconds 1 ") + Demo() + " " + dump);
     EXPECT_EQ(r.code, 1) << dump << "\n" << r.out;
@@ -70,7 +72,8 @@ TEST(SimCli, ScriptValueOutOfRangeIsRefusedBeforeTheRun) {
 }
 
 TEST(SimCli, BrokenSceneGivesOneClearError) {
-  std::string scene = TempFile("broken.json", R"({"objects":[{"name":"A","components":[{"type":"Nope"}]}]})");
+  std::string scene =
+      TempFile("broken.json", R"({"objects":[{"name":"A","components":[{"type":"Nope"}]}]})");
   Result r = RunForgeline("sim --fresh --seconds 1 --scene " + scene);
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.out.find("unknown component type \"Nope\""), std::string::npos) << r.out;
@@ -85,15 +88,18 @@ TEST(SimCli, NonsenseScriptIsRefused) {
 }
 
 TEST(SimCli, AScriptCallWithAnArgumentThatIsNotWhollyANumberStopsTheRun) {
-  const std::string factory = std::string("--scene ") + FORGELINE_SOURCE_DIR + "/scenes/factory.json";
+  const std::string factory =
+      std::string("--scene ") + FORGELINE_SOURCE_DIR + "/scenes/factory.json";
   for (const char* argument : {"0.5x", "", "inf", "1e39", "0x"}) {
-    std::string script = TempFile("bad_call.txt", std::string("at 0.5 call /Canvas/AudioManager AudioManager SetVolume ") +
-                                                      argument + "\n");
+    std::string script = TempFile(
+        "bad_call.txt",
+        std::string("at 0.5 call /Canvas/AudioManager AudioManager SetVolume ") + argument + "\n");
     Result r = RunForgeline("sim --fresh --quiet --seconds 1 " + factory + " --script " + script);
     EXPECT_NE(r.code, 0) << argument << "\n" << r.out;
     EXPECT_NE(r.out.find("bad argument"), std::string::npos) << argument << "\n" << r.out;
   }
-  std::string fine = TempFile("fine_call.txt", "at 0.5 call /Canvas/AudioManager AudioManager SetVolume 0.5\n");
+  std::string fine =
+      TempFile("fine_call.txt", "at 0.5 call /Canvas/AudioManager AudioManager SetVolume 0.5\n");
   Result r = RunForgeline("sim --fresh --quiet --seconds 1 " + factory + " --script " + fine);
   EXPECT_EQ(r.code, 0) << r.out;
 }
@@ -116,8 +122,10 @@ TEST(SimCli, DumpShowsObjectsComponentsAndKeys) {
 }
 
 TEST(SimCli, SameSeedAndScriptGiveTheSameDump) {
-  std::string script = TempFile("steer.txt", "at 0.5 joystick 1 0\nat 1 tap 540 900\nat 2 joystick 0 0\n");
-  std::string args = "sim --fresh --quiet --seconds 3 --seed 7 " + Demo() + " --script " + script + " --dump -";
+  std::string script =
+      TempFile("steer.txt", "at 0.5 joystick 1 0\nat 1 tap 540 900\nat 2 joystick 0 0\n");
+  std::string args =
+      "sim --fresh --quiet --seconds 3 --seed 7 " + Demo() + " --script " + script + " --dump -";
   Result a = RunForgeline(args);
   Result b = RunForgeline(args);
   ASSERT_EQ(a.code, 0) << a.out;
@@ -125,7 +133,8 @@ TEST(SimCli, SameSeedAndScriptGiveTheSameDump) {
 }
 
 TEST(SimCli, DumpSeriesIsOneJsonPerLine) {
-  Result r = RunForgeline("sim --fresh --quiet --seconds 2 --dump-every 0.5 " + Demo() + " --dump -");
+  Result r =
+      RunForgeline("sim --fresh --quiet --seconds 2 --dump-every 0.5 " + Demo() + " --dump -");
   ASSERT_EQ(r.code, 0) << r.out;
   std::istringstream lines(r.out);
   int n = 0;
@@ -140,17 +149,20 @@ TEST(SimCli, DumpSeriesIsOneJsonPerLine) {
 TEST(SimCli, ProgressSurvivesARun) {
   auto store = std::filesystem::temp_directory_path() / "forgeline_cli_progress.sqlite";
   std::filesystem::remove(store);
-  ASSERT_EQ(RunForgeline("sim --quiet --seconds 3 " + Demo() + " --prefs " + store.string()).code, 0);
-  Result r = RunForgeline("sim --quiet --seconds 3 " + Demo() + " --prefs " + store.string() + " --dump -");
+  ASSERT_EQ(RunForgeline("sim --quiet --seconds 3 " + Demo() + " --prefs " + store.string()).code,
+            0);
+  Result r = RunForgeline("sim --quiet --seconds 3 " + Demo() + " --prefs " + store.string() +
+                          " --dump -");
   ASSERT_EQ(r.code, 0) << r.out;
   // 540 degrees a run: one whole turn each time, counted on top of what was stored.
   EXPECT_EQ(nlohmann::json::parse(r.out)["prefs"]["DemoTurns"]["value"], 2);
 }
 
-// The game's debug values (the trigger trace "a", ...) reach the data folder's debug.log, and the terminal only
-// with --verbose.
+// The game's debug values (the trigger trace "a", ...) reach the data folder's debug.log, and the
+// terminal only with --verbose.
 TEST(SimCli, DebugLinesGoToTheLogFileUnlessVerbose) {
-  auto data = std::filesystem::temp_directory_path() / ("forgeline_cli_xdg_" + std::to_string(getpid()));
+  auto data =
+      std::filesystem::temp_directory_path() / ("forgeline_cli_xdg_" + std::to_string(getpid()));
   std::filesystem::remove_all(data);
   const std::string env = "XDG_DATA_HOME=" + data.string() + " ";
   const std::string run = "sim --fresh --seconds 3 --script " + std::string(FORGELINE_SOURCE_DIR) +

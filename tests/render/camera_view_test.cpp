@@ -1,11 +1,12 @@
 // The left-handed world on a GL screen: +X shows right, +Y up, +Z is away from a camera that
 // looks along +Z; turning the camera turns the view the engine's way.
+#include "render/camera_view.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/media/camera.h"
-#include "render/camera_view.h"
 
 namespace render {
 namespace {
@@ -50,7 +51,8 @@ TEST(CameraViewTest, PitchedCameraLooksDownOnTheFloor) {
   const Vec3 target = v.WorldToScreen({0, 0, 0}, kViewport);
   EXPECT_NEAR(target.x, kViewport.x / 2, 1e-2f);
   EXPECT_NEAR(target.y, kViewport.y / 2, 1e-2f);
-  EXPECT_GT(v.WorldToScreen({0, 0, 3}, kViewport).y, target.y) << "further along +Z is higher on screen";
+  EXPECT_GT(v.WorldToScreen({0, 0, 3}, kViewport).y, target.y)
+      << "further along +Z is higher on screen";
   EXPECT_GT(v.WorldToScreen({3, 0, 0}, kViewport).x, target.x) << "+X stays on the right";
 }
 

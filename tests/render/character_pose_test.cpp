@@ -1,5 +1,7 @@
 // The worker's clips: every state and parameter the game fires reaches a pose of its own, and
 // in a run the planted foot keeps pace with the ground while the legs move.
+#include "render/character_pose.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 #include "engine/media/mesh_renderer.h"
 #include "engine/media/walk_rig.h"
 #include "engine/scene/scene_loader.h"
-#include "render/character_pose.h"
 #include "render/font_atlas.h"
 #include "render/gltf_reader.h"
 #include "render/scene_collector.h"
@@ -42,7 +43,8 @@ class CharacterPoseTest : public testing::Test {
     std::vector<Vec3> out;
     for (size_t i = 0; i < model_->nodes.size(); ++i) {
       const int parent = model_->nodes[i].parent;
-      world[i] = (parent >= 0 ? world[static_cast<size_t>(parent)] : engine::Mat4(1)) * pose[i].Matrix();
+      world[i] =
+          (parent >= 0 ? world[static_cast<size_t>(parent)] : engine::Mat4(1)) * pose[i].Matrix();
       out.push_back(Vec3(world[i][3]));
     }
     return out;
@@ -56,7 +58,8 @@ class CharacterPoseTest : public testing::Test {
       std::vector<engine::Mat4> world(model_->nodes.size());
       for (size_t k = 0; k <= static_cast<size_t>(i); ++k) {
         const int parent = model_->nodes[k].parent;
-        world[k] = (parent >= 0 ? world[static_cast<size_t>(parent)] : engine::Mat4(1)) * pose[k].Matrix();
+        world[k] =
+            (parent >= 0 ? world[static_cast<size_t>(parent)] : engine::Mat4(1)) * pose[k].Matrix();
       }
       return Vec3(world[static_cast<size_t>(i)] * engine::Vec4(0, -0.3f, 0, 1));
     };
@@ -73,7 +76,8 @@ ModelData* CharacterPoseTest::model_ = nullptr;
 MeshRegistry CharacterPoseTest::meshes_;
 
 TEST_F(CharacterPoseTest, TheWorkerHasEveryPartAndClipItIsDrivenWith) {
-  for (const char* node : {"Head", "Torso", "ShoulderL", "ShoulderR", "ElbowL", "ElbowR", "HipL", "HipR", "KneeL", "KneeR"})
+  for (const char* node : {"Head", "Torso", "ShoulderL", "ShoulderR", "ElbowL", "ElbowR", "HipL",
+                           "HipR", "KneeL", "KneeR"})
     EXPECT_GE(model_->FindNode(node), 0) << node;
   for (const char* clip : {"Idle", "Walk", "Run", "Carry", "Charging", "KolCevirme", "Panel"})
     EXPECT_TRUE(model_->FindClip(clip)) << clip;
@@ -86,7 +90,8 @@ TEST_F(CharacterPoseTest, TheWorkerHasEveryPartAndClipItIsDrivenWith) {
 // computers and the player controller fire lead to states with clips of their own.
 TEST_F(CharacterPoseTest, TheFactorysAnimatorsReachAPoseForEverythingTheGameFires) {
   engine::Engine e;
-  e.SetSceneLoader(engine::SceneFileLoader(std::string(FORGELINE_SOURCE_DIR) + "/scenes/factory.json"));
+  e.SetSceneLoader(
+      engine::SceneFileLoader(std::string(FORGELINE_SOURCE_DIR) + "/scenes/factory.json"));
   e.LoadScene();
   e.Step();
   engine::GameObject* player = e.FindObject("/Player");
@@ -113,12 +118,20 @@ TEST_F(CharacterPoseTest, TheFactorysAnimatorsReachAPoseForEverythingTheGameFire
     const char* movedNode;
   };
   const Case cases[] = {
-      {"a generator places the player", [&] { animator->SetBool("chargingarea", true); }, "Charging", "ElbowL"},
-      {"a tap at the generator", [&] { animator->Play("KolCevirme", 0, 0); }, "KolCevirme", "ElbowR"},
+      {"a generator places the player", [&] { animator->SetBool("chargingarea", true); },
+       "Charging", "ElbowL"},
+      {"a tap at the generator", [&] { animator->Play("KolCevirme", 0, 0); }, "KolCevirme",
+       "ElbowR"},
       {"the tap ends while placed", [&] { advance(60); }, "Charging", "ElbowL"},
       {"the player walks out", [&] { animator->SetBool("chargingarea", false); }, "Idle", nullptr},
-      {"a panel computer places the player", [&] { animator->SetBool("a", true); }, "Panel", "ElbowL"},
-      {"the panel fills up", [&] { animator->SetTrigger("exitPanelArea"); animator->SetBool("a", false); }, "Idle", nullptr},
+      {"a panel computer places the player", [&] { animator->SetBool("a", true); }, "Panel",
+       "ElbowL"},
+      {"the panel fills up",
+       [&] {
+         animator->SetTrigger("exitPanelArea");
+         animator->SetBool("a", false);
+       },
+       "Idle", nullptr},
       {"the joystick pushes", [&] { animator->SetFloat("MovementBlend", 0.8f); }, "Walk", nullptr},
   };
   for (const Case& c : cases) {
@@ -145,14 +158,16 @@ TEST_F(CharacterPoseTest, TheFactorysAnimatorsReachAPoseForEverythingTheGameFire
     helperAnimator->SetBool("Idle", idleNow);
     helperAnimator->SetBool("Run", !idleNow);
     helperAnimator->Advance(0.1f);
-    EXPECT_TRUE(IsLocomotionState(helperAnimator->GetCurrentStateName())) << helperAnimator->GetCurrentStateName();
+    EXPECT_TRUE(IsLocomotionState(helperAnimator->GetCurrentStateName()))
+        << helperAnimator->GetCurrentStateName();
   }
 }
 
 // Entering the charging pose blends over a few frames instead of jumping there.
 TEST_F(CharacterPoseTest, AChangeOfClipBlendsInsteadOfJumping) {
   engine::Engine e;
-  e.SetSceneLoader(engine::SceneFileLoader(std::string(FORGELINE_SOURCE_DIR) + "/scenes/factory.json"));
+  e.SetSceneLoader(
+      engine::SceneFileLoader(std::string(FORGELINE_SOURCE_DIR) + "/scenes/factory.json"));
   e.LoadScene();
   e.Step();
   auto* animator = e.FindObject("/Player")->GetComponent<engine::Animator>();
@@ -161,7 +176,8 @@ TEST_F(CharacterPoseTest, AChangeOfClipBlendsInsteadOfJumping) {
   std::string error;
   const ModelData* drawn = collector.models().Load(kWorkerFile, error);
   ASSERT_TRUE(drawn) << error;
-  const MeshId forearm = drawn->nodes[static_cast<size_t>(drawn->FindNode("ElbowL"))].parts.at(0).mesh;
+  const MeshId forearm =
+      drawn->nodes[static_cast<size_t>(drawn->FindNode("ElbowL"))].parts.at(0).mesh;
   auto hand = [&] {
     collector.Collect(e, {kWidth, kHeight}, {}, list);
     for (const MeshInstance& m : list.opaque)
@@ -203,8 +219,9 @@ TEST_F(CharacterPoseTest, ThePlantedFootKeepsPaceWithTheGroundWhileTheLegsMove) 
   const ModelData* drawn = collector.models().Load(kWorkerFile, error);
   ASSERT_TRUE(drawn) << error;
   // The boots are part of the knee nodes' meshes: their soles 0.5 m below the knees.
-  const MeshId knees[2] = {drawn->nodes[static_cast<size_t>(drawn->FindNode("KneeL"))].parts.at(0).mesh,
-                           drawn->nodes[static_cast<size_t>(drawn->FindNode("KneeR"))].parts.at(0).mesh};
+  const MeshId knees[2] = {
+      drawn->nodes[static_cast<size_t>(drawn->FindNode("KneeL"))].parts.at(0).mesh,
+      drawn->nodes[static_cast<size_t>(drawn->FindNode("KneeR"))].parts.at(0).mesh};
   auto soles = [&] {
     collector.Collect(scene.engine, {kWidth, kHeight}, {}, list);
     std::vector<Vec3> out;
@@ -233,7 +250,8 @@ TEST_F(CharacterPoseTest, ThePlantedFootKeepsPaceWithTheGroundWhileTheLegsMove) 
     last = now;
   }
   ASSERT_GT(travelled, 1.0f);
-  EXPECT_LT(slip / travelled, 0.15f) << "the planted foot slides " << slip << " m over " << travelled << " m";
+  EXPECT_LT(slip / travelled, 0.15f)
+      << "the planted foot slides " << slip << " m over " << travelled << " m";
   EXPECT_GT(legMotion, 1.0f) << "the feet move against the body";
   EXPECT_NEAR(std::min(last[0].y, last[1].y), 0, 0.06f) << "the planted sole is on the floor";
 }

@@ -28,7 +28,8 @@ using engine::Vec2;
 struct Size {
   int width, height;
 };
-constexpr Size kSizes[] = {{540, 960}, {1080, 2340}, {768, 1024}, {1280, 720}, {1920, 1080}, {2560, 1080}};
+constexpr Size kSizes[] = {{540, 960},  {1080, 2340}, {768, 1024},
+                           {1280, 720}, {1920, 1080}, {2560, 1080}};
 
 // A screen: how the level is brought to it, and the subtrees that must then be seen whole.
 struct Screen {
@@ -37,8 +38,8 @@ struct Screen {
   void (*open)(engine::Engine&);
 };
 
-void Call(engine::Engine& e, const std::string& path, const std::string& component, const std::string& op,
-          engine::OpArg arg = {}) {
+void Call(engine::Engine& e, const std::string& path, const std::string& component,
+          const std::string& op, engine::OpArg arg = {}) {
   engine::GameObject& o = game::test::ObjectAt(e, path, "the factory");
   for (engine::Component* c : o.components())
     if (c->type().name == component) {
@@ -72,32 +73,41 @@ void EndScreen(engine::Engine& e, bool win) {
 }
 
 const Screen kScreens[] = {
-    {"Start", {"/Canvas/StartScreen", "/Canvas/InGameScreen", "/Canvas/Settings/Gear"}, [](engine::Engine&) {}},
+    {"Start",
+     {"/Canvas/StartScreen", "/Canvas/InGameScreen", "/Canvas/Settings/Gear"},
+     [](engine::Engine&) {}},
     {"InGame", {"/Canvas/InGameScreen", "/Canvas/Settings/Gear"}, StartLevel},
-    {"Settings", {"/Canvas/Settings"},
+    {"Settings",
+     {"/Canvas/Settings"},
      [](engine::Engine& e) {
        StartLevel(e);
        engine::OpArg arg;
-       arg.object = game::test::ObjectAt(e, "/Canvas/Settings/Panel", "the factory").GetComponent<engine::Image>();
+       arg.object = game::test::ObjectAt(e, "/Canvas/Settings/Panel", "the factory")
+                        .GetComponent<engine::Image>();
        Call(e, "/Canvas/Settings", "SettingUIScript", "OpenSettingToogle", arg);
        e.RunFor(1);
      }},
-    {"Upgrades", {"/UpgradeCanvas"},
+    {"Upgrades",
+     {"/UpgradeCanvas"},
      [](engine::Engine& e) {
        StartLevel(e);
-       const engine::Vec3 zone = game::test::ObjectAt(e, "/UpgradeZone", "the factory").transform().position();
+       const engine::Vec3 zone =
+           game::test::ObjectAt(e, "/UpgradeZone", "the factory").transform().position();
        game::test::ObjectAt(e, "/Player", "the factory").transform().SetPosition(zone);
        e.RunFor(2);
-       EXPECT_TRUE(game::test::ObjectAt(e, "/UpgradeCanvas/Upgrades/Panel", "the factory").activeSelf());
+       EXPECT_TRUE(
+           game::test::ObjectAt(e, "/UpgradeCanvas/Upgrades/Panel", "the factory").activeSelf());
      }},
-    {"Hints", {"/Tutorial/Hint1", "/Tutorial/Hint2"},
+    {"Hints",
+     {"/Tutorial/Hint1", "/Tutorial/Hint2"},
      [](engine::Engine& e) {
        StartLevel(e);
        for (const char* hint : {"/Tutorial/Hint1", "/Tutorial/Hint2"})
          game::test::ObjectAt(e, hint, "the factory").SetActive(true);
        e.Step();
      }},
-    {"RichInGame", {"/Canvas/InGameScreen", "/Canvas/Settings/Gear"},
+    {"RichInGame",
+     {"/Canvas/InGameScreen", "/Canvas/Settings/Gear"},
      [](engine::Engine& e) {
        StartLevel(e);
        e.prefs().SetFloat("TotalMoney", 987654.0f);
@@ -116,7 +126,8 @@ void CollectGraphics(engine::Transform& t, std::vector<engine::Graphic*>& out) {
 
 bool Visible(const engine::Graphic& g) {
   if (g.color.a <= 0) return false;
-  if (const auto* image = dynamic_cast<const engine::Image*>(&g)) return image->clampedFillAmount() > 0;
+  if (const auto* image = dynamic_cast<const engine::Image*>(&g))
+    return image->clampedFillAmount() > 0;
   if (const auto* text = dynamic_cast<const engine::Text*>(&g)) return !text->text.empty();
   return true;
 }
@@ -199,7 +210,8 @@ TEST_P(FactoryLayoutTest, EveryElementAndTextStaysInsideTheWindow) {
         EXPECT_GE(r.min.y, -0.5f) << where;
         EXPECT_LE(r.max().x, size.width + 0.5f) << where;
         EXPECT_LE(r.max().y, size.height + 0.5f) << where;
-        if (auto* text = dynamic_cast<engine::Text*>(g)) ExpectTextFits(*font_, *text, text->text, where);
+        if (auto* text = dynamic_cast<engine::Text*>(g))
+          ExpectTextFits(*font_, *text, text->text, where);
       }
     }
     EXPECT_GT(seen, 0) << at << " shows nothing";
@@ -213,8 +225,10 @@ TEST_F(FactoryLayoutTest, TheMoneyBadgeGrowsWithItsDigits) {
   game::test::LoadSceneFrom(e, FORGELINE_SOURCE_DIR "/scenes/factory.json");
   e.RunFor(4);
   StartLevel(e);
-  auto& badge = game::test::ComponentAt<engine::RectTransform>(e, "/Canvas/InGameScreen/MoneyImage", "the factory");
-  auto& text = game::test::ComponentAt<engine::Text>(e, "/Canvas/InGameScreen/MoneyImage/MoneyText", "the factory");
+  auto& badge = game::test::ComponentAt<engine::RectTransform>(e, "/Canvas/InGameScreen/MoneyImage",
+                                                               "the factory");
+  auto& text = game::test::ComponentAt<engine::Text>(e, "/Canvas/InGameScreen/MoneyImage/MoneyText",
+                                                     "the factory");
   const engine::Rect small = badge.ScreenRect();
   e.prefs().SetFloat("TotalMoney", 987654.0f);
   e.RunFor(0.5);
@@ -223,11 +237,14 @@ TEST_F(FactoryLayoutTest, TheMoneyBadgeGrowsWithItsDigits) {
   EXPECT_GT(big.size.x, small.size.x * 1.2f) << text.text;
   EXPECT_NEAR(big.max().x, small.max().x, 0.5f) << "it grows leftwards";
   const TextLayout layout = ExpectTextFits(*font_, text, text.text, "the money badge");
-  EXPECT_FLOAT_EQ(layout.fontSize, static_cast<float>(text.fontSize)) << "room for the digits at full size";
+  EXPECT_FLOAT_EQ(layout.fontSize, static_cast<float>(text.fontSize))
+      << "room for the digits at full size";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FactoryLayoutTest, testing::ValuesIn(kScreens),
-                         [](const testing::TestParamInfo<Screen>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Screen>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // Labels on the floor with the longest values they show: whole, inside their rects, and every
 // glyph above the floor (y = 0) once the label's tilt is applied.
@@ -268,7 +285,8 @@ namespace render {
 namespace {
 
 // The screen box of points in world space as the level's camera shows them.
-engine::Rect SeenBox(const engine::Camera& camera, const std::vector<engine::Vec3>& world, engine::Vec2 screen) {
+engine::Rect SeenBox(const engine::Camera& camera, const std::vector<engine::Vec3>& world,
+                     engine::Vec2 screen) {
   engine::Vec2 lo(1e9f), hi(-1e9f);
   for (const engine::Vec3& p : world) {
     const engine::Vec2 s(camera.WorldToScreenPoint(p, screen));
@@ -279,10 +297,12 @@ engine::Rect SeenBox(const engine::Camera& camera, const std::vector<engine::Vec
 }
 
 // The eight corners of a unit box (half-size `half`) under `t`.
-std::vector<engine::Vec3> BoxCorners(const engine::Transform& t, engine::Vec3 half = engine::Vec3(0.5f)) {
+std::vector<engine::Vec3> BoxCorners(const engine::Transform& t,
+                                     engine::Vec3 half = engine::Vec3(0.5f)) {
   std::vector<engine::Vec3> out;
   for (int i = 0; i < 8; ++i)
-    out.push_back(t.TransformPoint({i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z}));
+    out.push_back(t.TransformPoint(
+        {i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z}));
   return out;
 }
 
@@ -303,10 +323,10 @@ TEST(FactoryChargeBars, NoHintOrArrowCoversTheBarBeingCharged) {
     const char* arrow;
   };
   const Case cases[] = {
-      {"/Set1/Battery", "/Set1/Battery/GeneratorBase/Generator", "/Set1/Battery/GeneratorBase/Generator/TapHint",
-       "/Tutorial/Arrow3"},
-      {"/Set1/PanelComputer", "/Set1/PanelComputer/PanelGenerator", "/Set1/PanelComputer/PanelGenerator/TapHint",
-       "/Tutorial/Arrow4"},
+      {"/Set1/Battery", "/Set1/Battery/GeneratorBase/Generator",
+       "/Set1/Battery/GeneratorBase/Generator/TapHint", "/Tutorial/Arrow3"},
+      {"/Set1/PanelComputer", "/Set1/PanelComputer/PanelGenerator",
+       "/Set1/PanelComputer/PanelGenerator/TapHint", "/Tutorial/Arrow4"},
   };
   for (Size size : {Size{540, 960}, Size{2560, 1080}}) {
     for (const Case& c : cases) {
@@ -314,16 +334,20 @@ TEST(FactoryChargeBars, NoHintOrArrowCoversTheBarBeingCharged) {
       const engine::Vec2 screen(size.width, size.height);
       e.Get<engine::Input>().SetScreenSize(size.width, size.height);
       game::test::LoadSceneFrom(e, FORGELINE_SOURCE_DIR "/scenes/factory.json");
-      auto at = [&](const char* path) -> engine::GameObject& { return game::test::ObjectAt(e, path, "the factory"); };
+      auto at = [&](const char* path) -> engine::GameObject& {
+        return game::test::ObjectAt(e, path, "the factory");
+      };
       at("/Player").transform().SetPosition(at(c.generator).transform().position());
       e.RunFor(2);  // the camera catches up with the worker
       const engine::Camera* camera = engine::Camera::Main(e);
       ASSERT_NE(camera, nullptr);
-      const std::string where = std::string(c.store) + " at " + std::to_string(size.width) + "x" + std::to_string(size.height);
+      const std::string where = std::string(c.store) + " at " + std::to_string(size.width) + "x" +
+                                std::to_string(size.height);
       engine::Transform& bar = at((std::string(c.store) + "/Model0/Bar").c_str()).transform();
       bar.SetLocalScale({1, 1, 1});  // full
-      const engine::Rect barBox =
-          SeenBox(*camera, BoxCorners(at((std::string(c.store) + "/Model0/Bar/Fill").c_str()).transform()), screen);
+      const engine::Rect barBox = SeenBox(
+          *camera, BoxCorners(at((std::string(c.store) + "/Model0/Bar/Fill").c_str()).transform()),
+          screen);
       at(c.hint).SetActive(true);
       auto& hint = game::test::ComponentAt<engine::RectTransform>(e, c.hint, "the factory");
       const std::array<engine::Vec3, 4> corners = hint.GetWorldCorners();
@@ -333,8 +357,10 @@ TEST(FactoryChargeBars, NoHintOrArrowCoversTheBarBeingCharged) {
       arrow.SetActive(true);
       std::vector<engine::Vec3> arrowPoints;
       for (engine::Transform* part : arrow.transform().children())
-        for (const engine::Vec3& p : BoxCorners(*part, {0.5f, 1.0f, 0.5f})) arrowPoints.push_back(p);
-      EXPECT_FALSE(Overlap(barBox, SeenBox(*camera, arrowPoints, screen))) << where << ": the arrow covers the bar";
+        for (const engine::Vec3& p : BoxCorners(*part, {0.5f, 1.0f, 0.5f}))
+          arrowPoints.push_back(p);
+      EXPECT_FALSE(Overlap(barBox, SeenBox(*camera, arrowPoints, screen)))
+          << where << ": the arrow covers the bar";
       EXPECT_GT(barBox.size.x, 1) << where;
     }
   }
@@ -346,12 +372,17 @@ TEST(FactoryHints, TheTwoHintsStandApartAtEverySize) {
   game::test::QuietLog();
   engine::Engine e;
   game::test::LoadSceneFrom(e, FORGELINE_SOURCE_DIR "/scenes/factory.json");
-  for (const char* hint : {"/Tutorial/Hint1", "/Tutorial/Hint2"}) game::test::ObjectAt(e, hint, "the factory").SetActive(true);
+  for (const char* hint : {"/Tutorial/Hint1", "/Tutorial/Hint2"})
+    game::test::ObjectAt(e, hint, "the factory").SetActive(true);
   for (Size size : kSizes) {
     e.Get<engine::Input>().SetScreenSize(size.width, size.height);
     e.Step();
-    const engine::Rect a = game::test::ComponentAt<engine::RectTransform>(e, "/Tutorial/Hint1/Box", "the factory").ScreenRect();
-    const engine::Rect b = game::test::ComponentAt<engine::RectTransform>(e, "/Tutorial/Hint2/Box", "the factory").ScreenRect();
+    const engine::Rect a =
+        game::test::ComponentAt<engine::RectTransform>(e, "/Tutorial/Hint1/Box", "the factory")
+            .ScreenRect();
+    const engine::Rect b =
+        game::test::ComponentAt<engine::RectTransform>(e, "/Tutorial/Hint2/Box", "the factory")
+            .ScreenRect();
     EXPECT_FALSE(Overlap(a, b)) << size.width << "x" << size.height;
   }
 }

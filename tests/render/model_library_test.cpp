@@ -2,13 +2,13 @@
 // error naming it (never a crash) and its objects keep their built-in mesh, and the factory's
 // renderers find every model they name.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
-#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -51,17 +51,21 @@ std::string WriteTriangle(const fs::path& dir, const std::string& name, const Tr
   index.resize(4, 0);  // padding to 4 bytes
   {
     std::ofstream bin(dir / "tri.bin", std::ios::binary);
-    bin.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size() * 4));
+    bin.write(reinterpret_cast<const char*>(data.data()),
+              static_cast<std::streamsize>(data.size() * 4));
     bin.write(reinterpret_cast<const char*>(index.data()), 6);
   }
   const std::string json = R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],
     "nodes": )" + f.nodes + R"(,
-    "meshes": [{"primitives": [{"attributes": )" + f.attributes + R"(, "indices": 2}]}],
-    "accessors": [)" + f.positions + ", " + f.normals + R"(,
+    "meshes": [{"primitives": [{"attributes": )" +
+                           f.attributes + R"(, "indices": 2}]}],
+    "accessors": [)" + f.positions +
+                           ", " + f.normals + R"(,
       {"bufferView": 2, "componentType": 5123, "count": 3, "type": "SCALAR"}],
     "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 36}, {"buffer": 0, "byteOffset": 36, "byteLength": 36},
                     {"buffer": 0, "byteOffset": 72, "byteLength": 6}],
-    "buffers": [{"byteLength": 78, "uri": ")" + f.bufferUri + R"("}]})";
+    "buffers": [{"byteLength": 78, "uri": ")" +
+                           f.bufferUri + R"("}]})";
   const fs::path path = dir / name;
   std::ofstream(path) << json;
   return path.string();
@@ -92,7 +96,8 @@ TEST_F(ModelFiles, TheProjectsModelsLoadWhole) {
     ASSERT_TRUE(model) << error;
     EXPECT_GT(meshes.size(), static_cast<size_t>(kPrimitiveCount)) << entry.path();
     for (size_t i = 0; i < model->nodes.size(); ++i)
-      EXPECT_LT(model->nodes[i].parent, static_cast<int>(i)) << "parents come first in " << entry.path();
+      EXPECT_LT(model->nodes[i].parent, static_cast<int>(i))
+          << "parents come first in " << entry.path();
     EXPECT_LT(model->boundsMin.y, model->boundsMax.y) << entry.path();
   }
   EXPECT_GE(count, 9);
@@ -106,14 +111,19 @@ TEST_F(ModelFiles, AGoodTriangleReadsAndABrokenFileIsOneErrorNamingIt) {
   };
   const Case cases[] = {
       {"good", [](TriangleFile&) {}, ""},
-      {"index past the vertices", [](TriangleFile& f) { f.indices = "0, 1, 7"; }, "index points past"},
+      {"index past the vertices", [](TriangleFile& f) { f.indices = "0, 1, 7"; },
+       "index points past"},
       {"no normals", [](TriangleFile& f) { f.attributes = R"({"POSITION": 0})"; }, "no NORMAL"},
       {"accessor past its buffer",
-       [](TriangleFile& f) { f.positions = R"({"bufferView": 0, "componentType": 5126, "count": 30, "type": "VEC3"})"; },
+       [](TriangleFile& f) {
+         f.positions = R"({"bufferView": 0, "componentType": 5126, "count": 30, "type": "VEC3"})";
+       },
        "past its buffer"},
-      {"a node inside itself", [](TriangleFile& f) { f.nodes = R"([{"name": "Loop", "mesh": 0, "children": [0]}])"; },
+      {"a node inside itself",
+       [](TriangleFile& f) { f.nodes = R"([{"name": "Loop", "mesh": 0, "children": [0]}])"; },
        "twice"},
-      {"a missing buffer file", [](TriangleFile& f) { f.bufferUri = "gone.bin"; }, "cannot be read"},
+      {"a missing buffer file", [](TriangleFile& f) { f.bufferUri = "gone.bin"; },
+       "cannot be read"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -132,7 +142,8 @@ TEST_F(ModelFiles, AGoodTriangleReadsAndABrokenFileIsOneErrorNamingIt) {
     EXPECT_FALSE(model);
     EXPECT_NE(error.find(path), std::string::npos) << error;
     EXPECT_NE(error.find(c.expect), std::string::npos) << error;
-    EXPECT_EQ(meshes.size(), static_cast<size_t>(kPrimitiveCount)) << "a failed file registers no mesh";
+    EXPECT_EQ(meshes.size(), static_cast<size_t>(kPrimitiveCount))
+        << "a failed file registers no mesh";
   }
   std::ofstream(dir_ / "junk.gltf") << "{ this is not json";
   MeshRegistry meshes;
@@ -147,7 +158,8 @@ TEST_F(ModelFiles, AnUnusableModelIsSaidOnceAndItsObjectDrawsItsBuiltInMesh) {
   model->name = "Broken";
   model->file = (dir_ / "broken.gltf").string();  // made in code: read from `file` as it is
   TestScene scene;
-  engine::GameObject& thing = scene.AddMesh("Thing", engine::MeshPrimitive::Sphere, {0, 1, 0}, {1, 1, 1}, {1, 0, 0, 1});
+  engine::GameObject& thing =
+      scene.AddMesh("Thing", engine::MeshPrimitive::Sphere, {0, 1, 0}, {1, 1, 1}, {1, 0, 0, 1});
   thing.GetComponent<engine::MeshRenderer>()->model = engine::AssetRef<engine::Model>(model);
   scene.Settle();
   std::string fontError;
@@ -155,7 +167,8 @@ TEST_F(ModelFiles, AnUnusableModelIsSaidOnceAndItsObjectDrawsItsBuiltInMesh) {
   ASSERT_TRUE(font) << fontError;
   SceneCollector collector(*font);
   DrawList list;
-  for (int frame = 0; frame < 3; ++frame) collector.Collect(scene.engine, {kWidth, kHeight}, {}, list);
+  for (int frame = 0; frame < 3; ++frame)
+    collector.Collect(scene.engine, {kWidth, kHeight}, {}, list);
   ASSERT_EQ(collector.models().errors().size(), 1u);
   EXPECT_NE(collector.models().errors()[0].find("broken.gltf"), std::string::npos);
   ASSERT_EQ(list.opaque.size(), 1u);
@@ -164,7 +177,8 @@ TEST_F(ModelFiles, AnUnusableModelIsSaidOnceAndItsObjectDrawsItsBuiltInMesh) {
 
 TEST_F(ModelFiles, ASceneNamingAMissingModelFileIsRefusedWithTheFileNamed) {
   const fs::path scene = dir_ / "scene.json";
-  std::ofstream(scene) << R"({"assets": {"models": [{"name": "Ghost", "file": "models/ghost.gltf"}]},
+  std::ofstream(scene)
+      << R"({"assets": {"models": [{"name": "Ghost", "file": "models/ghost.gltf"}]},
     "objects": [{"name": "Thing", "components": [{"type": "MeshRenderer", "model": "Ghost"}]}]})";
   engine::Engine e;
   e.SetSceneLoader(engine::SceneFileLoader(scene.string()));
@@ -172,14 +186,16 @@ TEST_F(ModelFiles, ASceneNamingAMissingModelFileIsRefusedWithTheFileNamed) {
     e.LoadScene();
     FAIL() << "the scene loaded";
   } catch (const engine::SceneError& error) {
-    EXPECT_NE(std::string(error.what()).find("models/ghost.gltf"), std::string::npos) << error.what();
+    EXPECT_NE(std::string(error.what()).find("models/ghost.gltf"), std::string::npos)
+        << error.what();
   }
 }
 
 #if FORGELINE_HAS_GAME
 TEST_F(ModelFiles, EveryModelTheFactoryUsesLoads) {
   engine::Engine e;
-  e.SetSceneLoader(engine::SceneFileLoader(std::string(FORGELINE_SOURCE_DIR) + "/scenes/factory.json"));
+  e.SetSceneLoader(
+      engine::SceneFileLoader(std::string(FORGELINE_SOURCE_DIR) + "/scenes/factory.json"));
   e.LoadScene();
   ModelLibrary library;
   std::set<std::string> names;
@@ -190,7 +206,8 @@ TEST_F(ModelFiles, EveryModelTheFactoryUsesLoads) {
     EXPECT_TRUE(library.Get(*r->model.get())) << r->model->name;
   }
   EXPECT_TRUE(library.errors().empty());
-  for (const char* expected : {"Worker", "WoodLog", "MoneyStack"}) EXPECT_TRUE(names.count(expected)) << expected;
+  for (const char* expected : {"Worker", "WoodLog", "MoneyStack"})
+    EXPECT_TRUE(names.count(expected)) << expected;
 }
 #endif
 

@@ -1,15 +1,13 @@
 // Screenshots of code-built scenes through the EGL surfaceless context: colours at known
 // pixels (floor, objects, UI fills), text present, handedness, batching, PNG output.
 #include <gtest/gtest.h>
-
 #include <stb_image.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
-
-#include <unistd.h>
 
 #include "engine/media/skinned_mesh_renderer.h"
 #include "engine/scene/scene_loader.h"
@@ -31,13 +29,16 @@ using engine::Vec3;
 // Within `tolerance` per channel (8-bit).
 ::testing::AssertionResult Near(Rgba8 got, Rgba8 want, int tolerance = 3) {
   auto close = [&](int a, int b) { return std::abs(a - b) <= tolerance; };
-  if (close(got.r, want.r) && close(got.g, want.g) && close(got.b, want.b)) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "got (" << int(got.r) << "," << int(got.g) << "," << int(got.b)
-                                       << ") want (" << int(want.r) << "," << int(want.g) << "," << int(want.b) << ")";
+  if (close(got.r, want.r) && close(got.g, want.g) && close(got.b, want.b))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "got (" << int(got.r) << "," << int(got.g) << "," << int(got.b) << ") want ("
+         << int(want.r) << "," << int(want.g) << "," << int(want.b) << ")";
 }
 
 // Pixel (x, y) of the image where the world point shows, y counted from the top.
-std::pair<int, int> PixelOf(TestScene& scene, Vec3 world, int width = kWidth, int height = kHeight) {
+std::pair<int, int> PixelOf(TestScene& scene, Vec3 world, int width = kWidth,
+                            int height = kHeight) {
   const auto* cam = scene.camera->GetComponent<engine::Camera>();
   const CameraView v = CameraView::Of(*cam, static_cast<float>(width) / height);
   const Vec3 s = v.WorldToScreen(world, {static_cast<float>(width), static_cast<float>(height)});
@@ -51,7 +52,9 @@ std::pair<int, int> PixelOfUi(Vec2 canvasPoint, int width = kWidth, int height =
   return {static_cast<int>(p.x), height - 1 - static_cast<int>(p.y)};
 }
 
-Rgba8 At(const Image& image, std::pair<int, int> p) { return image.At(p.first, p.second); }
+Rgba8 At(const Image& image, std::pair<int, int> p) {
+  return image.At(p.first, p.second);
+}
 
 const Rgba8 kGrey{128, 128, 128, 255};
 const Rgba8 kRed{255, 0, 0, 255};
@@ -65,9 +68,12 @@ TEST_F(OffscreenRenderTest, ShadersBuildInBothDialects) {
   for (GlslDialect d : {GlslDialect::Desktop330, GlslDialect::Es300}) {
     std::string error;
     ShaderProgram mesh, quad, depth;
-    EXPECT_TRUE(mesh.Build("mesh", d, shaders::kMeshVertex, shaders::kMeshFragment, error)) << error;
-    EXPECT_TRUE(depth.Build("depth", d, shaders::kDepthVertex, shaders::kDepthFragment, error)) << error;
-    EXPECT_TRUE(quad.Build("quad", d, shaders::kQuadVertex, shaders::kQuadFragment, error)) << error;
+    EXPECT_TRUE(mesh.Build("mesh", d, shaders::kMeshVertex, shaders::kMeshFragment, error))
+        << error;
+    EXPECT_TRUE(depth.Build("depth", d, shaders::kDepthVertex, shaders::kDepthFragment, error))
+        << error;
+    EXPECT_TRUE(quad.Build("quad", d, shaders::kQuadVertex, shaders::kQuadFragment, error))
+        << error;
   }
 }
 
@@ -90,7 +96,8 @@ TEST_F(OffscreenRenderTest, FloorObjectsAndBackgroundShowTheirColours) {
   const Image image = Render(scene);
 
   EXPECT_TRUE(Near(At(image, PixelOf(scene, {0, 0, -2})), kGrey)) << "floor";
-  EXPECT_TRUE(Near(image.At(kWidth / 2, 2), kBackground)) << "beyond the floor, the camera's background";
+  EXPECT_TRUE(Near(image.At(kWidth / 2, 2), kBackground))
+      << "beyond the floor, the camera's background";
   const auto right = PixelOf(scene, {3, 1, 0});
   const auto left = PixelOf(scene, {-3, 1, 0});
   EXPECT_TRUE(Near(At(image, right), kRed)) << "top of the +X box";
@@ -127,7 +134,8 @@ TEST_F(OffscreenRenderTest, HiddenAndDisabledObjectsDrawNothing) {
   scene.AddFloor({0.5f, 0.5f, 0.5f, 1});
   scene.AddMesh("Off", MeshPrimitive::Box, {2, 0.5f, 0}, {1, 1, 1}, {1, 0, 0, 1}).SetActive(false);
   engine::GameObject& parent = scene.engine.CreateObject("Parent");
-  scene.AddMesh("Child", MeshPrimitive::Box, {-2, 0.5f, 0}, {1, 1, 1}, {1, 0, 0, 1}, &parent.transform());
+  scene.AddMesh("Child", MeshPrimitive::Box, {-2, 0.5f, 0}, {1, 1, 1}, {1, 0, 0, 1},
+                &parent.transform());
   parent.SetActive(false);
   scene.AddMesh("Disabled", MeshPrimitive::Box, {0, 0.5f, 2}, {1, 1, 1}, {1, 0, 0, 1})
       .GetComponent<engine::MeshRenderer>()
@@ -223,9 +231,11 @@ TEST_F(OffscreenRenderTest, InstancesShareOneDrawPerMesh) {
   scene.AddFloor({0.5f, 0.5f, 0.5f, 1});
   const Color colors[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}};
   for (int i = 0; i < 40; ++i)
-    scene.AddMesh("Box", MeshPrimitive::Box, {i % 8 - 4.0f, 0.5f, i / 8 - 2.0f}, {0.4f, 0.4f, 0.4f}, colors[i % 4]);
+    scene.AddMesh("Box", MeshPrimitive::Box, {i % 8 - 4.0f, 0.5f, i / 8 - 2.0f}, {0.4f, 0.4f, 0.4f},
+                  colors[i % 4]);
   for (int i = 0; i < 10; ++i)
-    scene.AddMesh("Ball", MeshPrimitive::Sphere, {i - 5.0f, 0.5f, 4}, {0.5f, 0.5f, 0.5f}, colors[i % 4]);
+    scene.AddMesh("Ball", MeshPrimitive::Sphere, {i - 5.0f, 0.5f, 4}, {0.5f, 0.5f, 0.5f},
+                  colors[i % 4]);
   scene.Settle();
   Render(scene);
   const FrameStats& s = renderer_->stats();
@@ -256,7 +266,8 @@ TEST_F(OffscreenRenderTest, PngRoundTripsAndBadPathsFailCleanly) {
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(w, kWidth);
   EXPECT_EQ(h, kHeight);
-  EXPECT_EQ(std::memcmp(back, image.rgba.data(), image.rgba.size()), 0) << "lossless, top row first";
+  EXPECT_EQ(std::memcmp(back, image.rgba.data(), image.rgba.size()), 0)
+      << "lossless, top row first";
   stbi_image_free(back);
   std::filesystem::remove(path);
 
@@ -288,7 +299,8 @@ TEST_F(OffscreenRenderTest, PictureSpritesShowUprightAndMissingOnesDrawPlain) {
   flag->image = "sprites/flag.png";
   auto missing = std::make_shared<engine::Sprite>();
   missing->image = "sprites/none.png";
-  scene.AddUi("Flag", {-200, 0}, {300, 300}).AddComponent<engine::Image>().sprite = engine::AssetRef<engine::Sprite>(flag);
+  scene.AddUi("Flag", {-200, 0}, {300, 300}).AddComponent<engine::Image>().sprite =
+      engine::AssetRef<engine::Sprite>(flag);
   auto& plain = scene.AddUi("Missing", {250, 0}, {200, 200}).AddComponent<engine::Image>();
   plain.sprite = engine::AssetRef<engine::Sprite>(missing);
   plain.color = {0, 1, 0, 1};
@@ -299,14 +311,16 @@ TEST_F(OffscreenRenderTest, PictureSpritesShowUprightAndMissingOnesDrawPlain) {
   const Image image = target.ReadPixels();
   EXPECT_TRUE(Near(At(image, PixelOfUi({-200, 100})), kRed)) << "top half";
   EXPECT_TRUE(Near(At(image, PixelOfUi({-200, -100})), kBlue)) << "bottom half";
-  EXPECT_TRUE(Near(At(image, PixelOfUi({250, 0})), kGreen)) << "an unreadable picture draws in its tint";
+  EXPECT_TRUE(Near(At(image, PixelOfUi({250, 0})), kGreen))
+      << "an unreadable picture draws in its tint";
   std::filesystem::remove_all(folder);
 }
 
 TEST_F(OffscreenRenderTest, FixtureSceneShowsItsFloorLabelAndOverlay) {
   engine::Engine e;
   e.Get<engine::Input>().SetScreenSize(kWidth, kHeight);
-  e.SetSceneLoader(engine::SceneFileLoader(std::string(FORGELINE_SOURCE_DIR) + "/tests/render/fixtures/showcase.json"));
+  e.SetSceneLoader(engine::SceneFileLoader(std::string(FORGELINE_SOURCE_DIR) +
+                                           "/tests/render/fixtures/showcase.json"));
   e.LoadScene();
   e.RunFor(0.5);
   Framebuffer target(kWidth, kHeight);
@@ -320,7 +334,8 @@ TEST_F(OffscreenRenderTest, FixtureSceneShowsItsFloorLabelAndOverlay) {
   int white = 0;
   for (int dy = -8; dy <= 8; ++dy)
     for (int dx = -20; dx <= 20; ++dx) {
-      const Rgba8 c = image.At(static_cast<int>(label.x) + dx, kHeight - 1 - static_cast<int>(label.y) + dy);
+      const Rgba8 c =
+          image.At(static_cast<int>(label.x) + dx, kHeight - 1 - static_cast<int>(label.y) + dy);
       white += c.r > 200 && c.g > 200 && c.b > 200 ? 1 : 0;
     }
   EXPECT_GT(white, 10) << "price glyphs on the zone";

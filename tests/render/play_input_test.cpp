@@ -1,7 +1,8 @@
 // The window's mouse and keys as the game's touches and joystick axes.
+#include "app/play_input.h"
+
 #include <gtest/gtest.h>
 
-#include "app/play_input.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/media/haptics.h"
@@ -182,8 +183,8 @@ TEST(EdgeFlashTest, FollowsTheHapticCue) {
 TEST(FrameSizeTest, ParsesOnlySaneSizes) {
   EXPECT_EQ(ParseFrameSize("540x960")->width, 540);
   EXPECT_EQ(ParseFrameSize("1080X1920")->height, 1920);
-  for (const char* bad : {"", "540", "540x", "x960", "-540x960", "540x960x2", "0x0", "15x960", "8193x100",
-                          "99999x99999", "540 x 960", "5e2x960"})
+  for (const char* bad : {"", "540", "540x", "x960", "-540x960", "540x960x2", "0x0", "15x960",
+                          "8193x100", "99999x99999", "540 x 960", "5e2x960"})
     EXPECT_FALSE(ParseFrameSize(bad)) << bad;
 }
 

@@ -36,7 +36,8 @@ struct Builder {
   MeshData build(MeshPrimitive mesh) const { return BuildPrimitive(mesh, detail); }
 };
 
-const Builder kBuilders[] = {{"full", MeshDetail::Full}, {"medium", MeshDetail::Medium}, {"low", MeshDetail::Low}};
+const Builder kBuilders[] = {
+    {"full", MeshDetail::Full}, {"medium", MeshDetail::Medium}, {"low", MeshDetail::Low}};
 
 class PrimitiveMeshTest : public testing::TestWithParam<Expected> {};
 
@@ -121,7 +122,8 @@ TEST(PrimitiveDetail, CoarserLevelsOfRoundedShapesHaveFarFewerTriangles) {
 // with both faces, so a mistake here loses shadows.
 TEST(ClosedSurface, TellsClosedMeshesFromOpenOrMisWoundOnes) {
   for (const Expected& shape : kCases)
-    EXPECT_EQ(IsClosedSurface(BuildPrimitive(shape.mesh, MeshDetail::Low)), shape.mesh != MeshPrimitive::Plane)
+    EXPECT_EQ(IsClosedSurface(BuildPrimitive(shape.mesh, MeshDetail::Low)),
+              shape.mesh != MeshPrimitive::Plane)
         << shape.name;
   MeshData holed = BuildPrimitive(MeshPrimitive::Box);
   holed.indices.resize(holed.indices.size() - 3);
@@ -147,7 +149,8 @@ TEST(WeldVertices, MergesEqualCornersAndKeepsEveryTriangle) {
   for (const MeshData* welded : {&whole, &corners}) {
     ASSERT_EQ(welded->indices.size(), soup.indices.size());
     for (size_t i = 0; i < soup.indices.size(); ++i)
-      EXPECT_EQ(welded->vertices[welded->indices[i]].position, soup.vertices[soup.indices[i]].position);
+      EXPECT_EQ(welded->vertices[welded->indices[i]].position,
+                soup.vertices[soup.indices[i]].position);
   }
   for (size_t i = 0; i < soup.indices.size(); ++i)
     EXPECT_EQ(whole.vertices[whole.indices[i]].normal, soup.vertices[soup.indices[i]].normal);

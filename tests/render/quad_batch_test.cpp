@@ -1,13 +1,13 @@
 // Quad runs: one run per texture change, untextured shapes never split a run.
-#include <gtest/gtest.h>
-
 #include "render/quad_batch.h"
+
+#include <gtest/gtest.h>
 
 namespace render {
 namespace {
 
-const std::array<engine::Vec3, 4> kCorners = {engine::Vec3(0, 0, 0), engine::Vec3(0, 1, 0), engine::Vec3(1, 1, 0),
-                                              engine::Vec3(1, 0, 0)};
+const std::array<engine::Vec3, 4> kCorners = {engine::Vec3(0, 0, 0), engine::Vec3(0, 1, 0),
+                                              engine::Vec3(1, 1, 0), engine::Vec3(1, 0, 0)};
 
 QuadStyle Shape(QuadShape s) {
   QuadStyle style;
@@ -18,10 +18,11 @@ QuadStyle Shape(QuadShape s) {
 TEST(QuadBatchTest, ShapesJoinAnyRunAndTexturesSplitThem) {
   QuadBatch b;
   b.Add(kCorners, {1, 1}, Shape(QuadShape::Solid));
-  b.Add(kCorners, {1, 1}, Shape(QuadShape::Picture), {}, {1, 1}, "a.png");  // the open run takes a.png
+  b.Add(kCorners, {1, 1}, Shape(QuadShape::Picture), {}, {1, 1},
+        "a.png");  // the open run takes a.png
   b.Add(kCorners, {1, 1}, Shape(QuadShape::Ellipse));
   b.Add(kCorners, {1, 1}, Shape(QuadShape::Picture), {}, {1, 1}, "a.png");
-  b.Add(kCorners, {1, 1}, Shape(QuadShape::Glyph));                            // atlas: new run
+  b.Add(kCorners, {1, 1}, Shape(QuadShape::Glyph));  // atlas: new run
   b.Add(kCorners, {1, 1}, Shape(QuadShape::Glyph));
   b.Add(kCorners, {1, 1}, Shape(QuadShape::Picture), {}, {1, 1}, "b.png");  // new run
   ASSERT_EQ(b.runs().size(), 3u);

@@ -58,8 +58,9 @@ class TestScene {
     light->AddComponent<engine::Light>().intensity = 0.5f;
   }
 
-  engine::GameObject& AddMesh(const std::string& name, engine::MeshPrimitive mesh, engine::Vec3 position,
-                              engine::Vec3 scale, engine::Color color, engine::Transform* parent = nullptr) {
+  engine::GameObject& AddMesh(const std::string& name, engine::MeshPrimitive mesh,
+                              engine::Vec3 position, engine::Vec3 scale, engine::Color color,
+                              engine::Transform* parent = nullptr) {
     engine::GameObject& o = engine.CreateObject(name, parent);
     o.transform().SetLocalPosition(position);
     o.transform().SetLocalScale(scale);

@@ -1,5 +1,7 @@
 // What the scene walk hands to the GL passes, checked without a GPU: which objects draw, the
 // order of blended things, blob shadows, rig poses, overlay geometry and the camera and light.
+#include "render/scene_collector.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/media/arm_rig.h"
@@ -7,7 +9,6 @@
 #include "engine/media/walk_rig.h"
 #include "engine/ui/button.h"
 #include "render/font_atlas.h"
-#include "render/scene_collector.h"
 #include "render_test_scene.h"
 
 namespace render::test {
@@ -92,7 +93,8 @@ TEST_F(SceneCollectorTest, ChildrenDrawAtTheirWorldPlace) {
   parent.transform().SetPosition({5, 0, 0});
   parent.transform().SetEulerAngles({0, 90, 0});
   parent.transform().SetLocalScale({2, 2, 2});
-  scene.AddMesh("Child", MeshPrimitive::Sphere, {0, 0, 1}, {1, 1, 1}, {1, 1, 1, 1}, &parent.transform());
+  scene.AddMesh("Child", MeshPrimitive::Sphere, {0, 0, 1}, {1, 1, 1}, {1, 1, 1, 1},
+                &parent.transform());
   scene.Settle();
   const DrawList& l = Collect(scene);
   ASSERT_EQ(l.opaque.size(), 1u);
@@ -121,8 +123,10 @@ TEST_F(SceneCollectorTest, ItemsCastBlobsButFloorsAndHighThingsDoNot) {
   scene.AddMesh("Wall", MeshPrimitive::Box, {0, 1, 5}, {6, 2, 0.3f}, {1, 1, 1, 1});
   scene.AddMesh("Item", MeshPrimitive::Box, {1, 0.2f, 0}, {0.4f, 0.4f, 0.4f}, {1, 1, 1, 1});
   scene.AddMesh("High", MeshPrimitive::Box, {2, 4, 0}, {0.4f, 0.4f, 0.4f}, {1, 1, 1, 1});
-  engine::GameObject& stack = scene.AddMesh("Stack", MeshPrimitive::Box, {-1, 0.2f, 0}, {0.4f, 0.4f, 0.4f}, {1, 1, 1, 1});
-  scene.AddMesh("OnTop", MeshPrimitive::Box, {0, 1, 0}, {1, 1, 1}, {1, 1, 1, 1}, &stack.transform());
+  engine::GameObject& stack =
+      scene.AddMesh("Stack", MeshPrimitive::Box, {-1, 0.2f, 0}, {0.4f, 0.4f, 0.4f}, {1, 1, 1, 1});
+  scene.AddMesh("OnTop", MeshPrimitive::Box, {0, 1, 0}, {1, 1, 1}, {1, 1, 1, 1},
+                &stack.transform());
   scene.AddMesh("NoShadow", MeshPrimitive::Box, {3, 0.2f, 0}, {0.4f, 0.4f, 0.4f}, {1, 1, 1, 1})
       .GetComponent<engine::MeshRenderer>()
       ->castShadow = false;
@@ -131,7 +135,8 @@ TEST_F(SceneCollectorTest, ItemsCastBlobsButFloorsAndHighThingsDoNot) {
   // The item and the stack's base; the stacked child shares its parent's blob.
   ASSERT_EQ(l.shadows.quadCount(), 2u);
   const auto& v = l.shadows.vertices();
-  const float x0 = (v[0].position.x + v[2].position.x) / 2, x1 = (v[4].position.x + v[6].position.x) / 2;
+  const float x0 = (v[0].position.x + v[2].position.x) / 2,
+              x1 = (v[4].position.x + v[6].position.x) / 2;
   EXPECT_NEAR(x0, 1, 1e-4f);
   EXPECT_NEAR(x1, -1, 1e-4f);
   EXPECT_NEAR(v[0].position.y, 0.015f, 1e-4f) << "on the ground, not at the item's height";
@@ -139,7 +144,8 @@ TEST_F(SceneCollectorTest, ItemsCastBlobsButFloorsAndHighThingsDoNot) {
   scene.light->GetComponent<engine::Light>()->shadows = false;
   EXPECT_EQ(Collect(scene).shadows.quadCount(), 2u) << "a light without shadows keeps the blobs";
   collector_->SetShadowMapping(true);
-  EXPECT_EQ(Collect(scene).shadows.quadCount(), 2u) << "nor does the map replace them for such a light";
+  EXPECT_EQ(Collect(scene).shadows.quadCount(), 2u)
+      << "nor does the map replace them for such a light";
   scene.light->GetComponent<engine::Light>()->shadows = true;
   EXPECT_TRUE(Collect(scene).shadows.empty()) << "the shadow map replaces the blobs";
 }
@@ -149,7 +155,8 @@ TEST_F(SceneCollectorTest, WalkRigSwingsLimbsWhileMoving) {
   engine::GameObject& walker = scene.engine.CreateObject("Walker");
   engine::GameObject& leg = scene.engine.CreateObject("Leg", &walker.transform());
   leg.transform().SetLocalPosition({0, 0.7f, 0});
-  scene.AddMesh("Foot", MeshPrimitive::Capsule, {0, -0.35f, 0}, {0.2f, 0.35f, 0.2f}, {1, 1, 1, 1}, &leg.transform());
+  scene.AddMesh("Foot", MeshPrimitive::Capsule, {0, -0.35f, 0}, {0.2f, 0.35f, 0.2f}, {1, 1, 1, 1},
+                &leg.transform());
   engine::WalkRig& rig = walker.AddComponent<engine::WalkRig>();
   rig.leftLimbs = {&leg.transform()};
   scene.Settle();
@@ -186,7 +193,8 @@ TEST_F(SceneCollectorTest, ArmRigReachesItsTarget) {
   const DrawList& l = Collect(scene);
   // Upper and lower segments, two joints and the hand.
   ASSERT_EQ(l.opaque.size(), 5u);
-  EXPECT_NEAR(glm::length(Position(l.opaque[4]) - Vec3(1, 1, 1)), 0, 1e-4f) << "the hand sits on the target";
+  EXPECT_NEAR(glm::length(Position(l.opaque[4]) - Vec3(1, 1, 1)), 0, 1e-4f)
+      << "the hand sits on the target";
   EXPECT_NEAR(glm::length(Position(l.opaque[2]) - Vec3(0, 1, 0)), 0, 1e-4f) << "the shoulder joint";
   const Vec3 elbow = Position(l.opaque[3]);
   EXPECT_NEAR(glm::length(elbow - Vec3(0, 1, 0)), 1, 1e-4f);
@@ -194,12 +202,14 @@ TEST_F(SceneCollectorTest, ArmRigReachesItsTarget) {
 
   // With bones, the bones are posed instead and nothing extra is drawn.
   engine::GameObject& upper = scene.engine.CreateObject("Upper", &arm.transform());
-  scene.AddMesh("UpperMesh", MeshPrimitive::Box, {0, 0, 0.5f}, {0.1f, 0.1f, 1}, {1, 0, 0, 1}, &upper.transform());
+  scene.AddMesh("UpperMesh", MeshPrimitive::Box, {0, 0, 0.5f}, {0.1f, 0.1f, 1}, {1, 0, 0, 1},
+                &upper.transform());
   rig.upperBone = &upper.transform();
   const DrawList& posed = Collect(scene);
   ASSERT_EQ(posed.opaque.size(), 1u);
   const Vec3 mid = Position(posed.opaque[0]);
-  EXPECT_NEAR(glm::length(mid - (Vec3(0, 1, 0) + elbow) * 0.5f), 0, 1e-4f) << "the bone runs shoulder to elbow";
+  EXPECT_NEAR(glm::length(mid - (Vec3(0, 1, 0) + elbow) * 0.5f), 0, 1e-4f)
+      << "the bone runs shoulder to elbow";
 }
 
 TEST_F(SceneCollectorTest, OverlayImagesScaleFromTheReferenceResolution) {
@@ -287,7 +297,8 @@ TEST_F(SceneCollectorTest, WorldSpaceLabelsAndSpritesDrawInTheWorld) {
     EXPECT_NEAR(v.position.x, 2, 1.6f);
   }
   bool sawEllipse = false;
-  for (const QuadVertex& v : l.world.vertices()) sawEllipse |= v.shape.x == static_cast<float>(QuadShape::Ellipse);
+  for (const QuadVertex& v : l.world.vertices())
+    sawEllipse |= v.shape.x == static_cast<float>(QuadShape::Ellipse);
   EXPECT_TRUE(sawEllipse);
 }
 

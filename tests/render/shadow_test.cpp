@@ -15,10 +15,15 @@ namespace {
 
 using engine::Vec3;
 
-int Luma(Rgba8 c) { return (c.r * 3 + c.g * 6 + c.b) / 10; }
-Rgba8 At(const Image& image, std::pair<int, int> p) { return image.At(p.first, p.second); }
+int Luma(Rgba8 c) {
+  return (c.r * 3 + c.g * 6 + c.b) / 10;
+}
+Rgba8 At(const Image& image, std::pair<int, int> p) {
+  return image.At(p.first, p.second);
+}
 
-std::pair<int, int> PixelOf(const CameraView& v, Vec3 world, int width = kWidth, int height = kHeight) {
+std::pair<int, int> PixelOf(const CameraView& v, Vec3 world, int width = kWidth,
+                            int height = kHeight) {
   const Vec3 s = v.WorldToScreen(world, {static_cast<float>(width), static_cast<float>(height)});
   return {static_cast<int>(s.x), height - 1 - static_cast<int>(s.y)};
 }
@@ -31,7 +36,8 @@ TEST_F(ShadowTest, ACastersShadowDarkensTheGroundWhereTheBlobFrameHasNone) {
   scene.AddFloor({0.6f, 0.6f, 0.6f, 1});
   scene.AddMesh("Pillar", engine::MeshPrimitive::Box, {0, 1.5f, 0}, {0.6f, 3, 0.6f}, {1, 0, 0, 1});
   scene.Settle();
-  const CameraView view = CameraView::Of(*scene.camera->GetComponent<engine::Camera>(), float(kWidth) / kHeight);
+  const CameraView view =
+      CameraView::Of(*scene.camera->GetComponent<engine::Camera>(), float(kWidth) / kHeight);
   // The pillar's top is 3 m up: its shadow reaches 3 m along +X, past the blob's half metre.
   const auto inShadow = PixelOf(view, {2, 0, 0});
   const auto lit = PixelOf(view, {-2, 0, 0});
@@ -54,18 +60,22 @@ TEST_F(ShadowTest, StillCastersLastAndOneThatMovesOrGoesLeavesNoShadowBehind) {
   TestScene scene;
   scene.light->transform().SetEulerAngles({45, 90, 0});  // 45 degrees up, shining along +X
   scene.AddFloor({0.6f, 0.6f, 0.6f, 1});
-  engine::GameObject& mover = scene.AddMesh("Mover", engine::MeshPrimitive::Box, {0, 1.5f, 0}, {0.6f, 3, 0.6f}, {1, 0, 0, 1});
-  engine::GameObject& leaver = scene.AddMesh("Leaver", engine::MeshPrimitive::Cylinder, {0, 1, -2.5f}, {0.6f, 1, 0.6f}, {0, 0, 1, 1});
+  engine::GameObject& mover = scene.AddMesh("Mover", engine::MeshPrimitive::Box, {0, 1.5f, 0},
+                                            {0.6f, 3, 0.6f}, {1, 0, 0, 1});
+  engine::GameObject& leaver = scene.AddMesh("Leaver", engine::MeshPrimitive::Cylinder,
+                                             {0, 1, -2.5f}, {0.6f, 1, 0.6f}, {0, 0, 1, 1});
   scene.AddMesh("Stayer", engine::MeshPrimitive::Sphere, {0, 1, 2.5f}, {1, 1, 1}, {0, 1, 0, 1});
   scene.Settle();
-  const CameraView view = CameraView::Of(*scene.camera->GetComponent<engine::Camera>(), float(kWidth) / kHeight);
+  const CameraView view =
+      CameraView::Of(*scene.camera->GetComponent<engine::Camera>(), float(kWidth) / kHeight);
   const auto moverShade = PixelOf(view, {2, 0, 0}), leaverShade = PixelOf(view, {1.5f, 0, -2.5f});
   const auto stayerShade = PixelOf(view, {1.2f, 0, 2.5f}), lit = PixelOf(view, {-2, 0, 0});
 
   const Image first = Render(scene);
   EXPECT_EQ(renderer_->stats().shadowCasters, 3) << "nothing lasts yet";
   Image settled;
-  for (int frame = 0; frame <= LastingShadows::kSettleFrames + LastingShadows::kJoinEveryFrames; ++frame)
+  for (int frame = 0; frame <= LastingShadows::kSettleFrames + LastingShadows::kJoinEveryFrames;
+       ++frame)
     settled = Render(scene);
   EXPECT_EQ(renderer_->stats().shadowCasters, 0) << "all three keep still and last";
   for (auto p : {moverShade, leaverShade, stayerShade, lit})
@@ -75,10 +85,14 @@ TEST_F(ShadowTest, StillCastersLastAndOneThatMovesOrGoesLeavesNoShadowBehind) {
   leaver.SetActive(false);
   const Image changed = Render(scene);
   EXPECT_EQ(renderer_->stats().shadowCasters, 1) << "the moved one draws per frame again";
-  EXPECT_NEAR(Luma(At(changed, moverShade)), Luma(At(first, lit)), 4) << "no shadow left where it stood";
-  EXPECT_NEAR(Luma(At(changed, leaverShade)), Luma(At(first, lit)), 4) << "no shadow of what is gone";
-  EXPECT_NEAR(Luma(At(changed, stayerShade)), Luma(At(first, stayerShade)), 4) << "the still one keeps its shadow";
-  EXPECT_LT(Luma(At(changed, PixelOf(view, {-0.6f, 0, 0}))) + 20, Luma(At(first, lit))) << "the moved one's new shadow";
+  EXPECT_NEAR(Luma(At(changed, moverShade)), Luma(At(first, lit)), 4)
+      << "no shadow left where it stood";
+  EXPECT_NEAR(Luma(At(changed, leaverShade)), Luma(At(first, lit)), 4)
+      << "no shadow of what is gone";
+  EXPECT_NEAR(Luma(At(changed, stayerShade)), Luma(At(first, stayerShade)), 4)
+      << "the still one keeps its shadow";
+  EXPECT_LT(Luma(At(changed, PixelOf(view, {-0.6f, 0, 0}))) + 20, Luma(At(first, lit)))
+      << "the moved one's new shadow";
 }
 
 TEST(ShadowView, FollowsTheCameraOnWholeTexelsWithAFixedSize) {
@@ -105,7 +119,8 @@ TEST(ShadowView, FollowsTheCameraOnWholeTexelsWithAFixedSize) {
     EXPECT_NEAR(x - std::floor(x), fracX, 2e-2);
     EXPECT_NEAR(y - std::floor(y), fracY, 2e-2);
     // What the camera sees of the ground is inside the map.
-    const engine::Vec4 centre = v.textureMatrix * engine::Vec4(camera.position.x, 0, camera.position.z + 24, 1);
+    const engine::Vec4 centre =
+        v.textureMatrix * engine::Vec4(camera.position.x, 0, camera.position.z + 24, 1);
     EXPECT_GT(centre.x, 0);
     EXPECT_LT(centre.x, 1);
     EXPECT_GT(centre.y, 0);
@@ -116,7 +131,8 @@ TEST(ShadowView, FollowsTheCameraOnWholeTexelsWithAFixedSize) {
 #if FORGELINE_HAS_GAME
 TEST_F(ShadowTest, TheFactorysWorkerCastsAShadowTheBlobFrameLacks) {
   engine::Engine e;
-  e.SetSceneLoader(engine::SceneFileLoader(std::string(FORGELINE_SOURCE_DIR) + "/scenes/factory.json"));
+  e.SetSceneLoader(
+      engine::SceneFileLoader(std::string(FORGELINE_SOURCE_DIR) + "/scenes/factory.json"));
   e.LoadScene();
   e.Get<engine::Input>().SetScreenSize(kWidth, kHeight);
   e.RunFor(0.5);
@@ -149,7 +165,8 @@ TEST_F(ShadowTest, TheFactorysWorkerCastsAShadowTheBlobFrameLacks) {
 // and again, until every caster lasts.
 TEST_F(ShadowTest, TheFactoryLooksTheSameWhenItsCastersLast) {
   engine::Engine e;
-  e.SetSceneLoader(engine::SceneFileLoader(std::string(FORGELINE_SOURCE_DIR) + "/scenes/factory.json"));
+  e.SetSceneLoader(
+      engine::SceneFileLoader(std::string(FORGELINE_SOURCE_DIR) + "/scenes/factory.json"));
   e.LoadScene();
   e.Get<engine::Input>().SetScreenSize(kWidth, kHeight);
   e.RunFor(0.5);
@@ -162,7 +179,8 @@ TEST_F(ShadowTest, TheFactoryLooksTheSameWhenItsCastersLast) {
   const Image perFrame = frame();
   const int casters = renderer_->stats().shadowCasters;
   Image lasting;
-  for (int n = 0; n <= LastingShadows::kSettleFrames + LastingShadows::kJoinEveryFrames; ++n) lasting = frame();
+  for (int n = 0; n <= LastingShadows::kSettleFrames + LastingShadows::kJoinEveryFrames; ++n)
+    lasting = frame();
   EXPECT_LT(renderer_->stats().shadowCasters * 10, casters) << "nearly all of the level lasts";
   int differing = 0;
   for (int y = 0; y < kHeight; ++y)

@@ -1,8 +1,8 @@
 // `forgeline shot` and `forgeline play` as a player meets them: a PNG of the given size, the
 // same picture for the same seed and script, one clear error for bad values or no display.
 #include <gtest/gtest.h>
-
 #include <stb_image.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -13,22 +13,23 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "tests/app/run_forgeline.h"
 
 namespace {
 
-using forgeline_test::RunForgeline;
 using forgeline_test::Result;
+using forgeline_test::RunForgeline;
 
 std::string Showcase() {
-  return std::string("--scene ") + FORGELINE_SOURCE_DIR + "/tests/render/fixtures/showcase.json --fresh";
+  return std::string("--scene ") + FORGELINE_SOURCE_DIR +
+         "/tests/render/fixtures/showcase.json --fresh";
 }
 
 // Per process: several checkouts may run this suite at once on one machine.
 std::string Temp(const std::string& name) {
-  return (std::filesystem::temp_directory_path() / ("forgeline_shot_" + std::to_string(::getpid()) + "_" + name)).string();
+  return (std::filesystem::temp_directory_path() /
+          ("forgeline_shot_" + std::to_string(::getpid()) + "_" + name))
+      .string();
 }
 
 std::vector<unsigned char> ReadFile(const std::string& path) {
@@ -57,7 +58,8 @@ TEST(ShotCommand, SameSeedAndScriptGiveTheSamePicture) {
   const std::string script = Temp("steer.txt");
   std::ofstream(script) << "at 0.1 joystick 1 0\nat 0.4 press 135 100\nat 0.6 release\n";
   const std::string a = Temp("a.png"), b = Temp("b.png");
-  const std::string common = Showcase() + " --seed 7 --seconds 0.8 --size 135x240 --script " + script;
+  const std::string common =
+      Showcase() + " --seed 7 --seconds 0.8 --size 135x240 --script " + script;
   ASSERT_EQ(RunForgeline("shot " + a + " " + common).code, 0);
   ASSERT_EQ(RunForgeline("shot " + b + " " + common).code, 0);
   const auto bytesA = ReadFile(a);
@@ -107,8 +109,9 @@ TEST(PlayCommand, RunsAndClosesOnAWindow) {
 TEST(PlayCommand, RecordsAScriptThatSimPlays) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "no display (runs under xvfb-run)";
-  const std::string script =
-      (std::filesystem::temp_directory_path() / ("forgeline_play_record_" + std::to_string(getpid()) + ".txt")).string();
+  const std::string script = (std::filesystem::temp_directory_path() /
+                              ("forgeline_play_record_" + std::to_string(getpid()) + ".txt"))
+                                 .string();
   std::filesystem::remove(script);
   const Result r = RunForgeline("play --fresh --exit-after 1 --size 270x480 --record " + script);
   ASSERT_EQ(r.code, 0) << r.out;

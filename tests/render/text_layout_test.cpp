@@ -1,12 +1,13 @@
 // Text layout with the real font: alignment inside the rect, wrapping at the width, explicit
 // breaks, and text that is not valid UTF-8.
+#include "render/text_layout.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "render/emoji_atlas.h"
 #include "render/font_atlas.h"
-#include "render/text_layout.h"
 #include "render/ui_collector.h"
 
 namespace render {
@@ -48,7 +49,8 @@ TEST_F(TextLayoutTest, AlignsInsideTheRect) {
     HAlign h;
     VAlign v;
   };
-  for (Case c : {Case{HAlign::Left, VAlign::Top}, Case{HAlign::Center, VAlign::Middle}, Case{HAlign::Right, VAlign::Bottom}}) {
+  for (Case c : {Case{HAlign::Left, VAlign::Top}, Case{HAlign::Center, VAlign::Middle},
+                 Case{HAlign::Right, VAlign::Bottom}}) {
     const TextLayout t = Layout("Coins 1,234", c.h, c.v);
     ASSERT_FALSE(t.quads.empty());
     EXPECT_EQ(t.lineCount, 1);
@@ -98,10 +100,10 @@ TEST_F(TextLayoutTest, WordsStayWholeAndBestFitShrinksToTheRect) {
     bool fits;
   };
   const Case cases[] = {
-      {"1.64K", 60, 300, false, 0, false},            // one word, too wide: whole, overflowing
-      {"1.64K", 60, 300, true, 0, true},              // shrunk to fit
+      {"1.64K", 60, 300, false, 0, false},  // one word, too wide: whole, overflowing
+      {"1.64K", 60, 300, true, 0, true},    // shrunk to fit
       {"100000", 120, 50, true, 0, true},
-      {"MAX", 30, 300, true, 30, false},              // the floor is too big to fit
+      {"MAX", 30, 300, true, 30, false},  // the floor is too big to fit
       {"Now charge the panel computer", 400, 300, true, 0, true},
       {"upgrade the welding arm now", 2000, 300, true, 0, true},
   };
@@ -125,7 +127,8 @@ TEST_F(TextLayoutTest, WordsStayWholeAndBestFitShrinksToTheRect) {
       EXPECT_LE(t.bounds.size.y, c.height + 0.1f) << text;
     }
     for (size_t start : t.lineStarts)
-      EXPECT_TRUE(start == 0 || text[start - 1] == ' ') << text << " breaks inside a word at " << start;
+      EXPECT_TRUE(start == 0 || text[start - 1] == ' ')
+          << text << " breaks inside a word at " << start;
     if (c.width == 2000) {
       EXPECT_FLOAT_EQ(t.fontSize, 40) << "a text that fits keeps its size";
     }
@@ -166,9 +169,11 @@ TEST_F(TextLayoutTest, GlyphsMapIntoTheAtlas) {
   EXPECT_GT(font_->ascent(), 0.5f);
   EXPECT_LT(font_->descent(), 0);
   const engine::Vec2 solid = font_->solidUv();
-  const int x = static_cast<int>(solid.x * font_->width()), y = static_cast<int>(solid.y * font_->height());
+  const int x = static_cast<int>(solid.x * font_->width()),
+            y = static_cast<int>(solid.y * font_->height());
   EXPECT_EQ(font_->pixels()[static_cast<size_t>(y) * font_->width() + x], 255);
-  EXPECT_EQ(font_->Find(0x4E00).uvMin, font_->Find('?').uvMin) << "characters the font lacks draw as '?'";
+  EXPECT_EQ(font_->Find(0x4E00).uvMin, font_->Find('?').uvMin)
+      << "characters the font lacks draw as '?'";
 }
 
 TEST(FontAtlasTest, MissingFontSaysWhichFile) {
@@ -222,7 +227,8 @@ TEST(FontSetTest, IconsTitlesAndEmojiComeFromTheirFontsAndFitTheirRects) {
     QuadShape shape;
     const char* texture;
   };
-  for (const Case& c : {Case{"\xee\x81\x90", QuadShape::Glyph, ""}, Case{"\xf0\x9f\x98\x80", QuadShape::Picture, kEmojiTexture}}) {
+  for (const Case& c : {Case{"\xee\x81\x90", QuadShape::Glyph, ""},
+                        Case{"\xf0\x9f\x98\x80", QuadShape::Picture, kEmojiTexture}}) {
     QuadBatch batch;
     ASSERT_TRUE(ui.AddSpriteGlyph(c.glyph, engine::Mat4(1), rect, {1, 1, 1, 1}, batch));
     ASSERT_EQ(batch.quadCount(), 1u);
@@ -242,7 +248,8 @@ TEST(FontSetTest, IconsTitlesAndEmojiComeFromTheirFontsAndFitTheirRects) {
     EXPECT_NEAR((lo.x + hi.x) / 2, rect.center().x, 1);
   }
   QuadBatch none;
-  EXPECT_FALSE(UiCollector(*font).AddSpriteGlyph("\xf0\x9f\x98\x80", engine::Mat4(1), rect, {1, 1, 1, 1}, none))
+  EXPECT_FALSE(UiCollector(*font).AddSpriteGlyph("\xf0\x9f\x98\x80", engine::Mat4(1), rect,
+                                                 {1, 1, 1, 1}, none))
       << "without the emoji font the sprite's shape stands in";
 }
 

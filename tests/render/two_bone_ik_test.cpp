@@ -1,8 +1,8 @@
 // Two-bone IK: the hand lands on reachable targets with both bones at their lengths and the
 // elbow on the hint's side; out of reach, the arm points straight at the target.
-#include <gtest/gtest.h>
-
 #include "render/two_bone_ik.h"
+
+#include <gtest/gtest.h>
 
 namespace render {
 namespace {
@@ -46,16 +46,21 @@ TEST_P(TwoBoneIkTest, KeepsBoneLengthsAndReachesWhatItCan) {
   }
   // The elbow leaves the shoulder-hand line towards the hint (when the hint is not along it).
   const Vec3 hintPerp = c.hint - toTarget * glm::dot(c.hint, toTarget);
-  if (glm::length(hintPerp) > 1e-3f && p.reached && glm::length(p.hand - p.shoulder) < c.upper + c.lower - 1e-3f) {
+  if (glm::length(hintPerp) > 1e-3f && p.reached &&
+      glm::length(p.hand - p.shoulder) < c.upper + c.lower - 1e-3f) {
     EXPECT_GT(glm::dot(p.elbow - p.shoulder, hintPerp), 0);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, TwoBoneIkTest, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Case>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(RotationBetweenTest, MapsFromOntoTo) {
-  const Vec3 pairs[][2] = {{{0, 1, 0}, {1, 0, 0}}, {{0, 1, 0}, {0, 1, 0}}, {{0, 1, 0}, {0, -1, 0}},
+  const Vec3 pairs[][2] = {{{0, 1, 0}, {1, 0, 0}},
+                           {{0, 1, 0}, {0, 1, 0}},
+                           {{0, 1, 0}, {0, -1, 0}},
                            {{1, 0, 0}, glm::normalize(Vec3(1, 2, 3))}};
   for (const auto& p : pairs) {
     const Vec3 mapped = RotationBetween(p[0], p[1]) * p[0];

@@ -32,8 +32,8 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr double kMoney = 100000;     // whole notes of 10: every sum stays exact in a float
-constexpr double kIronPrice = 2000;   // the iron zone's price (game/foundation/progress_keys.h)
+constexpr double kMoney = 100000;    // whole notes of 10: every sum stays exact in a float
+constexpr double kIronPrice = 2000;  // the iron zone's price (game/foundation/progress_keys.h)
 constexpr const char* kSimSeconds = "12";
 
 // Taps through the start or entry screens, walks 4.8 m down into the iron zone at (0, 0, -5)
@@ -56,11 +56,16 @@ std::optional<Options> ParseArgs(int argc, char** argv) {
     if (i + 1 >= argc) return std::nullopt;
     const std::string v = argv[++i];
     try {
-      if (a == "--forgeline") o.forgeline = v;
-      else if (a == "--rounds") o.rounds = std::stoi(v);
-      else if (a == "--seed") o.seed = static_cast<unsigned>(std::stoul(v));
-      else if (a == "--dir") o.dir = v;
-      else return std::nullopt;
+      if (a == "--forgeline")
+        o.forgeline = v;
+      else if (a == "--rounds")
+        o.rounds = std::stoi(v);
+      else if (a == "--seed")
+        o.seed = static_cast<unsigned>(std::stoul(v));
+      else if (a == "--dir")
+        o.dir = v;
+      else
+        return std::nullopt;
     } catch (const std::exception&) {
       return std::nullopt;
     }
@@ -74,7 +79,8 @@ pid_t StartSim(const Options& o, const fs::path& dir, const std::string& seconds
   const std::string store = (dir / "progress.sqlite").string();
   const std::string scriptPath = (dir / "walk.txt").string();
   const std::string log = (dir / "run.log").string();
-  std::vector<std::string> args = {o.forgeline, "sim", "--quiet", "--prefs", store, "--seconds", seconds};
+  std::vector<std::string> args = {o.forgeline, "sim",       "--quiet", "--prefs",
+                                   store,       "--seconds", seconds};
   if (script) args.insert(args.end(), {"--script", scriptPath});
   pid_t pid = fork();
   if (pid != 0) return pid;
@@ -122,24 +128,30 @@ Sums ReadSums(const std::string& path) {
     sqlite3_finalize(stmt);
   };
   query("PRAGMA integrity_check", [&](sqlite3_stmt* st) {
-    if (s.integrity.empty()) s.integrity = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    if (s.integrity.empty())
+      s.integrity = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
   });
-  query("SELECT key, value FROM prefs WHERE key = 'TotalMoney' OR key LIKE '%pay'", [&](sqlite3_stmt* st) {
-    const std::string key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-    const double v = sqlite3_column_double(st, 1);
-    if (key == "TotalMoney") s.money = v;
-    else s.paid += v;
-    if (key == "demirpay") s.ironPaid = v;
-  });
+  query("SELECT key, value FROM prefs WHERE key = 'TotalMoney' OR key LIKE '%pay'",
+        [&](sqlite3_stmt* st) {
+          const std::string key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+          const double v = sqlite3_column_double(st, 1);
+          if (key == "TotalMoney")
+            s.money = v;
+          else
+            s.paid += v;
+          if (key == "demirpay") s.ironPaid = v;
+        });
   sqlite3_close_v2(db);
   return s;
 }
 
 bool SetMoney(const std::string& path, double money) {
   sqlite3* db = nullptr;
-  const std::string sql = "UPDATE prefs SET value = " + std::to_string(money) + " WHERE key = 'TotalMoney'";
+  const std::string sql =
+      "UPDATE prefs SET value = " + std::to_string(money) + " WHERE key = 'TotalMoney'";
   bool ok = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
-            sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK && sqlite3_changes(db) == 1;
+            sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK &&
+            sqlite3_changes(db) == 1;
   sqlite3_close_v2(db);
   return ok;
 }
@@ -151,7 +163,8 @@ std::string ReadText(const fs::path& path) {
 
 // A run that could not use the store says so in one of these words.
 bool StoreTrouble(const std::string& log) {
-  for (const char* s : {"will not be saved", "not a valid progress file", "could not read the progress file"})
+  for (const char* s :
+       {"will not be saved", "not a valid progress file", "could not read the progress file"})
     if (log.find(s) != std::string::npos) return true;
   return false;
 }
@@ -168,10 +181,12 @@ class Loop {
 
   // One run to its end from a new store: the epoch's start, and how long a whole run takes.
   bool StartEpoch() {
-    for (const char* f : {"progress.sqlite", "progress.sqlite-wal", "progress.sqlite-shm", "progress.sqlite-journal"})
+    for (const char* f : {"progress.sqlite", "progress.sqlite-wal", "progress.sqlite-shm",
+                          "progress.sqlite-journal"})
       fs::remove(dir_ / f);
     const int status = Wait(StartSim(o_, dir_, "0.1", false));
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return Fail("the seeding run failed (see run.log)");
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+      return Fail("the seeding run failed (see run.log)");
     if (!SetMoney(Store(), kMoney)) return Fail("cannot seed TotalMoney");
     lastPaid_ = ironPaid_ = 0;
     ++epochs_;
@@ -179,7 +194,8 @@ class Loop {
       const auto start = Clock::now();
       const int full = Wait(StartSim(o_, dir_, kSimSeconds, true));
       fullRun_ = Clock::now() - start;
-      if (!WIFEXITED(full) || WEXITSTATUS(full) != 0) return Fail("a whole run failed (see run.log)");
+      if (!WIFEXITED(full) || WEXITSTATUS(full) != 0)
+        return Fail("a whole run failed (see run.log)");
       return Check("the whole run") && StartEpoch();
     }
     return true;
@@ -193,7 +209,8 @@ class Loop {
     std::this_thread::sleep_for(delay);
     kill(pid, SIGKILL);
     const int status = Wait(pid);
-    if (WIFSIGNALED(status)) ++kills_;
+    if (WIFSIGNALED(status))
+      ++kills_;
     else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
       return Fail("round " + std::to_string(round) + ": the run failed on its own (see run.log)");
     return Check("round " + std::to_string(round));
@@ -202,7 +219,8 @@ class Loop {
   bool EpochDone() const { return ironPaid_ >= kIronPrice; }
   void Summary(int rounds) const {
     std::cout << "crash_loop: " << rounds << " rounds, " << kills_ << " killed mid-run, " << epochs_
-              << " stores, " << paidRounds_ << " rounds with money moving, " << failures_ << " failures\n";
+              << " stores, " << paidRounds_ << " rounds with money moving, " << failures_
+              << " failures\n";
   }
   int failures() const { return failures_; }
 
@@ -216,15 +234,17 @@ class Loop {
   }
 
   bool Check(const std::string& where) {
-    if (StoreTrouble(ReadText(dir_ / "run.log"))) return Fail(where + ": the run could not use the store");
+    if (StoreTrouble(ReadText(dir_ / "run.log")))
+      return Fail(where + ": the run could not use the store");
     if (KeptAside(dir_)) return Fail(where + ": the store was kept aside as broken");
     const Sums s = ReadSums(Store());
     if (!s.error.empty()) return Fail(where + ": " + s.error);
     if (s.integrity != "ok") return Fail(where + ": integrity check says " + s.integrity);
     if (s.money + s.paid != kMoney)
-      return Fail(where + ": money " + std::to_string(s.money) + " + payments " + std::to_string(s.paid) +
-                  " != " + std::to_string(kMoney));
-    if (s.paid < lastPaid_) return Fail(where + ": payments went back from " + std::to_string(lastPaid_));
+      return Fail(where + ": money " + std::to_string(s.money) + " + payments " +
+                  std::to_string(s.paid) + " != " + std::to_string(kMoney));
+    if (s.paid < lastPaid_)
+      return Fail(where + ": payments went back from " + std::to_string(lastPaid_));
     if (s.paid > lastPaid_) ++paidRounds_;
     lastPaid_ = s.paid;
     ironPaid_ = s.ironPaid;

@@ -37,8 +37,8 @@ TEST(AutoplayRun, BadOptionsGetOneClearError) {
 TEST(AutoplayRun, SameSeedGivesTheSameTimelineAndItsTouchesReplayToTheSameState) {
   const std::string a = TempDir("same_a"), b = TempDir("same_b");
   for (const std::string& dir : {a, b}) {
-    const auto r = RunForgeline("autoplay --fresh --seed 7 --minutes 4 --no-progress --report " + dir + " --dump " + dir +
-                                "/end.json");
+    const auto r = RunForgeline("autoplay --fresh --seed 7 --minutes 4 --no-progress --report " +
+                                dir + " --dump " + dir + "/end.json");
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_NE(r.out.find("invariants: all held"), std::string::npos) << r.out;
   }
@@ -47,20 +47,23 @@ TEST(AutoplayRun, SameSeedGivesTheSameTimelineAndItsTouchesReplayToTheSameState)
   // Four minutes are enough for the first loop: the tutorial dummy sold and its money picked up.
   std::vector<std::string> kinds;
   for (const auto& m : ta["events"]) kinds.push_back(m["kind"]);
-  EXPECT_NE(std::find(kinds.begin(), kinds.end(), "first-money"), kinds.end()) << ta["events"].dump();
+  EXPECT_NE(std::find(kinds.begin(), kinds.end(), "first-money"), kinds.end())
+      << ta["events"].dump();
   EXPECT_GT(ta["samples"].size(), 40u);
   for (const char* plot : {"/economy.png", "/economy.svg"})
     EXPECT_GT(std::filesystem::file_size(a + plot), 1000u) << plot;
 
   const double seconds = ta["frames"].get<double>() / 60;
-  const auto replay = RunForgeline("sim --fresh --seed 7 --quiet --script " + a + "/input.txt --seconds " +
-                                   std::to_string(seconds) + " --dump " + a + "/replay.json");
+  const auto replay =
+      RunForgeline("sim --fresh --seed 7 --quiet --script " + a + "/input.txt --seconds " +
+                   std::to_string(seconds) + " --dump " + a + "/replay.json");
   ASSERT_EQ(replay.code, 0) << replay.out;
   nlohmann::json bot = ReadJson(a + "/end.json"), sim = ReadJson(a + "/replay.json");
   EXPECT_EQ(bot["frame"], sim["frame"]);
   EXPECT_EQ(bot["prefs"], sim["prefs"]);
   EXPECT_TRUE(bot["objects"] == sim["objects"]) << "the replayed scene differs";
-  if (!HasFailure()) for (const std::string& dir : {a, b}) std::filesystem::remove_all(dir);
+  if (!HasFailure())
+    for (const std::string& dir : {a, b}) std::filesystem::remove_all(dir);
 }
 
 }  // namespace

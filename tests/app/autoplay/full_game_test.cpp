@@ -16,7 +16,8 @@ constexpr double kBoundMinutes = 57;
 
 TEST(AutoplayFullGame, BuysEveryZoneAndUpgradeWithinTheBoundWithEveryInvariantHolding) {
   const std::string dir = autoplay_test::TempDir("full_game");
-  const auto r = autoplay_test::RunForgeline("autoplay --fresh --minutes 60 --no-progress --report " + dir);
+  const auto r =
+      autoplay_test::RunForgeline("autoplay --fresh --minutes 60 --no-progress --report " + dir);
   EXPECT_EQ(r.code, 0) << r.out;
   const nlohmann::json t = autoplay_test::ReadJson(dir + "/timeline.json");
   EXPECT_TRUE(t["violations"].empty()) << t["violations"].dump(1);
@@ -30,12 +31,13 @@ TEST(AutoplayFullGame, BuysEveryZoneAndUpgradeWithinTheBoundWithEveryInvariantHo
   EXPECT_LE(everything, kBoundMinutes * 60) << r.out;
   EXPECT_EQ(kinds["zone"], 13);
   EXPECT_EQ(kinds["helper"], 3);
-  for (const char* once : {"tutorial", "first-money", "set2", "everything"}) EXPECT_EQ(kinds[once], 1) << once;
+  for (const char* once : {"tutorial", "first-money", "set2", "everything"})
+    EXPECT_EQ(kinds[once], 1) << once;
   // Money conserved over the whole game: what came in, less what was paid, is what is left.
   const auto& m = t["money"];
   const double left = m["final"].get<double>();
-  EXPECT_NEAR(m["collected"].get<double>() - m["paidZones"].get<double>() - m["paidUpgrades"].get<double>() +
-                  m["resetToZero"].get<double>(),
+  EXPECT_NEAR(m["collected"].get<double>() - m["paidZones"].get<double>() -
+                  m["paidUpgrades"].get<double>() + m["resetToZero"].get<double>(),
               left, 1.0);
   if (!HasFailure()) std::filesystem::remove_all(dir);
 }

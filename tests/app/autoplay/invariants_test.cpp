@@ -1,11 +1,12 @@
 // The invariants catch the faults they name: each case breaks one rule behind the game's back
 // in the factory and expects that rule reported with the frame, and a clean run reports nothing.
+#include "app/autoplay/invariants.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 
-#include "app/autoplay/invariants.h"
 #include "app/session.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -73,7 +74,8 @@ TEST(InvariantsTest, EachBrokenRuleIsReportedWithItsFrame) {
     }
     const std::string rule = c.rule;
     if (rule.empty()) {
-      for (const Violation& v : invariants.violations()) ADD_FAILURE() << v.rule << ": " << v.detail;
+      for (const Violation& v : invariants.violations())
+        ADD_FAILURE() << v.rule << ": " << v.detail;
       continue;
     }
     ASSERT_FALSE(invariants.violations().empty()) << rule;

@@ -1,8 +1,9 @@
 // The bot's walking: it heads for the first corner round an obstacle, not into it; a push that
 // gets nowhere turns sideways for a moment and then heads on; at the goal it lets go.
+#include "app/autoplay/navigator.h"
+
 #include <gtest/gtest.h>
 
-#include "app/autoplay/navigator.h"
 #include "engine/nav/navigation.h"
 #include "tests/engine/nav/nav_scenarios.h"
 

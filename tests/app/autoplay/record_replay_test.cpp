@@ -20,7 +20,8 @@ namespace {
 
 using Kind = render::WindowEvent::Kind;
 
-render::WindowEvent Mouse(Kind kind, engine::Vec2 at, render::MouseButton b = render::MouseButton::Left) {
+render::WindowEvent Mouse(Kind kind, engine::Vec2 at,
+                          render::MouseButton b = render::MouseButton::Left) {
   render::WindowEvent e{kind};
   e.button = b;
   e.position = at;
@@ -55,12 +56,14 @@ TEST(PlayRecord, RecordedWindowSessionReplaysHeadlessToTheSameDump) {
   at[60] = {Mouse(Kind::MouseDown, {270, 480})};
   at[62] = {Mouse(Kind::MouseUp, {270, 480})};
   at[100] = {Mouse(Kind::MouseDown, {270, 260})};
-  for (int f = 101; f < 130; ++f) at[f] = {Mouse(Kind::MouseMove, {270 - 3.0f * (f - 100), 260 - 2.5f * (f - 100)})};
+  for (int f = 101; f < 130; ++f)
+    at[f] = {Mouse(Kind::MouseMove, {270 - 3.0f * (f - 100), 260 - 2.5f * (f - 100)})};
   at[170] = {Mouse(Kind::MouseUp, {180, 185})};
   at[200] = {KeyEvent(Kind::KeyDown, render::Key::D)};
   at[230] = {KeyEvent(Kind::KeyDown, render::Key::W)};
   at[260] = {KeyEvent(Kind::KeyUp, render::Key::D), KeyEvent(Kind::KeyUp, render::Key::W)};
-  at[280] = {Mouse(Kind::MouseDown, {300, 300}), Mouse(Kind::MouseDown, {100, 100}, render::MouseButton::Right)};
+  at[280] = {Mouse(Kind::MouseDown, {300, 300}),
+             Mouse(Kind::MouseDown, {100, 100}, render::MouseButton::Right)};
   at[281] = {Mouse(Kind::MouseUp, {100, 100}, render::MouseButton::Right)};
   at[285] = {Mouse(Kind::MouseMove, {360, 330})};
   at[300] = {render::WindowEvent{Kind::FocusLost}};
@@ -73,10 +76,11 @@ TEST(PlayRecord, RecordedWindowSessionReplaysHeadlessToTheSameDump) {
   ASSERT_TRUE(recorder.Finish());
 
   const std::string replayDump = dir + "/replay.json";
-  const auto r = autoplay_test::RunForgeline("sim --fresh --seed 3 --quiet --script " + script + " --seconds 7 --dump " +
-                                             replayDump);
+  const auto r = autoplay_test::RunForgeline("sim --fresh --seed 3 --quiet --script " + script +
+                                             " --seconds 7 --dump " + replayDump);
   ASSERT_EQ(r.code, 0) << r.out;
-  const nlohmann::json recorded = engine::DumpState(e), replayed = autoplay_test::ReadJson(replayDump);
+  const nlohmann::json recorded = engine::DumpState(e),
+                       replayed = autoplay_test::ReadJson(replayDump);
   ASSERT_EQ(recorded["frame"], replayed["frame"]);
   EXPECT_EQ(recorded["prefs"], replayed["prefs"]);
   // The walk moved the player: the replay had something to reproduce.

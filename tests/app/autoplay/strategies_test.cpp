@@ -1,7 +1,7 @@
 // Spending orders: what each strategy saves for next, and when the game counts as bought out.
-#include <gtest/gtest.h>
-
 #include "app/autoplay/strategies.h"
+
+#include <gtest/gtest.h>
 
 namespace autoplay {
 namespace {
@@ -17,9 +17,12 @@ UpgradeButton Button(const std::string& id, float price, int level, bool atTop =
 
 WorldView Shop() {
   WorldView v;
-  v.zones = {{nullptr, "arm1", {1, 0, 1}, 1000}, {nullptr, "cnvsset2", {2, 0, 2}, 5000}, {nullptr, "demir", {3, 0, 3}, 40}};
-  v.buttons = {Button("set1.Battery", 1000, 0), Button("set1.Panel", 1000, 2, true), Button("Capacity", 500, 1),
-               Button("Speed", 1000, 3), Button("HelperCapacity", 1000, 1), Button("Helpers", 1000, 0)};
+  v.zones = {{nullptr, "arm1", {1, 0, 1}, 1000},
+             {nullptr, "cnvsset2", {2, 0, 2}, 5000},
+             {nullptr, "demir", {3, 0, 3}, 40}};
+  v.buttons = {Button("set1.Battery", 1000, 0),   Button("set1.Panel", 1000, 2, true),
+               Button("Capacity", 500, 1),        Button("Speed", 1000, 3),
+               Button("HelperCapacity", 1000, 1), Button("Helpers", 1000, 0)};
   return v;
 }
 

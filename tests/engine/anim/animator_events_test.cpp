@@ -22,7 +22,8 @@ AnimatorController TriggerController(bool loopLeave = false) {
   c.parameters = {Param("onTrigger", PT::Trigger), Param("exitTrigger", PT::Trigger)};
   c.states = {State("Idle", 1, true), State("Enter", 0.5f, false, {Event(0, "StackStart")}),
               State("Leave", 0.25f, loopLeave, {Event(0.25f, "StackStop")})};
-  c.transitions = {Transition("*", "Enter", {When("onTrigger")}), Transition("*", "Leave", {When("exitTrigger")})};
+  c.transitions = {Transition("*", "Enter", {When("onTrigger")}),
+                   Transition("*", "Leave", {When("exitTrigger")})};
   return c;
 }
 
@@ -60,7 +61,7 @@ TEST(AnimatorEventsTest, EventAtTheClipEndFiresOncePerPass) {
       {false, 0.2, 0},  // 0.25 s clip not yet at its end
       {false, 2.0, 1},  // held at the end: no repeat
       {true, 0.3, 1},
-      {true, 1.0, 4},   // every loop
+      {true, 1.0, 4},  // every loop
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(testing::Message() << "loop " << k.loop << " for " << k.seconds);
@@ -74,7 +75,8 @@ TEST(AnimatorEventsTest, EventAtTheClipEndFiresOncePerPass) {
 
 TEST(AnimatorEventsTest, EventsOfOneAdvanceFireInTimeOrder) {
   AnimatorController c;
-  c.states = {State("S", 0.01f, true, {Event(0.01f, "StackStop"), Event(0.005f, "Leaving"), Event(0, "StackStart")})};
+  c.states = {State("S", 0.01f, true,
+                    {Event(0.01f, "StackStop"), Event(0.005f, "Leaving"), Event(0, "StackStart")})};
   Rig rig(Build(c));
   rig.engine.Step();  // 1/60 s over a 0.01 s loop: 0, 0.005, end, (next loop) 0, 0.005
   EXPECT_EQ(rig.log->calls,
@@ -110,15 +112,28 @@ TEST(AnimatorEventsTest, UnknownEventOperationIsAValidateError) {
 namespace {
 // Event receivers that tear things down mid-advance.
 struct Wrecker : Component {
-  enum class Mode { Deactivate, Destroy, DestroyImmediate, ReplayOwnAnimator } mode = Mode::Deactivate;
+  enum class Mode {
+    Deactivate,
+    Destroy,
+    DestroyImmediate,
+    ReplayOwnAnimator
+  } mode = Mode::Deactivate;
   int hits = 0;
   void Wreck() {
     ++hits;
     switch (mode) {
-      case Mode::Deactivate: gameObject().SetActive(false); break;
-      case Mode::Destroy: engine().Destroy(gameObject()); break;
-      case Mode::DestroyImmediate: engine().DestroyImmediate(gameObject()); break;
-      case Mode::ReplayOwnAnimator: GetComponent<Animator>()->Play("S", 0, 0); break;
+      case Mode::Deactivate:
+        gameObject().SetActive(false);
+        break;
+      case Mode::Destroy:
+        engine().Destroy(gameObject());
+        break;
+      case Mode::DestroyImmediate:
+        engine().DestroyImmediate(gameObject());
+        break;
+      case Mode::ReplayOwnAnimator:
+        GetComponent<Animator>()->Play("S", 0, 0);
+        break;
     }
   }
   FL_COMPONENT(Wrecker, Component, FL_FIELDS(), FL_OPS(Wreck))

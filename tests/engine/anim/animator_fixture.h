@@ -18,7 +18,8 @@ struct EventLog : engine::Component {
   void Leaving() { calls.push_back("Leaving@" + Frame()); }
   void Count(int n) { calls.push_back("Count" + std::to_string(n)); }
   std::string Frame() const { return std::to_string(engine().time().frameCount); }
-  FL_COMPONENT(EventLog, engine::Component, FL_FIELDS(), FL_OPS(StackStart, StackStop, Leaving, Count))
+  FL_COMPONENT(EventLog, engine::Component, FL_FIELDS(),
+               FL_OPS(StackStart, StackStop, Leaving, Count))
 };
 
 inline engine::AnimatorState State(std::string name, float length, bool loop = false,
@@ -45,9 +46,9 @@ inline engine::AnimatorParameter Param(std::string name, engine::AnimatorParamet
   return p;
 }
 
-inline engine::AnimatorCondition When(std::string parameter,
-                                      engine::AnimatorConditionMode mode = engine::AnimatorConditionMode::If,
-                                      float threshold = 0) {
+inline engine::AnimatorCondition When(
+    std::string parameter, engine::AnimatorConditionMode mode = engine::AnimatorConditionMode::If,
+    float threshold = 0) {
   return {std::move(parameter), mode, threshold};
 }
 

@@ -21,7 +21,8 @@ FL_REGISTER_COMPONENT(Reporter)
 // Idle --onTrigger--> Work --exitTrigger--> Idle; Idle <-> Run on bool "run".
 AnimatorController AreaController() {
   AnimatorController c;
-  c.parameters = {Param("onTrigger", PT::Trigger), Param("exitTrigger", PT::Trigger), Param("run", PT::Bool)};
+  c.parameters = {Param("onTrigger", PT::Trigger), Param("exitTrigger", PT::Trigger),
+                  Param("run", PT::Bool)};
   c.states = {State("Idle", 1, true), State("Work", 0.5f), State("Run", 1, true)};
   c.transitions = {Transition("Idle", "Work", {When("onTrigger")}),
                    Transition("Work", "Idle", {When("exitTrigger")}),
@@ -95,8 +96,9 @@ TEST(AnimatorTest, ConditionsOverNumbers) {
   AnimatorController c;
   c.parameters = {Param("speed", PT::Float), Param("level", PT::Int)};
   c.states = {State("A", 1, true), State("B", 1, true)};
-  c.transitions = {Transition("A", "B", {When("speed", CM::Greater, 0.5f), When("level", CM::Equals, 2)}),
-                   Transition("B", "A", {When("speed", CM::Less, 0.1f)})};
+  c.transitions = {
+      Transition("A", "B", {When("speed", CM::Greater, 0.5f), When("level", CM::Equals, 2)}),
+      Transition("B", "A", {When("speed", CM::Less, 0.1f)})};
   struct Case {
     float speed;
     int level;

@@ -1,11 +1,12 @@
 // AudioClip: synthesis, WAV import next to the scene file, and refused settings.
+#include "engine/audio/audio_clip.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 
-#include "engine/audio/audio_clip.h"
 #include "engine/core/engine.h"
 #include "engine/scene/asset_library.h"
 #include "wav_bytes.h"
@@ -16,7 +17,8 @@ using namespace audio_test;
 namespace {
 int Peak(const std::vector<int16_t>& s, size_t from, size_t to) {
   int peak = 0;
-  for (size_t i = from; i < std::min(to, s.size()); ++i) peak = std::max(peak, std::abs(static_cast<int>(s[i])));
+  for (size_t i = from; i < std::min(to, s.size()); ++i)
+    peak = std::max(peak, std::abs(static_cast<int>(s[i])));
   return peak;
 }
 }  // namespace
@@ -28,7 +30,8 @@ TEST(AudioClipTest, ClickIsADecayingSineOfTheGivenLength) {
   EXPECT_NEAR(Peak(click->samples(), 0, 100), 16384, 600);
   EXPECT_LT(Peak(click->samples(), 2000, 2205), 200);
   int crossings = 0;  // 2 kHz over 10 ms: 40 sign changes
-  for (size_t i = 1; i < 441; ++i) crossings += (click->samples()[i - 1] < 0) != (click->samples()[i] < 0);
+  for (size_t i = 1; i < 441; ++i)
+    crossings += (click->samples()[i - 1] < 0) != (click->samples()[i] < 0);
   EXPECT_NEAR(crossings, 40, 2);
 }
 
@@ -39,7 +42,7 @@ TEST(AudioClipTest, BlipGlidesStaysUnderItsPeakAndRepeatsExactly) {
     float from, to, noise;
     const char* reason;  // empty: valid
   } cases[] = {
-      {400, 1600, 0, ""}, {1800, 500, 0.7f, ""}, {3000, 0, 1, ""},
+      {400, 1600, 0, ""},          {1800, 500, 0.7f, ""},     {3000, 0, 1, ""},
       {400, 5, 0, "endFrequency"}, {400, 800, 1.5f, "noise"}, {400, 800, NAN, "noise"},
   };
   for (const Case& c : cases) {
@@ -93,7 +96,8 @@ TEST(AudioClipTest, BadSettingsAreRefused) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reason);
     std::string error;
-    EXPECT_EQ(AudioClip::Synthesize(c.synth, c.frequency, c.duration, c.amplitude, &error), nullptr);
+    EXPECT_EQ(AudioClip::Synthesize(c.synth, c.frequency, c.duration, c.amplitude, &error),
+              nullptr);
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
   }
   AudioClip both;
@@ -110,13 +114,16 @@ TEST(AudioClipTest, WavFileIsReadNextToItsSceneFileMixedAndResampled) {
   std::vector<int16_t> frames;
   for (int i = 0; i < 1000; ++i) frames.insert(frames.end(), {16384, -8192});
   auto bytes = WavBytes({.channels = 2, .rate = 22050}, Pcm16(frames));
-  std::ofstream(dir / "sounds" / "hit.wav", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                                     static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(dir / "sounds" / "hit.wav", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
   std::ofstream(dir / "sounds" / "junk.wav") << "not a wave";
   struct Case {
     const char* file;
     const char* reason;  // empty: loads
-  } cases[] = {{"sounds/hit.wav", ""}, {"sounds/junk.wav", "not a RIFF"}, {"sounds/none.wav", "no file"},
+  } cases[] = {{"sounds/hit.wav", ""},
+               {"sounds/junk.wav", "not a RIFF"},
+               {"sounds/none.wav", "no file"},
                {"../hit.wav", "'..'"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

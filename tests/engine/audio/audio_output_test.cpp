@@ -83,7 +83,8 @@ TEST(AudioChild, PlayClick) {
 
 TEST(AudioOutputTest, ClickReachesTheWaveWriterAndMuteSilencesIt) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::path(testing::TempDir()) / ("forgeline_wave_" + std::to_string(getpid()));
+  const fs::path dir =
+      fs::path(testing::TempDir()) / ("forgeline_wave_" + std::to_string(getpid()));
   fs::create_directories(dir);
   struct Case {
     const char* mode;
@@ -98,7 +99,8 @@ TEST(AudioOutputTest, ClickReachesTheWaveWriterAndMuteSilencesIt) {
     ASSERT_NE(r.out.find("has-device=1"), std::string::npos) << r.out;
     PcmData pcm;
     ASSERT_EQ(ReadWavFile(wav.string(), pcm), "");
-    ASSERT_GT(pcm.frames(), static_cast<size_t>(pcm.sampleRate / 20));  // at least the click's 50 ms
+    ASSERT_GT(pcm.frames(),
+              static_cast<size_t>(pcm.sampleRate / 20));  // at least the click's 50 ms
     Peaks p = Analyse(pcm);
     if (c.audible) {
       EXPECT_GT(p.peak, 0.2f);
@@ -113,7 +115,8 @@ TEST(AudioOutputTest, ClickReachesTheWaveWriterAndMuteSilencesIt) {
 
 TEST(AudioOutputTest, NoDeviceRunsQuietlyAndSaysSoOnce) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::path(testing::TempDir()) / ("forgeline_nodev_" + std::to_string(getpid()));
+  const fs::path dir =
+      fs::path(testing::TempDir()) / ("forgeline_nodev_" + std::to_string(getpid()));
   fs::create_directories(dir);
   const fs::path noFile = dir / "no_output.conf";
   std::ofstream(noFile) << "[general]\ndrivers=wave\n";  // the wave writer without a file fails

@@ -1,8 +1,9 @@
 // AudioSource state in engine time, without touching a sound device.
+#include "engine/audio/audio_source.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_service.h"
-#include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 
 using namespace engine;
@@ -83,5 +84,6 @@ TEST_F(AudioSourceTest, StatsCountPlays) {
   s.Play();
   std::vector<std::pair<std::string, double>> report;
   engine.Get<AudioService>().ReportStats(report);
-  EXPECT_EQ(report, (std::vector<std::pair<std::string, double>>{{"audio.device", 0}, {"audio.plays", 2}}));
+  EXPECT_EQ(report,
+            (std::vector<std::pair<std::string, double>>{{"audio.device", 0}, {"audio.plays", 2}}));
 }

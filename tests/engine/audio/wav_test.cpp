@@ -1,7 +1,8 @@
 // WAV parsing: the formats the engine reads, and every malformed file refused with a reason.
+#include "engine/audio/wav.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/audio/wav.h"
 #include "wav_bytes.h"
 
 using namespace engine;
@@ -16,7 +17,8 @@ TEST(WavTest, ReadsEachSampleFormatToTheSameValues) {
       {"pcm8", WavBytes({.bits = 8}, {128, 192, 0})},
       {"pcm24", WavBytes({.bits = 24}, {0, 0, 0, 0, 0, 0x40, 0, 0, 0x80})},
       {"float", WavBytes({.format = 3, .bits = 32}, Float32({0, 0.5f, -1}))},
-      {"extensible float", WavBytes({.format = 3, .bits = 32, .extensible = true}, Float32({0, 0.5f, -1}))},
+      {"extensible float",
+       WavBytes({.format = 3, .bits = 32, .extensible = true}, Float32({0, 0.5f, -1}))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -56,7 +58,8 @@ TEST(WavTest, MalformedFilesAreRefusedWithTheReason) {
     const char* reason;
   } cases[] = {
       {"empty", {}, "not a RIFF"},
-      {"not wave", std::vector<uint8_t>{'R', 'I', 'F', 'F', 0, 0, 0, 0, 'A', 'V', 'I', ' '}, "not WAVE"},
+      {"not wave", std::vector<uint8_t>{'R', 'I', 'F', 'F', 0, 0, 0, 0, 'A', 'V', 'I', ' '},
+       "not WAVE"},
       {"truncated data", truncated, "runs past the end"},
       {"size beyond the file", hugeChunk, "runs past the end"},
       {"data before fmt", dataFirst, "before the fmt"},

@@ -84,7 +84,8 @@ TEST(LookupTest, TheListOfATypeFollowsAddsDestroysAndActivation) {
 
   GameObject& kept = e.CreateTemplate("template");
   kept.AddComponent<Shape>();
-  EXPECT_EQ(ObjectsOf<Shape>(e), (std::vector<GameObject*>{&third, &copy})) << "templates are outside";
+  EXPECT_EQ(ObjectsOf<Shape>(e), (std::vector<GameObject*>{&third, &copy}))
+      << "templates are outside";
 
   e.ClearScene();
   EXPECT_TRUE(ObjectsOf<Shape>(e).empty());

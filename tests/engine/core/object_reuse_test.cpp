@@ -197,8 +197,10 @@ TEST(ObjectReuse, ACopysListTakesTheRoomADestroyedListLeftAndHoldsOnlyTheSources
     GameObject& first = e.Instantiate(source);
     Turns& grown = *first.GetComponent<Turns>();
     grown.turns.assign(50, Quat(0, 1, 0, 0));
-    if (wholeObject) e.Destroy(first);
-    else e.Destroy(grown);
+    if (wholeObject)
+      e.Destroy(first);
+    else
+      e.Destroy(grown);
     e.Step();
     const std::vector<Quat>& turns = e.Instantiate(source).GetComponent<Turns>()->turns;
     EXPECT_EQ(turns, std::vector<Quat>{IdentityQuat()});

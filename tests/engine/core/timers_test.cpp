@@ -33,17 +33,21 @@ class Ticker : public Component {
 };
 FL_REGISTER_COMPONENT(Ticker)
 
-Ticker& MakeTicker(Engine& e) { return e.CreateObject("t").AddComponent<Ticker>(); }
+Ticker& MakeTicker(Engine& e) {
+  return e.CreateObject("t").AddComponent<Ticker>();
+}
 }  // namespace
 
 TEST(Timers, RepeatingRunsAtTheFirstFramesAtOrAfterEachDueTime) {
   Engine e;  // 60 frames a second
   Ticker& t = MakeTicker(e);
   e.Step();
-  t.repeatInUpdate = true;  // started in frame 2's Update at 2/60 s: ticks at once, then every 0.2 s
+  t.repeatInUpdate =
+      true;  // started in frame 2's Update at 2/60 s: ticks at once, then every 0.2 s
   e.RunFor(1.0);
   ASSERT_EQ(t.ticks.size(), 5u);
-  for (size_t i = 0; i < 5; ++i) EXPECT_NEAR(t.ticks[i], 2.0 / 60 + 0.2 * static_cast<double>(i), 1e-9) << i;
+  for (size_t i = 0; i < 5; ++i)
+    EXPECT_NEAR(t.ticks[i], 2.0 / 60 + 0.2 * static_cast<double>(i), 1e-9) << i;
   EXPECT_EQ(t.frames, (std::vector<uint64_t>{2, 14, 26, 38, 50}));
 }
 

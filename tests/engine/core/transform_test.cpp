@@ -14,8 +14,8 @@ void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
 }  // namespace
 
 TEST(Euler, RoundTripsThroughQuaternion) {
-  const Vec3 cases[] = {{0, 0, 0}, {30, 0, 0}, {0, 45, 0}, {0, 0, 60}, {10, 20, 30},
-                        {350, 200, 15}, {80, 270, 359}};
+  const Vec3 cases[] = {{0, 0, 0},    {30, 0, 0},     {0, 45, 0},    {0, 0, 60},
+                        {10, 20, 30}, {350, 200, 15}, {80, 270, 359}};
   for (Vec3 e : cases) {
     SCOPED_TRACE(testing::Message() << e.x << "," << e.y << "," << e.z);
     Quat q = Euler(e);

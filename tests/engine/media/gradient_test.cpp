@@ -1,7 +1,8 @@
 // Gradient and particle start-colour evaluation.
+#include "engine/media/gradient.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/media/gradient.h"
 #include "engine/media/particle_system.h"
 
 using namespace engine;
@@ -26,7 +27,7 @@ TEST(GradientTest, EvaluatesBetweenAndBeyondKeys) {
       {0.0f, {1, 0, 0, 0.5f}},     // before the first colour key: held flat
       {0.25f, {1, 0, 0, 0.625f}},  // on a key
       {0.5f, {0.5f, 0, 0.5f, 0.75f}},
-      {1.0f, {0, 0, 1, 1}},        // after the last colour key
+      {1.0f, {0, 0, 1, 1}},  // after the last colour key
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.t);

@@ -1,8 +1,9 @@
 // Haptic pulses: counted per kind, dropped while disabled, cue window for front ends.
+#include "engine/media/haptics.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
-#include "engine/media/haptics.h"
 
 using namespace engine;
 

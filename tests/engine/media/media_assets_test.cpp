@@ -64,8 +64,10 @@ TEST(MediaAssetsTest, ColoursAndSizesOutOfRangeAreRefused) {
 }
 
 TEST(MediaAssetsTest, AssetKindsAndComponentsAreRegistered) {
-  for (const char* kind : {"materials", "sprites"}) EXPECT_NE(registry::FindAssetKind(kind), nullptr) << kind;
-  for (const char* type : {"MeshRenderer", "SkinnedMeshRenderer", "SpriteRenderer", "ParticleSystem", "Camera", "Light"})
+  for (const char* kind : {"materials", "sprites"})
+    EXPECT_NE(registry::FindAssetKind(kind), nullptr) << kind;
+  for (const char* type : {"MeshRenderer", "SkinnedMeshRenderer", "SpriteRenderer",
+                           "ParticleSystem", "Camera", "Light"})
     EXPECT_NE(registry::FindComponent(type), nullptr) << type;
   // The renderer's list is reflected (the scene fills it, the dump prints it).
   EXPECT_NE(SkinnedMeshRenderer::StaticType().FindField("materials"), nullptr);

@@ -1,8 +1,9 @@
 // ParticleSystem emission, stop and cycle rules, and repeatable simulation.
+#include "engine/media/particle_system.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
-#include "engine/media/particle_system.h"
 
 using namespace engine;
 
@@ -80,7 +81,8 @@ TEST(ParticleSystemTest, CycleEndStopsOrRepeatsTheBurst) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.looping);
     Engine e;
-    ParticleSystem& ps = MakeSystem(e, {.playOnAwake = true, .looping = c.looping, .duration = 0.5f, .burst = 3});
+    ParticleSystem& ps =
+        MakeSystem(e, {.playOnAwake = true, .looping = c.looping, .duration = 0.5f, .burst = 3});
     e.RunFor(0.6);
     EXPECT_EQ(ps.isPlaying(), c.playingAfter);
     EXPECT_EQ(ps.particles().size(), c.particlesAfter);

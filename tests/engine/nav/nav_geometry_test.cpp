@@ -1,10 +1,9 @@
 // The bake input: floors and obstacles as triangles wound the way Recast reads them.
 #include "engine/nav/nav_geometry.h"
 
-#include "engine/nav/nav_mesh.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/nav/nav_mesh.h"
 #include "tests/engine/nav/nav_scenarios.h"
 
 using namespace engine;
@@ -55,9 +54,9 @@ TEST(NavGeometryTest, TheBakeRefusesFloorsOfTooFewCells) {
     float cellSize, scale;
     bool refused;
   };
-  const Case cases[] = {{{10, 0.01f}, 0.2f, 1, true}, {{10, 10}, 200, 1, true},
+  const Case cases[] = {{{10, 0.01f}, 0.2f, 1, true},   {{10, 10}, 200, 1, true},
                         {{10, 10}, 0.2f, 0.001f, true}, {{10, 0.4f}, 0.2f, 1, true},
-                        {{10, 0.6f}, 0.2f, 1, false},  {{10, 10}, 0.2f, 1, false}};
+                        {{10, 0.6f}, 0.2f, 1, false},   {{10, 10}, 0.2f, 1, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.size.x << " x " << c.size.y << " m, cell " << c.cellSize
                                     << ", scale " << c.scale);

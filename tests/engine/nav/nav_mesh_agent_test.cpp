@@ -258,7 +258,8 @@ TEST(NavigationPathTest, PathGoesRoundTheObstacleAndEndsAtTheGoal) {
   ASSERT_TRUE(nav.FindPath({-10, 0, 0}, {10, 0, 0}, 1, corners));
   ASSERT_GE(corners.size(), 3u);
   EXPECT_LT(Flat(corners.back(), {10, 0, 0}), 0.05f);
-  EXPECT_TRUE(std::any_of(corners.begin(), corners.end(), [](Vec3 c) { return std::abs(c.z) > 8; }));
+  EXPECT_TRUE(
+      std::any_of(corners.begin(), corners.end(), [](Vec3 c) { return std::abs(c.z) > 8; }));
   for (size_t i = 1; i < corners.size(); ++i) {
     // No leg crosses the wall: sample along it.
     for (float t = 0; t <= 1; t += 0.05f) {

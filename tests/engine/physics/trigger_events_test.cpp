@@ -315,12 +315,20 @@ struct WakeCase {
 };
 
 const WakeCase kWakeCases[] = {
-    {"parent moved onto the body", [](GameObject& p, GameObject&, Engine&) { p.transform().SetPosition(Vec3(0)); }, "B"},
-    {"parent scaled over the body", [](GameObject& p, GameObject&, Engine&) { p.transform().SetLocalScale(Vec3(4)); }, "B"},
-    {"box grown over the body", [](GameObject&, GameObject& t, Engine&) { t.GetComponent<BoxCollider>()->size = Vec3(8); }, "B"},
+    {"parent moved onto the body",
+     [](GameObject& p, GameObject&, Engine&) { p.transform().SetPosition(Vec3(0)); }, "B"},
+    {"parent scaled over the body",
+     [](GameObject& p, GameObject&, Engine&) { p.transform().SetLocalScale(Vec3(4)); }, "B"},
+    {"box grown over the body",
+     [](GameObject&, GameObject& t, Engine&) { t.GetComponent<BoxCollider>()->size = Vec3(8); },
+     "B"},
     {"moved under another parent",
-     [](GameObject&, GameObject& t, Engine& e) { t.transform().SetParent(&e.CreateObject("Q").transform(), false); }, "B"},
-    {"parent given a Rigidbody", [](GameObject& p, GameObject&, Engine&) { AddBody(p, Vec3(0), /*kinematic=*/true); }, "W"},
+     [](GameObject&, GameObject& t, Engine& e) {
+       t.transform().SetParent(&e.CreateObject("Q").transform(), false);
+     },
+     "B"},
+    {"parent given a Rigidbody",
+     [](GameObject& p, GameObject&, Engine&) { AddBody(p, Vec3(0), /*kinematic=*/true); }, "W"},
 };
 
 TEST(TriggerEventsTest, RestingTriggerSeesChangesOfItsParentFieldsAndBody) {

@@ -2,7 +2,6 @@
 #include "app/prefs_command.h"
 
 #include <gtest/gtest.h>
-
 #include <sqlite3.h>
 
 #include <functional>
@@ -120,7 +119,8 @@ struct JudgeCase {
 };
 
 TEST_F(PrefsCommandTest, JudgesEachFileAsTheGameDoesAndChangesNothing) {
-  const std::filesystem::path fixtures = std::string(FORGELINE_SOURCE_DIR) + "/tests/engine/prefs/fixtures";
+  const std::filesystem::path fixtures =
+      std::string(FORGELINE_SOURCE_DIR) + "/tests/engine/prefs/fixtures";
   const JudgeCase cases[] = {
       {"store", [](auto&, const std::string& path) { MakeSmallStoreAt(path); }},
       {"empty file beside a WAL",
@@ -134,9 +134,11 @@ TEST_F(PrefsCommandTest, JudgesEachFileAsTheGameDoesAndChangesNothing) {
          // Consistent enough for quick_check; the game's commit cannot be prepared on it.
          Sql(path,
              "PRAGMA writable_schema = ON;"
-             "UPDATE sqlite_schema SET sql = 'CREATE TABLE prefs(key TEXT, type INT NOT NULL, value)'"
+             "UPDATE sqlite_schema SET sql = 'CREATE TABLE prefs(key TEXT, type INT NOT NULL, "
+             "value)'"
              " WHERE name = 'prefs';"
-             "UPDATE sqlite_schema SET name = 'prefs_key', sql = 'CREATE INDEX prefs_key ON prefs(key)'"
+             "UPDATE sqlite_schema SET name = 'prefs_key', sql = 'CREATE INDEX prefs_key ON "
+             "prefs(key)'"
              " WHERE name = 'sqlite_autoindex_prefs_1';");
        }},
       {"schema text edited: a check names no column",
@@ -145,7 +147,8 @@ TEST_F(PrefsCommandTest, JudgesEachFileAsTheGameDoesAndChangesNothing) {
          // Read-only connections skip such a check; a writer calls the schema malformed.
          Sql(path,
              "PRAGMA writable_schema = ON;"
-             "UPDATE sqlite_schema SET sql = replace(sql, 'CHECK(type', 'CHECK(tyqe') WHERE name = 'prefs';");
+             "UPDATE sqlite_schema SET sql = replace(sql, 'CHECK(type', 'CHECK(tyqe') WHERE name = "
+             "'prefs';");
        }},
       {"first start killed",
        [&](const std::filesystem::path& dir, const std::string&) {
@@ -163,7 +166,8 @@ TEST_F(PrefsCommandTest, JudgesEachFileAsTheGameDoesAndChangesNothing) {
     EXPECT_EQ(Snapshot(dir), before) << "the listing changed a file";
 
     SqlitePrefBackend game(path);
-    const bool gameTakesIt = game.state() == SqlitePrefBackend::State::Open && game.keptPath().empty();
+    const bool gameTakesIt =
+        game.state() == SqlitePrefBackend::State::Open && game.keptPath().empty();
     const bool fresh = game.Load().empty();
     // The listing lists what the game would load; an empty or fresh file is "no store" to it.
     EXPECT_EQ(listed == 0, gameTakesIt && !fresh) << err.str();

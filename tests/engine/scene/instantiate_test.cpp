@@ -18,7 +18,8 @@ TEST(Instantiate, RemapsInsideReferencesAndKeepsOutsideOnes) {
   p.target = &child;
   p.buddy = &cp;
   p.points = {&child.transform(), &outside.transform()};
-  p.slots = {scenetest::Slot{"in", &child.transform()}, scenetest::Slot{"out", &outside.transform()}};
+  p.slots = {scenetest::Slot{"in", &child.transform()},
+             scenetest::Slot{"out", &outside.transform()}};
   cp.target = &outside;
   p.count = 9;
 

@@ -33,36 +33,46 @@ const BadCase kBadCases[] = {
      "/objects/0/components/0/mood", "expected one of: Sad, Happy"},
     {"dangling_ref", R"({"objects":[{"name":"A","components":[{"type":"Probe","target":"/B"}]}]})",
      "/objects/0/components/0/target", "the reference \"/B\" leads nowhere"},
-    {"wrong_component", R"({"objects":[{"name":"A","components":[{"type":"Probe","buddy":"/B"}]},{"name":"B"}]})",
+    {"wrong_component",
+     R"({"objects":[{"name":"A","components":[{"type":"Probe","buddy":"/B"}]},{"name":"B"}]})",
      "/objects/0/components/0/buddy", "has no Probe component"},
-    {"missing_asset", R"({"objects":[{"name":"A","components":[{"type":"Probe","paint":"Gold"}]}]})",
+    {"missing_asset",
+     R"({"objects":[{"name":"A","components":[{"type":"Probe","paint":"Gold"}]}]})",
      "/objects/0/components/0/paint", "no paints asset named \"Gold\""},
     {"bad_asset_value", R"({"assets":{"paints":[{"name":"P","gloss":-1}]},"objects":[]})",
      "/assets/paints/0", "gloss must not be negative"},
-    {"unknown_asset_kind", R"({"assets":{"paintz":[]},"objects":[]})", "/assets/paintz", "unknown asset kind"},
-    {"child_index", R"({"objects":[{"name":"A","components":[{"type":"NeedsTwoChildren"}],"children":[{"name":"c"}]}]})",
+    {"unknown_asset_kind", R"({"assets":{"paintz":[]},"objects":[]})", "/assets/paintz",
+     "unknown asset kind"},
+    {"child_index",
+     R"({"objects":[{"name":"A","components":[{"type":"NeedsTwoChildren"}],"children":[{"name":"c"}]}]})",
      "/objects/0/components/0", "needs children 0 and 1 (has 1)"},
-    {"missing_prefab", R"({"objects":[{"prefab":"prefabs/none.json"}]})", "/", "cannot use the file: cannot open it"},
+    {"missing_prefab", R"({"objects":[{"prefab":"prefabs/none.json"}]})", "/",
+     "cannot use the file: cannot open it"},
     {"bad_override_path", R"({"objects":[{"prefab":"prefabs/note.json","overrides":{"Nope":{}}}]})",
      "/objects/0/overrides/Nope", "no object \"Nope\""},
     {"unknown_key", R"({"objects":[{"nmae":"A"}]})", "/objects/0/nmae", "unknown key \"nmae\""},
-    {"bad_vector", R"({"objects":[{"name":"A","position":[1,2]}]})", "/objects/0/position", "expected an array of 3 numbers"},
+    {"bad_vector", R"({"objects":[{"name":"A","position":[1,2]}]})", "/objects/0/position",
+     "expected an array of 3 numbers"},
     {"bad_colour", R"({"objects":[{"name":"A","components":[{"type":"Probe","tint":"red"}]}]})",
      "/objects/0/components/0/tint", "expected a colour"},
     // Numbers are checked against the field's type, never wrapped, clamped or made infinite.
-    {"float_beyond_float", R"({"objects":[{"name":"A","components":[{"type":"Probe","speed":1e39}]}]})",
+    {"float_beyond_float",
+     R"({"objects":[{"name":"A","components":[{"type":"Probe","speed":1e39}]}]})",
      "/objects/0/components/0/speed", "within +-3.4e38"},
-    {"vector_beyond_float", R"({"objects":[{"name":"A","position":[0,-1e39,0]}]})", "/objects/0/position/1",
+    {"vector_beyond_float", R"({"objects":[{"name":"A","position":[0,-1e39,0]}]})",
+     "/objects/0/position/1", "within +-3.4e38"},
+    {"scale_beyond_float", R"({"objects":[{"name":"A","scale":3.5e38}]})", "/objects/0/scale",
      "within +-3.4e38"},
-    {"scale_beyond_float", R"({"objects":[{"name":"A","scale":3.5e38}]})", "/objects/0/scale", "within +-3.4e38"},
-    {"beyond_double", R"({"objects":[{"name":"A","components":[{"type":"Probe","speed":1e400}]}]})", "/",
-     "not valid JSON"},
+    {"beyond_double", R"({"objects":[{"name":"A","components":[{"type":"Probe","speed":1e400}]}]})",
+     "/", "not valid JSON"},
     {"unsigned_for_int",
      R"({"objects":[{"name":"A","components":[{"type":"Probe","count":18446744073709551615}]}]})",
      "/objects/0/components/0/count", "expected a 32-bit whole number"},
-    {"int_beyond_32_bits", R"({"objects":[{"name":"A","components":[{"type":"Probe","count":-2147483649}]}]})",
+    {"int_beyond_32_bits",
+     R"({"objects":[{"name":"A","components":[{"type":"Probe","count":-2147483649}]}]})",
      "/objects/0/components/0/count", "expected a 32-bit whole number"},
-    {"enum_beyond_int", R"({"objects":[{"name":"A","components":[{"type":"Probe","mood":4294967297}]}]})",
+    {"enum_beyond_int",
+     R"({"objects":[{"name":"A","components":[{"type":"Probe","mood":4294967297}]}]})",
      "/objects/0/components/0/mood", "expected one of"},
     {"frame_rate_beyond_int", R"({"settings":{"targetFrameRate":4294967356},"objects":[]})",
      "/settings/targetFrameRate", "frames per second (1..1000)"},
@@ -136,8 +146,11 @@ TEST(SceneLimitsTest, DeepOrExplosiveFilesAreRefused) {
       {"scene.json", R"({"objects":[{"prefab":"p0.json"}]})"}};
   for (int i = 0; i < 6; ++i) {
     std::string children;
-    for (int c = 0; c < 10; ++c) children += std::string(c ? "," : "") + R"({"prefab":"p)" + std::to_string(i + 1) + R"(.json"})";
-    fanOut.push_back({"p" + std::to_string(i) + ".json", R"({"root":{"name":"r","children":[)" + children + "]}}"});
+    for (int c = 0; c < 10; ++c)
+      children +=
+          std::string(c ? "," : "") + R"({"prefab":"p)" + std::to_string(i + 1) + R"(.json"})";
+    fanOut.push_back({"p" + std::to_string(i) + ".json",
+                      R"({"root":{"name":"r","children":[)" + children + "]}}"});
   }
   fanOut.push_back({"p6.json", R"({"root":{"name":"leaf"}})"});
 
@@ -146,13 +159,18 @@ TEST(SceneLimitsTest, DeepOrExplosiveFilesAreRefused) {
     std::vector<std::pair<std::string, std::string>> files;
     const char* message;
   } cases[] = {
-      {"100000 levels", {{"scene.json", NestedChildren(100'000)}}, "nested deeper than 256 levels (line 1)"},
-      {"100 object levels", {{"scene.json", NestedChildren(100)}}, "objects nested deeper than 64 levels"},
+      {"100000 levels",
+       {{"scene.json", NestedChildren(100'000)}},
+       "nested deeper than 256 levels (line 1)"},
+      {"100 object levels",
+       {{"scene.json", NestedChildren(100)}},
+       "objects nested deeper than 64 levels"},
       {"prefab fan-out", fanOut, "more than 100000 objects in one scene load"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_NE(LoadError(c.files).find(c.message), std::string::npos) << LoadError(c.files);
   }
-  EXPECT_EQ(LoadError({{"scene.json", NestedChildren(kMaxObjectDepth)}}), "") << "the limit itself loads";
+  EXPECT_EQ(LoadError({{"scene.json", NestedChildren(kMaxObjectDepth)}}), "")
+      << "the limit itself loads";
 }

@@ -1,9 +1,10 @@
 // Loading good scene files: fields of every kind, prefabs with overrides, references by path,
 // templates, assets, and reload.
+#include "engine/scene/scene_loader.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/scene/asset_library.h"
-#include "engine/scene/scene_loader.h"
 #include "engine/scene/state_dump.h"
 #include "scene_test_types.h"
 
@@ -59,7 +60,8 @@ TEST_F(SceneLoaderTest, PrefabReferencesStayInsideEachInstance) {
   EXPECT_EQ(s1.target.get(), e.FindObject("/Factory/Station1/Pile"));
   EXPECT_EQ(s2.target.get(), e.FindObject("/Factory/Station2/Pile"));
   ASSERT_EQ(s1.points.size(), 2u);
-  EXPECT_EQ(s1.points[1].get(), &e.FindObject("/Factory/Station1")->transform());  // "/" = prefab root
+  EXPECT_EQ(s1.points[1].get(),
+            &e.FindObject("/Factory/Station1")->transform());  // "/" = prefab root
   EXPECT_EQ(s1.count, 1);
   EXPECT_EQ(s2.count, 7);  // instance override
   EXPECT_EQ(s2.paint->name, "Rust");

@@ -43,7 +43,8 @@ class Probe final : public engine::Component {
   int pokes = 0;
   void Poke() { ++pokes; }
   FL_COMPONENT(Probe, engine::Component,
-               FL_FIELDS(count, speed, flag, text, offset, tint, mood, target, buddy, points, slots, paint, blueprint),
+               FL_FIELDS(count, speed, flag, text, offset, tint, mood, target, buddy, points, slots,
+                         paint, blueprint),
                FL_OPS(Poke))
 };
 

@@ -445,17 +445,27 @@ TEST_F(TweenTest, SteadyFloatTweensFollowEveryChangeAndKeepTheStartOrder) {
   float* v = values.data();
   const float d = 10 * kFrame;
   // values[0]: a general tween first, then a batched one that must write after it.
-  tweens.To(gauge, [] { return 0.0f; }, Wide{&v[0], {0, 0, 0}}, -10.0f, d).SetEase(Ease::Linear);
+  tweens
+      .To(
+          gauge, [] { return 0.0f; }, Wide{&v[0], {0, 0, 0}}, -10.0f, d)
+      .SetEase(Ease::Linear);
   Tween first = tweens.To(gauge, v[0], 10.0f, d).SetEase(Ease::Linear);
   Tween eased = tweens.To(gauge, v[1], 10.0f, d).SetEase(Ease::Linear);
-  Tween killed = tweens.To(gauge, [v] { return v[2]; }, [v](float x) { v[2] = x; }, 10.0f, d)
+  Tween killed = tweens
+                     .To(
+                         gauge, [v] { return v[2]; }, [v](float x) { v[2] = x; }, 10.0f, d)
                      .SetEase(Ease::Linear);
   Tween completed = tweens.To(gauge, v[3], 10.0f, d).SetEase(Ease::Linear);
   Tween lost = tweens.To(doomed, v[4], 10.0f, d).SetEase(Ease::Linear);
   // values[5]: a batched tween first, then a general one that must write after it.
   tweens.To(gauge, v[5], 10.0f, d).SetEase(Ease::Linear);
-  tweens.To(gauge, [] { return 0.0f; }, Wide{&v[5], {0, 0, 0}}, -10.0f, d).SetEase(Ease::Linear);
-  Tween looped = tweens.To(gauge, [v] { return v[6]; }, [v](float x) { v[6] = x; }, 10.0f, d)
+  tweens
+      .To(
+          gauge, [] { return 0.0f; }, Wide{&v[5], {0, 0, 0}}, -10.0f, d)
+      .SetEase(Ease::Linear);
+  Tween looped = tweens
+                     .To(
+                         gauge, [v] { return v[6]; }, [v](float x) { v[6] = x; }, 10.0f, d)
                      .SetEase(Ease::Linear);
   Frames(2);
   // values[0]'s batched tween read its start after the general one wrote -1 in the first frame.
@@ -567,7 +577,8 @@ void StartPuts(TweenService& tweens, GameObject& owner, float* values,
   const float d = 10 * kFrame;
   auto get = [] { return 0.0f; };
   // Braced lists rather than fold expressions: clang caps a fold's nesting at 256.
-  [[maybe_unused]] const int linear[] = {(tweens.To(owner, get, PutAt<N>{values}, 10.0f, d).SetEase(Ease::Linear), 0)...};
+  [[maybe_unused]] const int linear[] = {
+      (tweens.To(owner, get, PutAt<N>{values}, 10.0f, d).SetEase(Ease::Linear), 0)...};
   [[maybe_unused]] const int quad[] = {
       (tweens.To(owner, get, PutAtIndex{values, 2 * N + 1}, 10.0f, d).SetEase(Ease::InQuad), 0)...};
 }

@@ -180,17 +180,19 @@ TEST(RectTransformTest, TheFramesTreeSyncPlacesEveryElementAsItsOwnChainSyncDoes
       RectTransform& panel = Add("Panel", root, {0, 0}, {1, 1}, {3, -7}, {-40, -60});
       Transform& group = ui.engine.CreateObject("Group", &panel.transform()).transform();
       Add("InGroup", group, {1, 1}, {1, 1}, {-11, -13}, {20, 20});
-      RectTransform& nested = Add("Nested", panel.transform(), {0.1f, 0.2f}, {0.9f, 0.6f}, {5, 9}, {10, -4});
+      RectTransform& nested =
+          Add("Nested", panel.transform(), {0.1f, 0.2f}, {0.9f, 0.6f}, {5, 9}, {10, -4});
       nested.gameObject().AddComponent<Canvas>();
       Add("InNested", nested.transform(), {0, 1}, {1, 1}, {0, -17}, {-8, 30});
-      RectTransform& hidden = Add("Hidden", panel.transform(), {0.5f, 0}, {0.5f, 0}, {1, 2}, {64, 32});
+      RectTransform& hidden =
+          Add("Hidden", panel.transform(), {0.5f, 0}, {0.5f, 0}, {1, 2}, {64, 32});
       hidden.gameObject().SetActive(false);
       Add("InHidden", hidden.transform(), {0, 0}, {1, 1}, {-3, 4}, {-2, -2});
     }
     void Change() {
-      elements[0]->sizeDelta = {-100, -20};                          // every reference below moves
-      elements[2]->transform().SetLocalPosition({31, 17, 0});        // a Transform move
-      elements[5]->anchoredPosition = {40, 50};                      // an anchoredPosition write
+      elements[0]->sizeDelta = {-100, -20};                    // every reference below moves
+      elements[2]->transform().SetLocalPosition({31, 17, 0});  // a Transform move
+      elements[5]->anchoredPosition = {40, 50};                // an anchoredPosition write
       ui.input.SetScreenSize(900, 1600);
     }
   };

@@ -3,10 +3,10 @@
 // pops "+N" and sends notes to the counter, which bumps, and all of it is gone a moment later.
 #include <gtest/gtest.h>
 
+#include "engine/media/particle_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/foundation/progress_keys.h"
-#include "engine/media/particle_system.h"
 #include "game/player/sprite_controller.h"
 #include "game/ui/charge_glow.h"
 #include "tests/game/factory/factory_scene.h"
@@ -27,8 +27,8 @@ TEST_F(FactoryFeedbackTest, TheChargeBarGlowsAfterEachTapAndOnlyThen) {
     bool glowing;
   };
   // Taps at 12.5, 12.8, ... 15.2 s (the hint shows from the worker's placing on).
-  for (Probe p : {Probe{12.4, false}, Probe{12.55, true}, Probe{12.76, false}, Probe{12.85, true}, Probe{15.3, true},
-                  Probe{15.5, false}, Probe{17, false}}) {
+  for (Probe p : {Probe{12.4, false}, Probe{12.55, true}, Probe{12.76, false}, Probe{12.85, true},
+                  Probe{15.3, true}, Probe{15.5, false}, Probe{17, false}}) {
     run.RunUntil(p.at);
     EXPECT_EQ(glow.glowing(), p.glowing) << p.at << " s";
     EXPECT_EQ(bar.materials[0]->name, p.glowing ? "BatteryChargeGlow" : own) << p.at << " s";
@@ -71,7 +71,8 @@ TEST_F(FactoryFeedbackTest, UpgradeRowsStandOutFlashWhenBoughtAndThePanelSaysHow
   ASSERT_TRUE(run.Object(row + "Speed/Disabled").activeSelf()) << "a speed upgrade costs more";
   const engine::Color own = colour("Capacity");
   run.Frames(30);
-  EXPECT_GT(brightness(colour("Capacity")), brightness(own) * 1.1f) << "an affordable row stands out";
+  EXPECT_GT(brightness(colour("Capacity")), brightness(own) * 1.1f)
+      << "an affordable row stands out";
   EXPECT_EQ(colour("Speed"), run.ComponentOf<engine::Image>(row + "Speed").color);
 
   run.Call("/UpgradeCanvas/Upgrades/Panel/Set1", "CanvasController", "PlayerCapacity");
@@ -130,7 +131,8 @@ TEST_F(FactoryFeedbackTest, AMoneyPickupPopsItsAmountAndSendsNotesToTheCounter) 
   double picked = 0;
   while (run.engine().time().frameTime < 70 && picked == 0) {
     run.Step();
-    if (keys::Get(run.engine().prefs(), keys::kTotalMoney) >= 500) picked = run.engine().time().frameTime;
+    if (keys::Get(run.engine().prefs(), keys::kTotalMoney) >= 500)
+      picked = run.engine().time().frameTime;
   }
   ASSERT_GT(picked, 0) << "the first loop picks up the first dummy's money";
   run.Step();
@@ -146,7 +148,8 @@ TEST_F(FactoryFeedbackTest, AMoneyPickupPopsItsAmountAndSendsNotesToTheCounter) 
   EXPECT_GT(biggest, 1.1f) << "the coin bumps as the notes land";
   EXPECT_FLOAT_EQ(coin.localScale().x, 1);
   EXPECT_EQ(FlyingOver(run).labels + FlyingOver(run).notes, 0) << "every copy is destroyed";
-  EXPECT_FLOAT_EQ(keys::Get(run.engine().prefs(), keys::kTotalMoney), 500) << "shown, not paid twice";
+  EXPECT_FLOAT_EQ(keys::Get(run.engine().prefs(), keys::kTotalMoney), 500)
+      << "shown, not paid twice";
 }
 
 }  // namespace

@@ -118,20 +118,13 @@ struct ChildRow {
 };
 
 const std::vector<ChildRow> kChildren = {
-    {"/Player", 2, "Holder"},
-    {"/WoodSite/WoodArea", 1, "Entry"},
-    {"/IronSite/IronArea", 1, "Entry"},
-    {"/DiamondSite/DiamondArea", 1, "Entry"},
-    {"/Helpers", 0, "Helper0"},
-    {"/Helpers", 1, "Helper1"},
-    {"/Helpers", 2, "Helper2"},
-    {"/Set1/Line", 0, "DummyArea"},
-    {"/Set1/Line", 8, "Target1"},
-    {"/Set1/Line", 9, "Target2"},
-    {"/Set1/Line", 10, "Target3"},
-    {"/Set2/Line", 0, "DummyArea"},
-    {"/Set2/Line", 8, "Target1"},
-    {"/Set2/Line", 9, "Target2"},
+    {"/Player", 2, "Holder"},           {"/WoodSite/WoodArea", 1, "Entry"},
+    {"/IronSite/IronArea", 1, "Entry"}, {"/DiamondSite/DiamondArea", 1, "Entry"},
+    {"/Helpers", 0, "Helper0"},         {"/Helpers", 1, "Helper1"},
+    {"/Helpers", 2, "Helper2"},         {"/Set1/Line", 0, "DummyArea"},
+    {"/Set1/Line", 8, "Target1"},       {"/Set1/Line", 9, "Target2"},
+    {"/Set1/Line", 10, "Target3"},      {"/Set2/Line", 0, "DummyArea"},
+    {"/Set2/Line", 8, "Target1"},       {"/Set2/Line", 9, "Target2"},
     {"/Set2/Line", 10, "Target3"},
 };
 
@@ -145,11 +138,13 @@ TEST_F(FactoryHierarchyTest, ChildIndexesThePartsRelyOn) {
 }
 
 TEST_F(FactoryHierarchyTest, ResourceAreasPlayTheirStackEventsFromTheirTriggers) {
-  for (const char* path : {"/WoodSite/WoodArea", "/IronSite/IronArea", "/DiamondSite/DiamondArea"}) {
+  for (const char* path :
+       {"/WoodSite/WoodArea", "/IronSite/IronArea", "/DiamondSite/DiamondArea"}) {
     SCOPED_TRACE(path);
     const engine::AnimatorController* c = run_.ComponentOf<engine::Animator>(path).controller.get();
     ASSERT_NE(c, nullptr);
-    for (const auto& [state, event] : {std::pair{"onTrigger", "StackStart"}, std::pair{"exitTrigger", "StackStop"}}) {
+    for (const auto& [state, event] :
+         {std::pair{"onTrigger", "StackStart"}, std::pair{"exitTrigger", "StackStop"}}) {
       const int s = c->FindState(state);
       ASSERT_GE(s, 0) << state;
       const auto& events = c->states[static_cast<size_t>(s)].events;
@@ -196,7 +191,8 @@ TEST_F(FactoryHierarchyTest, BatteriesAndPanelComputersHaveTheirModelsAndGenerat
     for (int m = 0; m < 3; ++m) {
       engine::Transform& model = *battery.GetChild(m);
       ASSERT_GE(model.childCount(), 6) << "model " << m;
-      EXPECT_NE(model.GetChild(0)->gameObject().GetComponent<engine::Animator>(), nullptr) << "model " << m;
+      EXPECT_NE(model.GetChild(0)->gameObject().GetComponent<engine::Animator>(), nullptr)
+          << "model " << m;
     }
     engine::Transform& generator = T(std::string(set) + "/Battery/GeneratorBase/Generator");
     EXPECT_EQ(Ancestor(&generator, 2), &battery);
@@ -205,7 +201,8 @@ TEST_F(FactoryHierarchyTest, BatteriesAndPanelComputersHaveTheirModelsAndGenerat
     engine::Transform& panel = T(std::string(set) + "/PanelComputer");
     ASSERT_GE(panel.childCount(), 4);
     for (int m = 1; m <= 3; ++m) EXPECT_GE(panel.GetChild(m)->childCount(), 3) << "model " << m;
-    const PanelGenerator& pg = run_.ComponentOf<PanelGenerator>(std::string(set) + "/PanelComputer/PanelGenerator");
+    const PanelGenerator& pg =
+        run_.ComponentOf<PanelGenerator>(std::string(set) + "/PanelComputer/PanelGenerator");
     EXPECT_EQ(pg.panelPcScript.get(), panel.gameObject().GetComponent<PanelPc>());
   }
 }
@@ -222,8 +219,10 @@ TEST_F(FactoryHierarchyTest, CuttingArmsServeTheirPileAndTheirSetsBattery) {
     EXPECT_EQ(arm->RigTarget.get(), t.GetChild(0)) << "RigTarget is child 0";
     EXPECT_LT(glm::distance(arm->RigTarget->position(), arm->idlePoint->position()), 1e-5f);
     ASSERT_NE(arm->armUnloading.get(), nullptr);
-    EXPECT_EQ(&arm->armUnloading->transform(), t.parent()->GetChild(0)) << "the pile of its own unit";
-    const std::string set = PathOf(Ancestor(&t, PathOf(&t).find("Station") == std::string::npos ? 2 : 3));
+    EXPECT_EQ(&arm->armUnloading->transform(), t.parent()->GetChild(0))
+        << "the pile of its own unit";
+    const std::string set =
+        PathOf(Ancestor(&t, PathOf(&t).find("Station") == std::string::npos ? 2 : 3));
     EXPECT_EQ(PathOf(&arm->bateryscript->transform()), set + "/Battery");
   }
   EXPECT_EQ(arms, 8);
@@ -239,7 +238,8 @@ struct ZoneRow {
 };
 
 const std::vector<ZoneRow> kZones = {
-    {"cnvsset2", "/Set2Zone", "/Set2", "/UpgradeCanvas/Upgrades/Panel/Set2", &EcoManager::set2sprite},
+    {"cnvsset2", "/Set2Zone", "/Set2", "/UpgradeCanvas/Upgrades/Panel/Set2",
+     &EcoManager::set2sprite},
     {"arm1", "/Set1/Arm1Zone", "/Set1/Station3", "", &EcoManager::arm1sprite},
     {"arm2", "/Set1/Arm2Zone", "/Set1/Station4", "", &EcoManager::arm2sprite},
     {"arm3", "/Set1/Line/Arm3Zone", "/Set1/Line/WeldArm2", "", &EcoManager::arm3sprite},
@@ -257,7 +257,8 @@ const std::vector<ZoneRow> kZones = {
 TEST_F(FactoryHierarchyTest, EveryPurchaseZoneUnlocksItsPieceAndShowsItsOwnRest) {
   const EcoManager& eco = run_.ComponentOf<EcoManager>("/UpgradeCanvas/Upgrades");
   int zones = 0;
-  for (engine::Component* c : run_.engine().allComponents()) zones += dynamic_cast<SpriteController*>(c) != nullptr;
+  for (engine::Component* c : run_.engine().allComponents())
+    zones += dynamic_cast<SpriteController*>(c) != nullptr;
   EXPECT_EQ(zones, static_cast<int>(kZones.size()));
   for (const ZoneRow& row : kZones) {
     SCOPED_TRACE(row.tag);
@@ -275,7 +276,8 @@ TEST_F(FactoryHierarchyTest, EveryPurchaseZoneUnlocksItsPieceAndShowsItsOwnRest)
     }
     ASSERT_GE(zone.transform().childCount(), 1);
     ASSERT_GE(zone.transform().GetChild(0)->childCount(), 1);
-    EXPECT_NE(zone.transform().GetChild(0)->GetChild(0)->gameObject().GetComponent<engine::Image>(), nullptr)
+    EXPECT_NE(zone.transform().GetChild(0)->GetChild(0)->gameObject().GetComponent<engine::Image>(),
+              nullptr)
         << "the fill image is child 0 of child 0";
     const engine::Text* label = (eco.*row.label).get();
     ASSERT_NE(label, nullptr);
@@ -287,9 +289,9 @@ TEST_F(FactoryHierarchyTest, EveryPurchaseZoneUnlocksItsPieceAndShowsItsOwnRest)
 // back only with the set.
 TEST_F(FactoryHierarchyTest, BoughtZonesRestoreWhatTheyUnlockAtTheNextStart) {
   const std::vector<std::pair<const char*, float>> prices = {
-      {"cnvsset2", 5000}, {"arm1", 1000}, {"arm2", 2000}, {"arm3", 1000}, {"arm4", 2000},
-      {"arm5", 1000}, {"arm6", 2000}, {"arm7", 1000}, {"arm8", 2000}, {"demir", 2000},
-      {"diamond", 3000}, {"showplat1", 3000}, {"showplat2", 3000}};
+      {"cnvsset2", 5000}, {"arm1", 1000},      {"arm2", 2000},     {"arm3", 1000}, {"arm4", 2000},
+      {"arm5", 1000},     {"arm6", 2000},      {"arm7", 1000},     {"arm8", 2000}, {"demir", 2000},
+      {"diamond", 3000},  {"showplat1", 3000}, {"showplat2", 3000}};
   for (size_t i = 0; i < kZones.size(); ++i) {
     const ZoneRow& row = kZones[i];
     SCOPED_TRACE(row.tag);
@@ -309,7 +311,8 @@ TEST_F(FactoryHierarchyTest, BoughtZonesRestoreWhatTheyUnlockAtTheNextStart) {
 }
 
 TEST_F(FactoryHierarchyTest, ZonesThatAPurchaseRevealsSitUnderWhatItActivates) {
-  for (const char* set2Zone : {"/Set2/Arm1Zone", "/Set2/Arm2Zone", "/Set2/Line/Arm3Zone", "/Set2/Line/Arm4Zone"}) {
+  for (const char* set2Zone :
+       {"/Set2/Arm1Zone", "/Set2/Arm2Zone", "/Set2/Line/Arm3Zone", "/Set2/Line/Arm4Zone"}) {
     const engine::Transform* t = &T(set2Zone);
     while (t && t->gameObject().name != "Set2") t = t->parent();
     EXPECT_NE(t, nullptr) << set2Zone;
@@ -340,7 +343,8 @@ TEST_F(FactoryHierarchyTest, NoPurchaseZoneReachesAPlayerChargingAtAGenerator) {
       const engine::Vec3 p = spot->position();
       const float dx = std::max({std::min(a.x, b.x) - p.x, 0.0f, p.x - std::max(a.x, b.x)});
       const float dz = std::max({std::min(a.z, b.z) - p.z, 0.0f, p.z - std::max(a.z, b.z)});
-      EXPECT_GT(dx * dx + dz * dz, radius * radius) << PathOf(&zone) << " reaches the charging spot " << PathOf(spot);
+      EXPECT_GT(dx * dx + dz * dz, radius * radius)
+          << PathOf(&zone) << " reaches the charging spot " << PathOf(spot);
     }
   }
   EXPECT_EQ(zones, static_cast<int>(kZones.size()));
@@ -384,12 +388,14 @@ TEST_F(FactoryHierarchyTest, WeldingArmsRestOnTheirIdlePointAndEachBeginsWithIts
       EXPECT_LT(glm::distance(arm.RigTarget->position(), arm.idlePoint->position()), 1e-5f);
       EXPECT_EQ(PathOf(&arm.panelscript->transform()), s + "/PanelComputer");
       EXPECT_EQ(PathOf(arm.DummyArea.get()), s + "/Line/DummyArea");
-      const std::vector<const engine::Transform*> order = {&arm.basket->transform(), arm.basket1.get(),
-                                                           arm.basket2.get(), arm.basket3.get()};
+      const std::vector<const engine::Transform*> order = {
+          &arm.basket->transform(), arm.basket1.get(), arm.basket2.get(), arm.basket3.get()};
       for (const engine::Transform* b : baskets)
-        EXPECT_EQ(std::count(order.begin(), order.end(), b), 1) << PathOf(b) << " once in the order";
+        EXPECT_EQ(std::count(order.begin(), order.end(), b), 1)
+            << PathOf(b) << " once in the order";
       float nearest = 1e9f;
-      for (const engine::Transform* b : baskets) nearest = std::min(nearest, glm::distance(b->position(), t.position()));
+      for (const engine::Transform* b : baskets)
+        nearest = std::min(nearest, glm::distance(b->position(), t.position()));
       EXPECT_FLOAT_EQ(glm::distance(order[0]->position(), t.position()), nearest);
       firsts.push_back(order[0]);
     }
@@ -401,8 +407,9 @@ TEST_F(FactoryHierarchyTest, WeldingArmsRestOnTheirIdlePointAndEachBeginsWithIts
 
 // child index of a show platform root and the child's name
 const std::vector<std::pair<int, const char*>> kPlatformChildren = {
-    {0, "Slot"}, {1, "WorthText"}, {2, "Visitors"}, {3, "DefaultDummy"},
-    {4, "SingleMoneyArea"}, {5, "BigMoneyArea"}, {6, "DisplayDummy"}};
+    {0, "Slot"},         {1, "WorthText"},       {2, "Visitors"},
+    {3, "DefaultDummy"}, {4, "SingleMoneyArea"}, {5, "BigMoneyArea"},
+    {6, "DisplayDummy"}};
 
 TEST_F(FactoryHierarchyTest, ShowPlatformsHoldTheirSlotLabelVisitorsAndMoneyAreas) {
   const EcoManager& eco = run_.ComponentOf<EcoManager>("/UpgradeCanvas/Upgrades");
@@ -425,7 +432,8 @@ TEST_F(FactoryHierarchyTest, ShowPlatformsHoldTheirSlotLabelVisitorsAndMoneyArea
     EXPECT_FALSE(root.GetChild(6)->gameObject().activeSelf());
     const engine::Transform& visitors = *root.GetChild(2);
     ASSERT_GE(visitors.childCount(), 1);
-    for (int v = 0; v < visitors.childCount(); ++v) EXPECT_GE(visitors.GetChild(v)->childCount(), 6) << "visitor " << v;
+    for (int v = 0; v < visitors.childCount(); ++v)
+      EXPECT_GE(visitors.GetChild(v)->childCount(), 6) << "visitor " << v;
   }
 }
 
@@ -441,7 +449,8 @@ TEST_F(FactoryHierarchyTest, CarriedThingsCarryNoCollider) {
     ASSERT_FALSE(pool->itemsToPool.empty());
     for (const ObjectPoolItem& row : pool->itemsToPool) {
       ASSERT_NE(row.objectToPool.get(), nullptr);
-      EXPECT_EQ(row.objectToPool->GetComponentInChildren<engine::Collider>(true), nullptr) << row.objectToPool->name;
+      EXPECT_EQ(row.objectToPool->GetComponentInChildren<engine::Collider>(true), nullptr)
+          << row.objectToPool->name;
     }
   }
   EXPECT_EQ(pools, 1 + 8) << "the carry pool and one sliced-piece pool per cutting arm";

@@ -67,8 +67,8 @@ struct Zone {
 };
 
 const std::vector<Zone> kZones = {
-    {"cnvsset2", 5000}, {"arm1", 1000}, {"arm2", 2000}, {"arm3", 1000},    {"arm4", 2000},
-    {"arm5", 1000},     {"arm6", 2000}, {"arm7", 1000}, {"arm8", 2000},    {"demir", 2000},
+    {"cnvsset2", 5000}, {"arm1", 1000},      {"arm2", 2000},      {"arm3", 1000}, {"arm4", 2000},
+    {"arm5", 1000},     {"arm6", 2000},      {"arm7", 1000},      {"arm8", 2000}, {"demir", 2000},
     {"diamond", 3000},  {"showplat1", 3000}, {"showplat2", 3000},
 };
 
@@ -120,29 +120,34 @@ TEST_F(FactoryLoadTest, StoredProgressSurvivesTheStartUpAndANegativeTotalIsReset
 // minutes without an error; the helpers spread over the piles of both sets.
 TEST_F(FactoryLoadTest, AFullyBoughtFactoryRunsTwoMinutesWithoutAnError) {
   FactoryRun run(7, [](engine::PrefStore& s) {
-    for (const Zone& z : kZones) s.SetFloat(std::string(z.prefix) + "pay", static_cast<float>(z.price));
+    for (const Zone& z : kZones)
+      s.SetFloat(std::string(z.prefix) + "pay", static_cast<float>(z.price));
     s.SetInt("HelperPiece", 3);
     s.SetInt("HelperCapacity", 3);
-    for (const char* level : {"Set1BatteryLvl", "Set2BatteryLvl", "Set1PanelLvl", "Set2PanelLvl"}) s.SetInt(level, 2);
+    for (const char* level : {"Set1BatteryLvl", "Set2BatteryLvl", "Set1PanelLvl", "Set2PanelLvl"})
+      s.SetInt(level, 2);
     s.SetInt("Tutorial", 2);
     s.SetInt("ShowPlat1", 1);
     s.SetFloat("TotalMoney", 100000);
   });
   run.Frames(2);
   EXPECT_EQ(run.engine().prefs().GetInt("level"), static_cast<int>(kZones.size()));
-  for (const char* open : {"/Set2", "/Set1/Station4", "/Set2/Station4", "/Set2/Line/WeldArm3", "/IronSite",
-                           "/DiamondSite", "/ShowRow/Platform3", "/ShowRow/Platform1/DisplayDummy",
-                           "/Helpers/Helper2", "/UpgradeCanvas/Upgrades/Panel/Set2"})
+  for (const char* open :
+       {"/Set2", "/Set1/Station4", "/Set2/Station4", "/Set2/Line/WeldArm3", "/IronSite",
+        "/DiamondSite", "/ShowRow/Platform3", "/ShowRow/Platform1/DisplayDummy", "/Helpers/Helper2",
+        "/UpgradeCanvas/Upgrades/Panel/Set2"})
     EXPECT_TRUE(run.Object(open).activeSelf()) << open;
   EXPECT_FALSE(run.Object("/Tutorial").activeSelf());
 
   // Piles count their items as children after the stock point; the arms take them away again.
   const std::vector<std::string> set2Piles = {"/Set2/Unit1/Pile", "/Set2/Unit2/Pile",
-                                              "/Set2/Station3/Unit3/Pile", "/Set2/Station4/Unit4/Pile"};
+                                              "/Set2/Station3/Unit3/Pile",
+                                              "/Set2/Station4/Unit4/Pile"};
   bool set2Fed = false;
   while (run.Now() < 120) {
     run.Step();
-    for (const std::string& pile : set2Piles) set2Fed = set2Fed || run.Object(pile).transform().childCount() > 1;
+    for (const std::string& pile : set2Piles)
+      set2Fed = set2Fed || run.Object(pile).transform().childCount() > 1;
   }
   EXPECT_EQ(engine::Log::ErrorCount(), 0) << LoggedErrors();
   EXPECT_TRUE(set2Fed) << "the helpers never unloaded at set 2";

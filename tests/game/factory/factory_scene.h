@@ -22,7 +22,8 @@
 namespace game::test {
 
 inline const std::string kFactoryScene = FORGELINE_SOURCE_DIR "/scenes/factory.json";
-inline const std::string kFirstLoopScript = FORGELINE_SOURCE_DIR "/scenes/fixtures/factory_first_loop.txt";
+inline const std::string kFirstLoopScript =
+    FORGELINE_SOURCE_DIR "/scenes/fixtures/factory_first_loop.txt";
 
 class FactoryRun {
  public:
@@ -43,7 +44,9 @@ class FactoryRun {
       last_[finger] = p;
       engine_.Get<engine::Input>().QueuePointer(finger, p, true);
     };
-    h.call = [this](const app::ScriptEvent& e) { Call(e.objectPath, e.component, e.operation, e.argument); };
+    h.call = [this](const app::ScriptEvent& e) {
+      Call(e.objectPath, e.component, e.operation, e.argument);
+    };
     h.reload = [this] { engine_.RequestSceneReload(); };
     script_ = std::make_unique<app::ScriptPlayer>(std::move(events), std::move(h));
   }
@@ -74,12 +77,23 @@ class FactoryRun {
       engine::OpArg arg;
       arg.kind = op->argKind;
       switch (op->argKind) {
-        case engine::OpArg::Kind::None: break;
-        case engine::OpArg::Kind::Bool: arg.b = argument == "true" || argument == "1"; break;
-        case engine::OpArg::Kind::Int: arg.i = std::stoi(argument); break;
-        case engine::OpArg::Kind::Float: arg.f = std::stof(argument); break;
-        case engine::OpArg::Kind::String: arg.s = argument; break;
-        case engine::OpArg::Kind::Object: arg.object = ObjectArgument(*op, argument); break;
+        case engine::OpArg::Kind::None:
+          break;
+        case engine::OpArg::Kind::Bool:
+          arg.b = argument == "true" || argument == "1";
+          break;
+        case engine::OpArg::Kind::Int:
+          arg.i = std::stoi(argument);
+          break;
+        case engine::OpArg::Kind::Float:
+          arg.f = std::stof(argument);
+          break;
+        case engine::OpArg::Kind::String:
+          arg.s = argument;
+          break;
+        case engine::OpArg::Kind::Object:
+          arg.object = ObjectArgument(*op, argument);
+          break;
       }
       op->invoke(*c, arg);
       return;

@@ -105,7 +105,8 @@ TEST_P(FactoryHelperTest, AHiredHelperFetchesFromTheHighestOpenAreaAndUnloadsOnt
   FactoryRun run(1, [&](engine::PrefStore& s) {
     s.SetInt("HelperPiece", 1);
     s.SetInt("HelperCapacity", 2);
-    for (const char* zone : c.bought) s.SetFloat(std::string(zone) + "pay", std::string(zone) == "demir" ? 2000 : 3000);
+    for (const char* zone : c.bought)
+      s.SetFloat(std::string(zone) + "pay", std::string(zone) == "demir" ? 2000 : 3000);
   });
   run.Frames(2);
   const Helper& helper = run.ComponentOf<Helper>("/Helpers/Helper0");
@@ -133,7 +134,9 @@ INSTANTIATE_TEST_SUITE_P(Areas, FactoryHelperTest,
                                          HelperCase{"IronBought", {"demir"}, "Iron"},
                                          HelperCase{"DiamondBought", {"diamond"}, "Diamond"},
                                          HelperCase{"Both", {"demir", "diamond"}, "Diamond"}),
-                         [](const testing::TestParamInfo<HelperCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<HelperCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // The player stands in the wood area, where all three hired helpers head too: they are served in
 // turn, and within a minute every one of them has carried wood; they walk around the worker
@@ -146,7 +149,8 @@ TEST_F(FactorySessionTest, ThePlayerAndThreeHelpersInOneAreaAreAllServedAndHeIsN
   run.UseScriptText("at 1.0 tap 540 960\nat 1.6 joystick -0.7682 -0.6402\nat 2.58 joystick 0 0\n");
   run.Frames(2);
   std::vector<const Helper*> helpers;
-  for (int i = 0; i < 3; ++i) helpers.push_back(&run.ComponentOf<Helper>("/Helpers/Helper" + std::to_string(i)));
+  for (int i = 0; i < 3; ++i)
+    helpers.push_back(&run.ComponentOf<Helper>("/Helpers/Helper" + std::to_string(i)));
   std::vector<bool> served(helpers.size(), false);
   const PlayerTriggerController& player = *PlayerTriggerController::Instance();
   bool playerServed = false;
@@ -162,7 +166,8 @@ TEST_F(FactorySessionTest, ThePlayerAndThreeHelpersInOneAreaAreAllServedAndHeIsN
       closest = std::min(closest, std::hypot(d.x, d.z));
     }
     playerServed = playerServed || !player.StackList.empty();
-    for (size_t i = 0; i < helpers.size(); ++i) served[i] = served[i] || !helpers[i]->StackList.empty();
+    for (size_t i = 0; i < helpers.size(); ++i)
+      served[i] = served[i] || !helpers[i]->StackList.empty();
   }
   const engine::Vec3 at = run.Object("/Player").transform().position();
   EXPECT_LT(glm::length(at - run.Object("/WoodSite/WoodArea").transform().position()), 1.5f)
@@ -214,20 +219,21 @@ TEST_P(FactoryPurchaseTest, WhatAPurchaseSwitchesOnLeavesTheWorkerWhereHeStands)
   EXPECT_EQ(engine::Log::ErrorCount(), 0) << LoggedErrors();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Zones, FactoryPurchaseTest,
-    testing::Values(ZoneCase{"Arm1", "/Set1/Arm1Zone", 1000, false},
-                    ZoneCase{"Arm2", "/Set1/Arm2Zone", 2000, false},
-                    ZoneCase{"Arm3", "/Set1/Line/Arm3Zone", 1000, false},
-                    ZoneCase{"Arm4", "/Set1/Line/Arm4Zone", 2000, false},
-                    ZoneCase{"Iron", "/IronZone", 2000, false},
-                    ZoneCase{"Diamond", "/DiamondZone", 3000, false},
-                    ZoneCase{"Set2", "/Set2Zone", 5000, false},
-                    ZoneCase{"Arm5", "/Set2/Arm1Zone", 1000, true},
-                    ZoneCase{"Arm7", "/Set2/Line/Arm3Zone", 1000, true},
-                    ZoneCase{"Show1", "/ShowRow/Show1Zone", 3000, false},
-                    ZoneCase{"Show2", "/ShowRow/Show2Zone", 3000, false}),
-    [](const testing::TestParamInfo<ZoneCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Zones, FactoryPurchaseTest,
+                         testing::Values(ZoneCase{"Arm1", "/Set1/Arm1Zone", 1000, false},
+                                         ZoneCase{"Arm2", "/Set1/Arm2Zone", 2000, false},
+                                         ZoneCase{"Arm3", "/Set1/Line/Arm3Zone", 1000, false},
+                                         ZoneCase{"Arm4", "/Set1/Line/Arm4Zone", 2000, false},
+                                         ZoneCase{"Iron", "/IronZone", 2000, false},
+                                         ZoneCase{"Diamond", "/DiamondZone", 3000, false},
+                                         ZoneCase{"Set2", "/Set2Zone", 5000, false},
+                                         ZoneCase{"Arm5", "/Set2/Arm1Zone", 1000, true},
+                                         ZoneCase{"Arm7", "/Set2/Line/Arm3Zone", 1000, true},
+                                         ZoneCase{"Show1", "/ShowRow/Show1Zone", 3000, false},
+                                         ZoneCase{"Show2", "/ShowRow/Show2Zone", 3000, false}),
+                         [](const testing::TestParamInfo<ZoneCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // The win and lose screens hand over to the exit overlay, whose level event reloads the factory;
 // the store keeps what the first run wrote.
@@ -246,8 +252,9 @@ TEST_P(FactoryLevelEndTest, TheEndScreensButtonReloadsTheFactoryAndProgressStays
   const EndCase& c = GetParam();
   FactoryRun run;
   run.UseScriptText(std::string("at 1.0 tap 540 960\n") +
-                    "at 3.0 call /Canvas UIAnimationManager LevelWinLoseScreenOpen " + (c.win ? "true" : "false") +
-                    "\nat 5.0 call " + c.screen + " " + c.component + " " + c.button + "\n");
+                    "at 3.0 call /Canvas UIAnimationManager LevelWinLoseScreenOpen " +
+                    (c.win ? "true" : "false") + "\nat 5.0 call " + c.screen + " " + c.component +
+                    " " + c.button + "\n");
   run.RunUntil(4.5);
   EXPECT_TRUE(run.Object(c.screen).activeSelf());
   run.engine().prefs().SetInt("PlayerCapacity", 6);
@@ -255,7 +262,8 @@ TEST_P(FactoryLevelEndTest, TheEndScreensButtonReloadsTheFactoryAndProgressStays
   run.RunUntil(9);
   EXPECT_EQ(run.engine().sceneLoadCount(), 2);
   EXPECT_FALSE(run.Object(c.screen).activeSelf());
-  EXPECT_FALSE(run.Object("/Canvas/Joystick").activeSelf()) << "the new run waits for its start again";
+  EXPECT_FALSE(run.Object("/Canvas/Joystick").activeSelf())
+      << "the new run waits for its start again";
   EXPECT_EQ(run.engine().prefs().GetInt("PlayerCapacity"), 6);
   EXPECT_EQ(run.engine().prefs().GetInt("EntryAnimDontPlay", 1), 0);
   run.RunUntil(12);  // the second start plays the entry animation, then shows the start screen
@@ -263,11 +271,12 @@ TEST_P(FactoryLevelEndTest, TheEndScreensButtonReloadsTheFactoryAndProgressStays
   EXPECT_EQ(engine::Log::ErrorCount(), 0) << LoggedErrors();
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, FactoryLevelEndTest,
-                         testing::Values(EndCase{"Win", true, "/Canvas/WinScreen", "WinScreenExit", "btnNextClick"},
-                                         EndCase{"Lose", false, "/Canvas/LoseScreen", "LoseScreenExit",
-                                                 "btnRetryClick"}),
-                         [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Screens, FactoryLevelEndTest,
+    testing::Values(EndCase{"Win", true, "/Canvas/WinScreen", "WinScreenExit", "btnNextClick"},
+                    EndCase{"Lose", false, "/Canvas/LoseScreen", "LoseScreenExit",
+                            "btnRetryClick"}),
+    [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
 constexpr int kFrames = 900;  // 15 s: start, stacking, unloading and the walk to the generator
 

@@ -54,7 +54,8 @@ class FactorySoundTest : public FactoryScene {
 
 TEST_F(FactorySoundTest, EachCueIsHeardWhereItBelongsAndNoneWhileMuted) {
   FactoryRun run;
-  ASSERT_TRUE(run.engine().Get<engine::AudioService>().hasDevice()) << "OpenAL's null driver did not open";
+  ASSERT_TRUE(run.engine().Get<engine::AudioService>().hasDevice())
+      << "OpenAL's null driver did not open";
   run.UseScriptFile(kFirstLoopScript);
   RunCounting(run, 70);
   EXPECT_GE(Heard(run, "ChargeTapCue"), 20) << "ten taps on each generator";
@@ -82,7 +83,8 @@ TEST_F(FactorySoundTest, EachCueIsHeardWhereItBelongsAndNoneWhileMuted) {
   EXPECT_EQ(Heard(run, "UpgradeCue"), upgrades);
   EXPECT_EQ(Heard(run, "Click"), clicks);
   int sources = 0;
-  for (engine::AudioSource* s : run.engine().FindObjectsOfType<engine::AudioSource>()) sources += s->mute;
+  for (engine::AudioSource* s : run.engine().FindObjectsOfType<engine::AudioSource>())
+    sources += s->mute;
   EXPECT_GT(sources, 7) << "the cues are muted with the click";
 }
 

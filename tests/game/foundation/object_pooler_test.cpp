@@ -215,9 +215,10 @@ TEST(ObjectPoolerSceneTest, ACountBeyondTheLimitIsRefusedWithItsPlace) {
   const auto path = std::filesystem::temp_directory_path() / "forgeline_pool_amount.json";
   for (const char* amount : {"2147483647", "10001", "-1"}) {
     SCOPED_TRACE(amount);
-    std::ofstream(path) << R"({"objects":[{"name":"Item"},{"name":"Spawn"},{"name":"Pool","components":[)"
-                        << R"({"type":"ObjectPooler","spawnTransform":"/Spawn","itemsToPool":[)"
-                        << R"({"objectToPool":"/Item","amountToPool":)" << amount << "}]}]}]}";
+    std::ofstream(path)
+        << R"({"objects":[{"name":"Item"},{"name":"Spawn"},{"name":"Pool","components":[)"
+        << R"({"type":"ObjectPooler","spawnTransform":"/Spawn","itemsToPool":[)"
+        << R"({"objectToPool":"/Item","amountToPool":)" << amount << "}]}]}]}";
     engine::Engine e;
     e.SetSceneLoader(engine::SceneFileLoader(path.string()));
     try {
@@ -225,8 +226,10 @@ TEST(ObjectPoolerSceneTest, ACountBeyondTheLimitIsRefusedWithItsPlace) {
       ADD_FAILURE() << "loaded";
     } catch (const engine::SceneError& err) {
       const std::string what = err.what();
-      EXPECT_NE(what.find("forgeline_pool_amount.json: /objects/2/components/0"), std::string::npos) << what;
-      EXPECT_NE(what.find("itemsToPool[0].amountToPool must be 0..10000"), std::string::npos) << what;
+      EXPECT_NE(what.find("forgeline_pool_amount.json: /objects/2/components/0"), std::string::npos)
+          << what;
+      EXPECT_NE(what.find("itemsToPool[0].amountToPool must be 0..10000"), std::string::npos)
+          << what;
     }
   }
   std::filesystem::remove(path);

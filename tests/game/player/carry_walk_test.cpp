@@ -16,7 +16,6 @@
 namespace game::test {
 namespace {
 
-
 struct Push {
   double at;   // seconds
   float x, y;  // deflection

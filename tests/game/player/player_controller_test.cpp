@@ -25,7 +25,8 @@ class MovementScene : public testing::Test {
 
   void Load(const std::function<void(engine::PrefStore&)>& before = {}) {
     if (before) before(e_.prefs());
-    e_.SetSceneLoader(engine::SceneFileLoader(FORGELINE_SOURCE_DIR "/scenes/fixtures/movement.json"));
+    e_.SetSceneLoader(
+        engine::SceneFileLoader(FORGELINE_SOURCE_DIR "/scenes/fixtures/movement.json"));
     e_.LoadScene();
     e_.Step();  // before-first-frame handlers; the first physics step comes later
   }
@@ -79,8 +80,10 @@ TEST_P(ThresholdTest, MovesOnlyAboveTheLimit) {
 
 INSTANTIATE_TEST_SUITE_P(Limits, ThresholdTest,
                          testing::Values(ThresholdCase{0, 0, false}, ThresholdCase{0, 0.01f, true},
-                                         ThresholdCase{0.5f, 0.5f, false}, ThresholdCase{0.5f, 0.51f, true},
-                                         ThresholdCase{0.95f, 0.9f, false}, ThresholdCase{0.95f, 0.95f, false},
+                                         ThresholdCase{0.5f, 0.5f, false},
+                                         ThresholdCase{0.5f, 0.51f, true},
+                                         ThresholdCase{0.95f, 0.9f, false},
+                                         ThresholdCase{0.95f, 0.95f, false},
                                          ThresholdCase{0.95f, 1, true}));
 
 struct SpeedCase {
@@ -102,7 +105,8 @@ TEST_P(SpeedTest, VelocityScalesWithTheStoredSpeedAndTheStepTime) {
   EXPECT_NEAR(Velocity().x, 0, 1e-6);
 }
 
-INSTANTIATE_TEST_SUITE_P(Speeds, SpeedTest, testing::Values(SpeedCase{200, 8}, SpeedCase{220, 8.8f}));
+INSTANTIATE_TEST_SUITE_P(Speeds, SpeedTest,
+                         testing::Values(SpeedCase{200, 8}, SpeedCase{220, 8.8f}));
 
 // A purchase counts one step later: the step after the change still uses the old speed.
 TEST_F(MovementScene, ASpeedPurchaseCountsFromTheStepAfterNext) {

@@ -16,7 +16,8 @@ class SwerveTest : public testing::Test {
  protected:
   void SetUp() override {
     engine::Log::SetEcho(false);
-    e_.SetSceneLoader(engine::SceneFileLoader(FORGELINE_SOURCE_DIR "/scenes/fixtures/movement.json"));
+    e_.SetSceneLoader(
+        engine::SceneFileLoader(FORGELINE_SOURCE_DIR "/scenes/fixtures/movement.json"));
     e_.LoadScene();
     e_.Step();
   }

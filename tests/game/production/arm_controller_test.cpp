@@ -19,7 +19,9 @@ constexpr float kCycleSeconds = 21;
 
 class ArmControllerTest : public ProductionScene {
  protected:
-  engine::Transform& Item(int i) { return Object("/Station1/PileRoot/Pile/Wood" + std::to_string(i)).transform(); }
+  engine::Transform& Item(int i) {
+    return Object("/Station1/PileRoot/Pile/Wood" + std::to_string(i)).transform();
+  }
   ObjectPooler& SlicedPool() { return *Arm().SlicedObjPool; }
   engine::Animator& Conveyor() { return *Arm().conveyorbant; }
   ArmState State() { return Arm().armState; }
@@ -70,12 +72,19 @@ TEST_F(ArmControllerTest, OneCycleTakesAboutTwentyOneSecondsAndYieldsTwoPieces) 
 TEST_F(ArmControllerTest, ACycleRunsThroughItsStatesInOrder) {
   Load();
   Battery().bateryCharge = 1;
-  const std::vector<ArmState> expected{
-      ArmState::MovingToTarget, ArmState::Wait,                            // reach
-      ArmState::CollectBegin, ArmState::MovingToConveyor, ArmState::Wait,  // carry
-      ArmState::Drop,         ArmState::Cutting,        ArmState::Wait,    // cut
-      ArmState::MovingToIdle, ArmState::Wait,                              // return
-      ArmState::Idle,         ArmState::MovingToTarget, ArmState::Wait};   // the next item
+  const std::vector<ArmState> expected{ArmState::MovingToTarget,
+                                       ArmState::Wait,  // reach
+                                       ArmState::CollectBegin,
+                                       ArmState::MovingToConveyor,
+                                       ArmState::Wait,  // carry
+                                       ArmState::Drop,
+                                       ArmState::Cutting,
+                                       ArmState::Wait,  // cut
+                                       ArmState::MovingToIdle,
+                                       ArmState::Wait,  // return
+                                       ArmState::Idle,
+                                       ArmState::MovingToTarget,
+                                       ArmState::Wait};  // the next item
   std::vector<ArmState> seen{State()};
   while (seen.size() < expected.size() && Now() < 30) {
     e_.Step();
@@ -116,7 +125,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, ArmIdleTest,
                          testing::Values(IdleCase{"EmptyPile", true, {0, 0, -6}, {12, 0, -8}},
                                          IdleCase{"PlayerUnloading", false, {0, 0, 9}, {12, 0, -8}},
                                          IdleCase{"HelperUnloading", false, {0, 0, -6}, {0, 0, 9}}),
-                         [](const testing::TestParamInfo<IdleCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<IdleCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // At charge 0 the arm waits in MovingToTarget; the moment charge appears it starts, even with
 // the player in the area meanwhile. Starting at 0.1 leaves -0.1, which the battery clamps to 0
@@ -216,9 +227,11 @@ TEST_P(ArmKindTest, TheItemsTagPicksThePiecesRow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ArmKindTest,
-                         testing::Values(KindCase{"Wood", 0}, KindCase{"Iron", 1}, KindCase{"Diamond", 2},
-                                         KindCase{"Stone", -1}),
-                         [](const testing::TestParamInfo<KindCase>& info) { return std::string(info.param.tag); });
+                         testing::Values(KindCase{"Wood", 0}, KindCase{"Iron", 1},
+                                         KindCase{"Diamond", 2}, KindCase{"Stone", -1}),
+                         [](const testing::TestParamInfo<KindCase>& info) {
+                           return std::string(info.param.tag);
+                         });
 
 // A basket that holds 3 pieces: the next arrivals jump to 0.4 and 0.5.
 TEST_F(ArmControllerTest, PiecesStackOnWhatTheBasketAlreadyHolds) {

@@ -35,14 +35,16 @@ class BateryLevelTest : public BateryTest, public testing::WithParamInterface<Le
 // empty bar is scaled to Y 0 and the indicator is switched off in the first frame.
 TEST_P(BateryLevelTest, StartsWithTheStoredLevelsModelAndMaximum) {
   const LevelCase c = GetParam();
-  LoadWithoutArm([&](engine::PrefStore& p) { keys::Set(p, keys::kSet1.batteryLvl, c.storedLevel); });
+  LoadWithoutArm(
+      [&](engine::PrefStore& p) { keys::Set(p, keys::kSet1.batteryLvl, c.storedLevel); });
 
   EXPECT_EQ(Battery().maxCharge, c.maximum);
   EXPECT_EQ(Battery().bateryCharge, 0);
   ASSERT_EQ(Battery().batery.get(), &Model(c.storedLevel).gameObject());
   for (int level = 0; level < Batery::kLevels; ++level)
     EXPECT_EQ(Model(level).gameObject().activeSelf(), level == c.storedLevel) << "model " << level;
-  EXPECT_EQ(Battery().energy.get(), Model(c.storedLevel).GetChild(0)->gameObject().GetComponent<engine::Animator>());
+  EXPECT_EQ(Battery().energy.get(),
+            Model(c.storedLevel).GetChild(0)->gameObject().GetComponent<engine::Animator>());
   Frames(5);
   EXPECT_EQ(Indicator(), "Off");
   EXPECT_NEAR(Bar().localScale().y, 0, 1e-6);
@@ -56,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, BateryLevelTest,
 TEST_F(BateryTest, AStoredLevelOutsideTheThreeLeavesNoModelAndKeepsRunning) {
   LoadWithoutArm([](engine::PrefStore& p) { keys::Set(p, keys::kSet1.batteryLvl, 3); });
   EXPECT_FALSE(Battery().batery);
-  for (int level = 0; level < Batery::kLevels; ++level) EXPECT_FALSE(Model(level).gameObject().activeSelf());
+  for (int level = 0; level < Batery::kLevels; ++level)
+    EXPECT_FALSE(Model(level).gameObject().activeSelf());
   Battery().bateryCharge = -0.1f;
   Frames(2);
   EXPECT_EQ(Battery().bateryCharge, 0);

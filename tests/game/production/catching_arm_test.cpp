@@ -19,7 +19,9 @@ class CatchingArmTest : public ProductionScene {
   engine::Animator& ArmAnimator() { return ComponentOf<engine::Animator>("/CatchingArm"); }
   PlayerTriggerController& Carrier() { return *PlayerTriggerController::Instance(); }
   // The catcher is moved onto the stock's top item; the touch comes at the next physics step.
-  void TouchStock() { Place("/CatchingArm/Catcher", Stock().GetChild(Stock().childCount() - 1)->position()); }
+  void TouchStock() {
+    Place("/CatchingArm/Catcher", Stock().GetChild(Stock().childCount() - 1)->position());
+  }
 };
 
 TEST_F(CatchingArmTest, IsLoadedWhileTheStockHoldsItemsAndNobodyUnloads) {
@@ -48,7 +50,8 @@ TEST_F(CatchingArmTest, AWoodTouchCatchesTheTopItemAndLeavingSlidesItAway) {
   EXPECT_FALSE(Catcher().isCatched);
   EXPECT_EQ(Stock().childCount(), 1);
 
-  ASSERT_TRUE(RunUntil([&] { return top.transform().parent() == nullptr; }, 2)) << "Leaving never came";
+  ASSERT_TRUE(RunUntil([&] { return top.transform().parent() == nullptr; }, 2))
+      << "Leaving never came";
   Frames(70);
   EXPECT_NEAR(top.transform().position().z, -5, 1e-4);
   EXPECT_EQ(Stock().childCount(), 1) << "the second item stays: it touched the catcher already";

@@ -17,7 +17,9 @@ namespace {
 
 class PanelPcTest : public ProductionScene {
  protected:
-  engine::Transform& Model(int level) { return *Panel().transform().GetChild(level + PanelPc::kFirstModelChild); }
+  engine::Transform& Model(int level) {
+    return *Panel().transform().GetChild(level + PanelPc::kFirstModelChild);
+  }
   bool HintShown() { return PanelGen().taptapimage->gameObject().activeSelf(); }
   bool ExitFired() { return PlayerAnimator().IsTriggerSet("exitPanelArea"); }
   void ClearExit() { PlayerAnimator().ResetTrigger("exitPanelArea"); }
@@ -141,7 +143,8 @@ TEST_P(PanelHintTest, TheHintShowsOnlyAtMaximumOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, PanelHintTest,
-                         testing::Values(HintCase{0, true}, HintCase{1, false}, HintCase{2, false}));
+                         testing::Values(HintCase{0, true}, HintCase{1, false},
+                                         HintCase{2, false}));
 
 // Leaving fires "exitPanelArea" once and resets everything, full or not.
 TEST_F(PanelPcTest, LeavingFiresTheExitTriggerOnceAndResets) {
@@ -172,7 +175,8 @@ TEST_F(PanelPcTest, EveryEntryIsLoggedButOnlyThePlayerStartsTheDwell) {
   Frames(3);
   EXPECT_FALSE(PanelGen().isCanCharge);
   const auto& recent = engine::Log::Recent();
-  EXPECT_TRUE(std::any_of(recent.begin(), recent.end(), [](const auto& e) { return e.message == "Visitor"; }));
+  EXPECT_TRUE(std::any_of(recent.begin(), recent.end(),
+                          [](const auto& e) { return e.message == "Visitor"; }));
 }
 
 }  // namespace

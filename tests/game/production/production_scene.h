@@ -25,10 +25,12 @@ namespace game::test {
 class ProductionScene : public GameScene {
  protected:
   // Points of the fixture, world coordinates.
-  static constexpr engine::Vec3 kAway{0, 0, -6};            // touches no trigger volume
-  static constexpr engine::Vec3 kGeneratorPad{-5, 0, 1.2};  // the tap generator's volume (its point is z 1.4)
-  static constexpr engine::Vec3 kPanelPad{6, 0, -3.2};      // the panel generator's volume (point z -3.4)
-  static constexpr engine::Vec3 kPile{0, 0, 9};             // the unloading area's volume
+  static constexpr engine::Vec3 kAway{0, 0, -6};  // touches no trigger volume
+  static constexpr engine::Vec3 kGeneratorPad{
+      -5, 0, 1.2};  // the tap generator's volume (its point is z 1.4)
+  static constexpr engine::Vec3 kPanelPad{6, 0,
+                                          -3.2};  // the panel generator's volume (point z -3.4)
+  static constexpr engine::Vec3 kPile{0, 0, 9};   // the unloading area's volume
   static constexpr engine::Vec3 kVisitorHome{12, 0, -8};
 
   ProductionScene() : GameScene("production") {}

@@ -324,7 +324,7 @@ TEST_P(WalkTableTest, TheWalkToTheTargetLastsByLayoutAndRoot) {
   RunTo(kArriveAt);
   EXPECT_EQ(holder.parent(), &Slot(1));
   ExpectNear(holder.position(),
-              PlatformRoot(1).position() + engine::Vec3(c.mirrored ? 2 : -2, 2, 0));
+             PlatformRoot(1).position() + engine::Vec3(c.mirrored ? 2 : -2, 2, 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(
