@@ -11,7 +11,7 @@ namespace render {
 CameraView CameraView::Of(const engine::Camera& camera, float aspect) {
   CameraView v;
   const engine::Transform& t = camera.transform();
-  v.position = camera.ViewPosition();
+  v.position = camera.ViewPosition(aspect);
   v.rotation = t.rotation();
   v.fieldOfView = camera.fieldOfView;
   v.nearClip = camera.nearClip;

@@ -21,7 +21,7 @@ struct CameraView {
   float aspect = 9.0f / 16.0f;  // width / height of the viewport
 
   // From the camera's component values and its world pose (scale is ignored, as cameras do; the
-  // position is kept inside the camera's bounds).
+  // position is the camera's view position for that aspect).
   static CameraView Of(const engine::Camera& camera, float aspect);
 
   // World -> GL eye space: the inverse of the camera pose, then z mirrored. The mirror flips

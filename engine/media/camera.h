@@ -3,6 +3,8 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/handle.h"
 
 namespace engine {
 
@@ -19,9 +21,24 @@ class Camera final : public Component {
   // would show past the level's edges. An axis whose min is above its max is not limited.
   Vec3 boundsMin{1, 1, 1};
   Vec3 boundsMax{-1, -1, -1};
+  // The floor's x extent (world metres): where the window is narrow enough, the view's sides,
+  // measured where its centre meets the ground, stay within it; a window too wide for that is
+  // centred on it. Unlimited while floorLeft is above floorRight. Meant for a camera without yaw.
+  float floorLeft = 1;
+  float floorRight = -1;
+  // What the view must never lose: `follow`'s origin raised by followHeight stays at least
+  // followMargin (a share of the window's width and of its height) inside every edge. It wins
+  // over the bounds and the floor, which give way only as far as it needs.
+  Ref<GameObject> follow;
+  float followHeight = 1;
+  float followMargin = 0.15f;
 
-  // The position the view is drawn from: the transform's, clamped into the bounds.
-  Vec3 ViewPosition() const;
+  // The position the view is drawn from in a window of `aspect` (width / height): the
+  // transform's, clamped into the bounds and the floor, then moved as little as keeps `follow`
+  // in frame.
+  Vec3 ViewPosition(float aspect) const;
+  // The projection for a window of `aspect`: GL's right-handed form, depth -1..1.
+  Mat4 Projection(float aspect) const;
   // Where `world` shows on a `screen`-pixel view (origin bottom-left) as the renderer draws it;
   // z is the distance in front of the camera (negative: behind it).
   Vec3 WorldToScreenPoint(Vec3 world, Vec2 screen) const;
@@ -32,8 +49,15 @@ class Camera final : public Component {
 
   FL_COMPONENT(Camera, Component,
                FL_FIELDS(fieldOfView, nearClip, farClip, backgroundColor, orthographic,
-                         orthographicSize, boundsMin, boundsMax),
+                         orthographicSize, boundsMin, boundsMax, floorLeft, floorRight, follow,
+                         followHeight, followMargin),
                FL_OPS())
+
+ private:
+  Vec3 KeptOnFloor(Vec3 at, float aspect) const;
+  Vec3 KeptAroundFollow(Vec3 at, float aspect) const;
+  // World -> GL eye space from `at` with the transform's rotation (z mirrored).
+  Mat4 EyeFrom(Vec3 at) const;
 };
 
 }  // namespace engine

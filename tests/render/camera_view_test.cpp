@@ -81,7 +81,8 @@ namespace render {
 namespace {
 
 // The engine's own projection (what the interface uses to place things over the world) lands
-// where the renderer draws, for a tilted, turned camera with bounds and for an orthographic one.
+// where the renderer draws, for a tilted, turned camera with bounds, a floor and a followed object,
+// and for an orthographic one.
 TEST(CameraViewTest, TheEnginesWorldToScreenPointMatchesTheRenderer) {
   engine::Engine e;
   engine::GameObject& o = e.CreateObject("Cam");
@@ -91,6 +92,11 @@ TEST(CameraViewTest, TheEnginesWorldToScreenPointMatchesTheRenderer) {
   camera.fieldOfView = 50;
   camera.boundsMin = {-5, 0, -30};
   camera.boundsMax = {1, 40, 30};
+  camera.floorLeft = -8;
+  camera.floorRight = 8;
+  engine::GameObject& followed = e.CreateObject("Followed");
+  followed.transform().SetPosition({-14, 0, 2});  // beyond the bounds and the floor's clamp
+  camera.follow = &followed;
   for (bool ortho : {false, true}) {
     camera.orthographic = ortho;
     const CameraView v = CameraView::Of(camera, kViewport.x / kViewport.y);
