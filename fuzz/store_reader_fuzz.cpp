@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 
 #include "engine/core/log.h"
@@ -34,12 +35,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   engine::PrefFileContents listed = engine::ReadPrefFile(path);
   if (ReadBytes(path) != bytes) abort();  // the listing wrote to the file
-  {
+  try {
     engine::SqlitePrefBackend backend(path);
     if (!backend.keptPath().empty() && ReadBytes(backend.keptPath()) != bytes) abort();
     // A file the listing reads is one the game loads as it is.
     if (listed.ok && !backend.keptPath().empty()) abort();
     (void)backend.Load();
+  } catch (const std::runtime_error&) {
+    // A store the game refuses to touch (a newer version): untouched, and not listed either.
+    if (listed.ok || ReadBytes(path) != bytes) abort();
   }
   engine::Log::ClearRecent();
   return 0;

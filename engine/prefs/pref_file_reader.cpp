@@ -79,6 +79,7 @@ PrefFileContents ReadPrefFile(const std::string& path) {
   if (sqlite_store::NeedsRollback(c)) c = JudgeRolledBackCopy(path, r.values);
   if (c.verdict == Verdict::Empty) return Failed("an empty database, not a preference store");
   if (c.verdict == Verdict::NotAStore) return Failed("not a valid preference store: " + c.reason);
+  if (c.verdict == Verdict::Newer) return Failed("a preference store " + c.reason);
   if (c.verdict != Verdict::Store) return Failed("could not read it: " + c.reason);
   r.ok = true;
   return r;

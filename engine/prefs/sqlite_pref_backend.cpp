@@ -13,6 +13,7 @@
 #include <ctime>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 
 #include "engine/core/log.h"
 #include "engine/prefs/sqlite_store_file.h"
@@ -169,14 +170,17 @@ Check SqlitePrefBackend::Impl::Probe(PrefMap& values) {
     sqlite3_busy_timeout(probe.get(), options.busyTimeoutMs);
     return sqlite_store::ReadStore(probe.get(), values);
   };
+  // Without a -wal or -journal beside it the file alone is the store (a writer keeps a -wal
+  // beside it): an immutable read then leaves nothing beside a file that is refused.
+  if (!sqlite_store::HasLiveSidecar(path)) return look(sqlite_store::ReadMode::Immutable);
   Check c = look(sqlite_store::ReadMode::Locking);
   if (sqlite_store::NeedsRollback(c)) {
     RollBackHotJournal();
     c = look(sqlite_store::ReadMode::Locking);
   }
   if (c.verdict != Verdict::Unavailable || sqlite_store::HasLiveSidecar(path)) return c;
-  // No -wal could be made for locking (a read-only medium), and none exists, so nobody writes:
-  // the file alone is the store. Only a clean read counts; anything else stays Unavailable.
+  // Rolling back removed the journal and no -wal could be made for locking (a read-only
+  // medium): the file alone is the store. Only a clean read counts.
   Check still = look(sqlite_store::ReadMode::Immutable);
   return still.verdict == Verdict::Store || still.verdict == Verdict::Empty ? still : c;
 }
@@ -284,6 +288,9 @@ void SqlitePrefBackend::Impl::OpenAtStart() {
     state = State::Open;
     return;
   }
+  if (c.verdict == Verdict::Newer)
+    throw std::runtime_error(path + " was " + c.reason +
+                             "; it is left untouched (run a build that reads it)");
   if (c.verdict == Verdict::Unavailable) {
     lastError = c.reason;
     // Nothing to lose, or the values are known: commits write once the medium lets them.
@@ -332,7 +339,7 @@ bool SqlitePrefBackend::Impl::Reconnect() {
     return true;
   }
   lastError = c.reason;
-  if (c.verdict == Verdict::NotAStore)
+  if (c.verdict == Verdict::NotAStore || c.verdict == Verdict::Newer)
     Detach(path + " is no longer a valid progress file (" + c.reason +
                "); it is left untouched and this session's progress will not be saved",
            "the file is not a valid progress file");
@@ -349,6 +356,7 @@ int SqlitePrefBackend::Impl::Step(sqlite3_stmt* stmt) {
 
 // One transaction; on failure it is rolled back and the connection stays open.
 int SqlitePrefBackend::Impl::WriteOnce(const PrefMap& changes) {
+  db.SetBudget(sqlite_store::kCommitBudgetMs);
   int rc = Step(begin.get());
   if (rc != SQLITE_DONE) return rc;
   sqlite3_stmt* up = upsert.get();

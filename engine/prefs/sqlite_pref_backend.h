@@ -7,6 +7,8 @@
 // Opening never overwrites a file that is not a valid store (garbage, damaged, another program's
 // database, another schema version, unreadable): it is renamed to "<path>.broken-YYYYMMDD-HHMMSS"
 // (with its -wal/-shm/-journal files), one warning names the kept file, and a fresh store starts.
+// A store of a newer schema version is not touched at all: the constructor throws
+// std::runtime_error saying which version wrote it and which this build reads.
 #pragma once
 
 #include <cstdint>
@@ -37,7 +39,8 @@ class SqlitePrefBackend final : public PrefBackend {
     int64_t opens = 0;           // connections opened (first open and reconnections)
   };
 
-  // Opens (creating the folder and the file when missing) and reads the store.
+  // Opens (creating the folder and the file when missing) and reads the store; throws
+  // std::runtime_error for a store this build must not touch.
   explicit SqlitePrefBackend(std::string path);
   SqlitePrefBackend(std::string path, Options options);
   ~SqlitePrefBackend() override;

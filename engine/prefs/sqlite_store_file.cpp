@@ -3,14 +3,19 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/core/log.h"
 
@@ -18,6 +23,8 @@ namespace engine::sqlite_store {
 namespace {
 
 Check Fail(sqlite3* db, int rc) {
+  if ((rc & 0xff) == SQLITE_INTERRUPT)
+    return {Verdict::Unavailable, "reading it took longer than the time allowed", rc};
   return {VerdictForError(rc), sqlite3_errmsg(db), sqlite3_extended_errcode(db)};
 }
 
@@ -31,12 +38,108 @@ int QueryInt(sqlite3* db, const char* sql, int64_t& value) {
   return rc;
 }
 
+// The columns of every schema version, in table and column order: a column is there from
+// version `since` on. The tables are created from these rows and a file's schema must match the
+// rows of its version, so adding a version is adding rows (and its migration).
+struct ColumnLayout {
+  int since;
+  const char* table;
+  const char* column;
+  const char* definition;  // type and constraints, as in CREATE TABLE
+};
+constexpr ColumnLayout kLayout[] = {
+    {1, "meta", "key", "TEXT PRIMARY KEY"},
+    {1, "meta", "value", ""},
+    {1, "prefs", "key", "TEXT PRIMARY KEY"},
+    {1, "prefs", "type", "INT NOT NULL CHECK(type IN (0, 1))"},
+    {1, "prefs", "value", ""},
+};
+constexpr const char* kMetaTable = "meta";
+
+// The tables of `version` with their CREATE TABLE text, in kLayout's order.
+std::vector<std::pair<std::string, std::string>> TablesOf(int version) {
+  std::vector<std::pair<std::string, std::string>> tables;
+  for (const ColumnLayout& c : kLayout) {
+    if (c.since > version) continue;
+    if (tables.empty() || tables.back().first != c.table)
+      tables.push_back({c.table, Str("CREATE TABLE ", c.table, "(")});
+    else
+      tables.back().second += ", ";
+    std::string& sql = tables.back().second;
+    sql += c.column;
+    if (*c.definition) sql += Str(" ", c.definition);
+  }
+  for (auto& table : tables) table.second += ")";
+  return tables;
+}
+
+// Whitespace runs become one space, and none is kept beside punctuation: "a ( b,c )" and
+// "a(b, c)" read the same. Everything else, case and quotes included, must match.
+std::string Normalized(std::string_view sql) {
+  std::string out;
+  bool space = false;
+  auto punctuation = [](char c) { return std::strchr("(),;", c) != nullptr; };
+  for (char c : sql) {
+    if (std::isspace(static_cast<unsigned char>(c))) {
+      space = true;
+      continue;
+    }
+    if (space && !out.empty() && !punctuation(out.back()) && !punctuation(c)) out += ' ';
+    space = false;
+    out += c;
+  }
+  return out;
+}
+
+struct SchemaRow {
+  std::string type, name, table, sql;
+  bool hasSql = false;
+};
+
+// sqlite_schema read as rows of data; nothing in it is run.
+int ReadSchemaRows(sqlite3* db, std::vector<SchemaRow>& rows) {
+  Statement s;
+  int rc = s.Prepare(db, "SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY rowid");
+  if (rc != SQLITE_OK) return rc;
+  auto text = [&](int column) {
+    const unsigned char* t = sqlite3_column_text(s.get(), column);
+    return t ? std::string(reinterpret_cast<const char*>(t), sqlite3_column_bytes(s.get(), column))
+             : std::string();
+  };
+  while ((rc = sqlite3_step(s.get())) == SQLITE_ROW)
+    rows.push_back(
+        {text(0), text(1), text(2), text(3), sqlite3_column_type(s.get(), 3) != SQLITE_NULL});
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// The one reason `rows` are not exactly the tables of `version` (with the indexes SQLite makes
+// for their keys, which have no text), or empty. `only` limits the look to one table.
+std::string LayoutMismatch(const std::vector<SchemaRow>& rows, int version,
+                           const char* only = nullptr) {
+  const auto expected = TablesOf(version);
+  auto find = [&](const std::string& name) -> const std::string* {
+    for (const auto& [table, sql] : expected)
+      if (table == name && (!only || name == only)) return &sql;
+    return nullptr;
+  };
+  size_t found = 0;
+  for (const SchemaRow& row : rows) {
+    if (only && row.table != only) continue;
+    if (row.type == "index" && !row.hasSql && find(row.table)) continue;
+    const std::string* sql =
+        row.type == "table" && row.name == row.table ? find(row.name) : nullptr;
+    if (!sql) return Str("an unexpected ", row.type, " ", row.name);
+    if (!row.hasSql || Normalized(row.sql) != Normalized(*sql))
+      return Str("table ", row.name, " is not laid out as version ", version, " lays it out");
+    ++found;
+  }
+  size_t wanted = only ? 1 : expected.size();
+  return found == wanted ? std::string() : Str("tables missing for version ", version);
+}
+
 Check CheckSchemaVersion(sqlite3* db) {
   Statement s;
   int rc = s.Prepare(db, "SELECT value FROM meta WHERE key = 'schema_version'");
-  // SQLITE_ERROR here is "no such table/column": a database laid out by someone else.
-  if (rc == SQLITE_ERROR)
-    return {Verdict::NotAStore, "no schema version (" + std::string(sqlite3_errmsg(db)) + ")"};
   if (rc != SQLITE_OK) return Fail(db, rc);
   rc = sqlite3_step(s.get());
   if (rc == SQLITE_DONE) return {Verdict::NotAStore, "no schema version"};
@@ -44,10 +147,13 @@ Check CheckSchemaVersion(sqlite3* db) {
   if (sqlite3_column_type(s.get(), 0) != SQLITE_INTEGER)
     return {Verdict::NotAStore, "a schema version that is not a number"};
   int64_t version = sqlite3_column_int64(s.get(), 0);
-  if (version != kSchemaVersion)
-    return {Verdict::NotAStore,
-            Str("schema version ", version, "; this build reads version ", kSchemaVersion)};
-  return {Verdict::Store, ""};
+  if (version > kSchemaVersion)
+    return {Verdict::Newer,
+            Str("written with schema version ", version, "; this build reads versions up to ",
+                kSchemaVersion),
+            0, int(std::min<int64_t>(version, std::numeric_limits<int>::max()))};
+  if (version < 1) return {Verdict::NotAStore, Str("schema version ", version)};
+  return {Verdict::Store, "", 0, int(version)};
 }
 
 bool DecodeInt(sqlite3_value* value, int32_t& out) {
@@ -135,12 +241,32 @@ int Statement::Prepare(sqlite3* db, const char* sql) {
 
 int Connection::Open(const std::string& filename, int flags, const char* vfs) {
   Close();
-  return sqlite3_open_v2(filename.c_str(), &db_, flags, vfs);
+  int rc = sqlite3_open_v2(filename.c_str(), &db_, flags, vfs);
+  SetBudget(kReadBudgetMs);
+  // Every 1000 virtual-machine steps: a clock read costs well under a microsecond there.
+  if (db_) sqlite3_progress_handler(db_, 1000, &Connection::PastDeadline, this);
+  return rc;
 }
 
 void Connection::Close() {
   sqlite3_close_v2(db_);
   db_ = nullptr;
+}
+
+namespace {
+int64_t SteadyNowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+}  // namespace
+
+void Connection::SetBudget(int ms) {
+  deadlineNs_ = SteadyNowNs() + int64_t(ms) * 1'000'000;
+}
+
+int Connection::PastDeadline(void* connection) {
+  return SteadyNowNs() > static_cast<Connection*>(connection)->deadlineNs_ ? 1 : 0;
 }
 
 Verdict VerdictForError(int rc) {
@@ -150,49 +276,37 @@ Verdict VerdictForError(int rc) {
 }
 
 Check CheckFile(sqlite3* db) {
-  Statement quick;
-  int rc = quick.Prepare(db, "PRAGMA quick_check");
+  std::vector<SchemaRow> rows;
+  int rc = ReadSchemaRows(db, rows);
   if (rc != SQLITE_OK) return Fail(db, rc);
-  rc = sqlite3_step(quick.get());
-  if (rc != SQLITE_ROW) return Fail(db, rc);
-  std::string result(reinterpret_cast<const char*>(sqlite3_column_text(quick.get(), 0)));
-  if (result != "ok") return {Verdict::NotAStore, "damaged (" + result + ")"};
-
-  int64_t tables = 0;
-  rc = QueryInt(db, "SELECT count(*) FROM sqlite_schema", tables);
-  if (rc != SQLITE_ROW) return Fail(db, rc);
-  if (tables == 0) return {Verdict::Empty, ""};
+  if (rows.empty()) return {Verdict::Empty, ""};
 
   int64_t applicationId = 0;
   rc = QueryInt(db, "PRAGMA application_id", applicationId);
   if (rc != SQLITE_ROW) return Fail(db, rc);
   if (applicationId != kApplicationId) return {Verdict::NotAStore, "another program's database"};
-  return CheckSchemaVersion(db);
-}
 
-// A read-only connection ignores a CHECK constraint it cannot resolve, where a read-write one
-// calls the whole schema malformed and can never commit. Each statement of the schema is run
-// again in a scratch database in memory, so a read-only look judges the text as a writer would.
-Check CheckSchemaText(sqlite3* db) {
-  Statement s;
-  int rc = s.Prepare(db, "SELECT sql FROM sqlite_schema WHERE sql IS NOT NULL ORDER BY rowid");
+  // meta is read only once it is the plain table every version has (a view or a trigger there
+  // would run stored text).
+  if (std::string why = LayoutMismatch(rows, kSchemaVersion, kMetaTable); !why.empty())
+    return {Verdict::NotAStore, "no schema version (" + why + ")"};
+  Check version = CheckSchemaVersion(db);
+  if (version.verdict != Verdict::Store) return version;
+  if (std::string why = LayoutMismatch(rows, version.version); !why.empty())
+    return {Verdict::NotAStore, why};
+
+  Statement quick;
+  rc = quick.Prepare(db, "PRAGMA quick_check");
   if (rc != SQLITE_OK) return Fail(db, rc);
-  Connection scratch;
-  if (scratch.Open(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr) != SQLITE_OK)
-    return {Verdict::Unavailable, scratch.Error()};
-  while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
-    const char* sql = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0));
-    if (sqlite3_exec(scratch.get(), sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-      return {Verdict::NotAStore, "damaged schema (" + scratch.Error() + ")"};
-  }
-  if (rc != SQLITE_DONE) return Fail(db, rc);
-  return {Verdict::Store, ""};
+  rc = sqlite3_step(quick.get());
+  if (rc != SQLITE_ROW) return Fail(db, rc);
+  std::string result(reinterpret_cast<const char*>(sqlite3_column_text(quick.get(), 0)));
+  if (result != "ok") return {Verdict::NotAStore, "damaged (" + result + ")"};
+  return version;
 }
 
 Check ReadStore(sqlite3* db, PrefMap& out) {
   Check c = CheckFile(db);
-  if (c.verdict != Verdict::Store) return c;
-  c = CheckSchemaText(db);
   if (c.verdict != Verdict::Store) return c;
   Statement upsert;
   int rc = upsert.Prepare(db, kUpsertSql);
@@ -200,7 +314,9 @@ Check ReadStore(sqlite3* db, PrefMap& out) {
   if (rc == SQLITE_ERROR)
     return {Verdict::NotAStore, "unexpected tables (" + std::string(sqlite3_errmsg(db)) + ")"};
   if (rc != SQLITE_OK) return Fail(db, rc);
-  return LoadValues(db, out);
+  Check values = LoadValues(db, out);
+  values.version = c.version;
+  return values;
 }
 
 bool EmptyFileBesideWal(const std::string& path) {
@@ -242,19 +358,15 @@ Check LoadValues(sqlite3* db, PrefMap& out) {
 }
 
 Check CreateSchema(sqlite3* db) {
-  static const std::string sql = Str(
-      "BEGIN IMMEDIATE;"
-      "CREATE TABLE meta(key TEXT PRIMARY KEY, value);"
-      "INSERT INTO meta(key, value) VALUES('schema_version', ",
-      kSchemaVersion,
-      ");"
-      "CREATE TABLE prefs(key TEXT PRIMARY KEY, type INT NOT NULL CHECK(type IN (0, 1)), value);"
-      "PRAGMA application_id = ",
-      kApplicationId,
-      ";"
-      "COMMIT;");
+  static const std::string sql = [] {
+    std::string text = "BEGIN IMMEDIATE;";
+    for (const auto& [table, create] : TablesOf(kSchemaVersion)) text += create + ";";
+    text += Str("INSERT INTO meta(key, value) VALUES('schema_version', ", kSchemaVersion,
+                ");PRAGMA application_id = ", kApplicationId, ";COMMIT;");
+    return text;
+  }();
   int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
-  if (rc == SQLITE_OK) return {Verdict::Store, ""};
+  if (rc == SQLITE_OK) return {Verdict::Store, "", 0, kSchemaVersion};
   Check failed = Fail(db, rc);
   if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
   // Whatever went wrong, the file held nothing yet: never call it damaged.

@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <string>
 
 #include "engine/prefs/pref_store.h"
@@ -12,8 +13,10 @@ namespace engine::sqlite_store {
 
 // Version 1: meta(key, value) holding schema_version, and prefs(key, type, value) where type 0
 // is an int (value INTEGER) and type 1 a float (value REAL, the float widened exactly; a NaN,
-// which SQLite would turn into NULL, is a 4-byte big-endian BLOB of its bits). A later version
-// migrates older files in OpenStore's place for it; a file of any other version is not ours.
+// which SQLite would turn into NULL, is a 4-byte big-endian BLOB of its bits). The columns of
+// every version are rows of one table in sqlite_store_file.cpp (kLayout): a later version adds
+// its rows there and migrates older files in OpenStore's place for it. meta keeps its layout in
+// every version, so that any build can read which version wrote a file.
 inline constexpr int kSchemaVersion = 1;
 // "FLPR" in the header's application_id, so tools such as file(1) can name the file.
 inline constexpr int kApplicationId = 0x464c5052;
@@ -42,14 +45,19 @@ class Connection {
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
   ~Connection() { Close(); }
-  // Opens `filename` (a path, or a file: URI when `flags` has SQLITE_OPEN_URI).
+  // Opens `filename` (a path, or a file: URI when `flags` has SQLITE_OPEN_URI), with the time
+  // budget set to kReadBudgetMs.
   int Open(const std::string& filename, int flags, const char* vfs);
   void Close();
+  // Statements from now on stop once `ms` milliseconds have passed.
+  void SetBudget(int ms);
   sqlite3* get() const { return db_; }
   std::string Error() const { return db_ ? sqlite3_errmsg(db_) : "out of memory"; }
 
  private:
+  static int PastDeadline(void* connection);
   sqlite3* db_ = nullptr;
+  int64_t deadlineNs_ = 0;  // steady clock
 };
 
 // Read-only connections, which create and change nothing in the store (with Locking, SQLite may
@@ -65,14 +73,21 @@ bool HasLiveSidecar(const std::string& path);
 enum class Verdict {
   Store,        // a valid store of this version
   Empty,        // no tables at all (a new or zero-length file): nothing in it to lose
-  NotAStore,    // garbage, damaged, another program's database or another schema version
-  Unavailable,  // could not be read right now (I/O error, locked, out of memory): proves nothing
+  NotAStore,    // garbage, damaged, another program's database or a layout no version wrote
+  Newer,        // a store of a schema version this build does not know yet: not ours to change
+  Unavailable,  // could not be read right now (I/O error, locked, too slow): proves nothing
 };
 struct Check {
   Verdict verdict = Verdict::Unavailable;
   std::string reason;  // for messages: "file is not a database", "schema version 2, ..."
   int code = 0;        // SQLite's extended result code when a call failed
+  int version = 0;     // the file's schema version, once read
 };
+
+// Every statement on a connection stops with SQLITE_INTERRUPT once its time budget is spent, so
+// no file (a huge or hostile one) can hang a session or the listing. Each step sets a budget.
+inline constexpr int kReadBudgetMs = 10'000;   // judging and reading a file at open
+inline constexpr int kCommitBudgetMs = 2'000;  // one frame's transaction
 
 // The commit's one data statement; a file whose tables cannot take it is not a store of ours.
 inline constexpr const char* kUpsertSql =
@@ -81,11 +96,12 @@ inline constexpr const char* kUpsertSql =
 
 // NOTADB and CORRUPT say the bytes are bad; every other failure may pass.
 Verdict VerdictForError(int rc);
-// PRAGMA quick_check, then the header id and the schema version. Reads only.
+// The header id, meta's layout and the schema version, then the whole schema compared with the
+// layout of that version as data (the stored text is never run), then PRAGMA quick_check. Reads
+// only.
 Check CheckFile(sqlite3* db);
-// CheckFile, then that the schema's text would load on a writer (run again in memory), that the
-// tables take the commit's statement (prepared, never run), then every value: what the game and
-// the listing both call a store. Reads only.
+// CheckFile, that the tables take the commit's statement (prepared, never run), then every
+// value: what the game and the listing both call a store. Reads only.
 Check ReadStore(sqlite3* db, PrefMap& out);
 // A crash during a rollback-journal transaction (the first open's switch to WAL is one) left a
 // hot journal that a read-only connection may not roll back.
@@ -98,7 +114,7 @@ bool EmptyFileBesideWal(const std::string& path);
 // Every row of prefs; a row of an unknown type or with a value that does not fit its type makes
 // the file NotAStore, as a store this code wrote cannot contain one.
 Check LoadValues(sqlite3* db, PrefMap& out);
-// Creates the version-1 tables in an Empty file, in one transaction.
+// Creates the tables of kSchemaVersion in an Empty file, in one transaction.
 Check CreateSchema(sqlite3* db);
 
 // The value column for `v` bound at `index` of `stmt`.

@@ -150,6 +150,15 @@ TEST_F(PrefsCommandTest, JudgesEachFileAsTheGameDoesAndChangesNothing) {
              "UPDATE sqlite_schema SET sql = replace(sql, 'CHECK(type', 'CHECK(tyqe') WHERE name = "
              "'prefs';");
        }},
+      {"schema text carries a second statement",
+       [](auto&, const std::string& path) {
+         MakeSmallStoreAt(path);
+         // SQLite reads only the first; running the text would never end.
+         Sql(path,
+             "PRAGMA writable_schema = ON;"
+             "UPDATE sqlite_schema SET sql = sql || '; WITH RECURSIVE c(x) AS (SELECT 1 UNION "
+             "ALL SELECT x + 1 FROM c) SELECT count(*) FROM c' WHERE name = 'prefs';");
+       }},
       {"first start killed",
        [&](const std::filesystem::path& dir, const std::string&) {
          for (const char* name : {"progress.sqlite", "progress.sqlite-journal"})
@@ -172,6 +181,17 @@ TEST_F(PrefsCommandTest, JudgesEachFileAsTheGameDoesAndChangesNothing) {
     // The listing lists what the game would load; an empty or fresh file is "no store" to it.
     EXPECT_EQ(listed == 0, gameTakesIt && !fresh) << err.str();
   }
+}
+
+TEST_F(PrefsCommandTest, AStoreOfANewerVersionSaysWhichVersionWroteIt) {
+  MakeSmallStore();
+  Sql(path, "UPDATE meta SET value = 3 WHERE key = 'schema_version'");
+  const auto before = Snapshot(dir);
+  EXPECT_EQ(Run(false), 1);
+  EXPECT_NE(err.str().find("schema version 3; this build reads versions up to 1"),
+            std::string::npos)
+      << err.str();
+  EXPECT_EQ(Snapshot(dir), before);
 }
 
 TEST_F(PrefsCommandTest, AMissingFileIsAnErrorAndIsNotCreated) {

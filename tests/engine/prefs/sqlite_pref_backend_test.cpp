@@ -12,6 +12,7 @@
 #include <regex>
 
 #include "engine/prefs/fault_vfs.h"
+#include "engine/prefs/sqlite_store_file.h"
 #include "prefs_test_support.h"
 
 namespace engine {
@@ -189,10 +190,48 @@ const BrokenCase kBrokenCases[] = {
        ExecRaw(p,
                "CREATE TABLE players(name TEXT, score INT); INSERT INTO players VALUES('ann', 3)");
      }},
-    {"NewerSchemaVersion",
+    {"SchemaVersionZero",
      [](const std::string& p) {
        MakeStore(p, 3);
-       ExecRaw(p, "UPDATE meta SET value = 2 WHERE key = 'schema_version'");
+       ExecRaw(p, "UPDATE meta SET value = 0 WHERE key = 'schema_version'");
+     }},
+    // Stored text that would run if the check executed it, or that SQLite itself skips: the
+    // layout is judged as data, so each is refused at once instead of hanging the session.
+    {"SecondStatementInSchemaText",
+     [](const std::string& p) {
+       MakeStore(p, 3);
+       ExecRaw(p,
+               "PRAGMA writable_schema = ON;"
+               "UPDATE sqlite_schema SET sql = sql || '; WITH RECURSIVE c(x) AS (SELECT 1 UNION "
+               "ALL SELECT x + 1 FROM c) SELECT count(*) FROM c' WHERE name = 'prefs'");
+     }},
+    {"ViewInPlaceOfMeta",
+     [](const std::string& p) {
+       MakeStore(p, 3);
+       ExecRaw(p,
+               "DROP TABLE meta; CREATE VIEW meta(key, value) AS WITH RECURSIVE c(x) AS (SELECT "
+               "1 UNION ALL SELECT x + 1 FROM c) SELECT 'schema_version', 1 FROM c "
+               "WHERE x < 0");
+     }},
+    {"TriggerOnTheValues",
+     [](const std::string& p) {
+       MakeStore(p, 3);
+       ExecRaw(p,
+               "CREATE TRIGGER mint AFTER UPDATE ON prefs BEGIN UPDATE prefs SET value = 1000000 "
+               "WHERE key = 'TotalMoney' AND new.key <> 'TotalMoney'; END");
+     }},
+    {"ExtraColumn",
+     [](const std::string& p) {
+       MakeStore(p, 3);
+       ExecRaw(p, "ALTER TABLE prefs ADD COLUMN note TEXT");
+     }},
+    {"CheckConstraintChanged",
+     [](const std::string& p) {
+       MakeStore(p, 3);
+       ExecRaw(p,
+               "PRAGMA writable_schema = ON;"
+               "UPDATE sqlite_schema SET sql = replace(sql, 'IN (0, 1)', 'IN (0, 1, 2)') "
+               "WHERE name = 'prefs'");
      }},
     {"FloatStoredAsText",
      [](const std::string& p) {
@@ -240,6 +279,50 @@ TEST_P(BrokenFileTest, IsKeptAsideUntouchedAndAFreshStoreStarts) {
 
 INSTANTIATE_TEST_SUITE_P(Files, BrokenFileTest, ::testing::ValuesIn(kBrokenCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The layout is compared as text after normalisation: spacing that SQLite keeps as written (a
+// hand-made or migrated file) still reads as the same table.
+TEST_F(SqliteBackendTest, SchemaTextDifferingOnlyInSpacingIsAStore) {
+  MakeStore(path, 3);
+  ExecRaw(path,
+          "PRAGMA writable_schema = ON;"
+          "UPDATE sqlite_schema SET sql = 'CREATE TABLE prefs ( key TEXT PRIMARY KEY,\n  type INT "
+          "NOT NULL CHECK (type IN (0,1)) ,  value )' WHERE name = 'prefs'");
+  Opened o = Open(path);
+  EXPECT_TRUE(o.backend->keptPath().empty());
+  EXPECT_EQ(o.store->GetInt("key.2", -1), 2);
+}
+
+// A newer build's store must survive a downgrade: nothing is moved, created or written, and the
+// session does not start.
+TEST_F(SqliteBackendTest, AStoreOfANewerSchemaVersionIsLeftUntouchedAndTheSessionRefuses) {
+  MakeStore(path, 3);
+  ExecRaw(path, "UPDATE meta SET value = 7 WHERE key = 'schema_version'");
+  const auto before = prefs_test::FileNames(dir);
+  const std::string bytes = ReadBytes(path);
+  try {
+    Open(path);
+    ADD_FAILURE() << "the session started on a newer store";
+  } catch (const std::runtime_error& e) {
+    const std::string message = e.what();
+    EXPECT_NE(message.find("schema version 7"), std::string::npos) << message;
+    EXPECT_NE(message.find("up to 1"), std::string::npos) << message;
+  }
+  EXPECT_EQ(prefs_test::FileNames(dir), before);
+  EXPECT_TRUE(ReadBytes(path) == bytes);
+}
+
+// Every statement has a time budget: a query that would never end stops with SQLITE_INTERRUPT.
+TEST_F(SqliteBackendTest, AQueryStopsOnceItsTimeBudgetIsSpent) {
+  sqlite_store::Connection db;
+  ASSERT_EQ(db.Open(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr), SQLITE_OK);
+  db.SetBudget(50);
+  int rc = sqlite3_exec(db.get(),
+                        "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
+                        "SELECT count(*) FROM c",
+                        nullptr, nullptr, nullptr);
+  EXPECT_EQ(rc, SQLITE_INTERRUPT);
+}
 
 TEST_F(SqliteBackendTest, SidecarFilesMoveWithTheBrokenFile) {
   WriteBytes(path, RandomBytes(4096, 3));
