@@ -29,6 +29,7 @@ constexpr double kMaxSimSeconds = 1e7;
 
 int main(int argc, char** argv) {
   CLI::App cli{"Forgeline: build dummies, sell them, grow the factory."};
+  cli.set_version_flag("--version", "forgeline " FORGELINE_VERSION);
   cli.require_subcommand(1);
 
   app::SimOptions sim;

@@ -182,3 +182,9 @@ TEST(SimCli, DebugLinesGoToTheLogFileUnlessVerbose) {
   }
   std::filesystem::remove_all(data);
 }
+
+TEST(SimCli, VersionNeedsNoCommand) {
+  Result r = RunForgeline("--version");
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(r.out, std::string("forgeline ") + FORGELINE_VERSION + "\n");
+}
