@@ -16,7 +16,9 @@
 #include <stdexcept>
 
 #include "engine/core/log.h"
+#include "engine/core/private_files.h"
 #include "engine/prefs/sqlite_store_file.h"
+#include "engine/prefs/store_lock.h"
 
 namespace engine {
 
@@ -135,6 +137,8 @@ struct SqlitePrefBackend::Impl {
   State state = State::Closed;
   std::string keptPath;
   std::string lastError;
+  StoreLock lock;
+  bool inUseElsewhere = false;  // the last Connect found another session holding the store
   PrefMap loaded;
   Stats stats;
 
@@ -197,12 +201,17 @@ void SqlitePrefBackend::Impl::RollBackHotJournal() {
 }
 
 Check SqlitePrefBackend::Impl::Connect(PrefMap& values, FileCheck& file) {
-  std::error_code ec;
   std::filesystem::path folder = std::filesystem::path(path).parent_path();
-  if (!folder.empty()) std::filesystem::create_directories(folder, ec);
-  if (ec)
+  if (std::error_code ec = CreatePrivateFolders(folder.string()))
     return {Verdict::Unavailable,
             "cannot create the folder " + folder.string() + ": " + ec.message()};
+  // Nothing is read or written while another session holds the store.
+  inUseElsewhere = false;
+  StoreLock::Result locked = lock.Acquire(path);
+  if (locked == StoreLock::Result::HeldElsewhere) {
+    inUseElsewhere = true;
+    return {Verdict::Unavailable, "in use by another session (" + lock.holder() + ")"};
+  }
   file = InspectPath(path);
   if (file.check.verdict != Verdict::Store) return file.check;
 
@@ -213,7 +222,11 @@ Check SqlitePrefBackend::Impl::Connect(PrefMap& values, FileCheck& file) {
     if (c.verdict != Verdict::Store && c.verdict != Verdict::Empty) return c;
   }
   file.read = true;
+  // Without the lock the values may be read, never written: commits retry and take it first.
+  if (locked == StoreLock::Result::NoLockFile) return {Verdict::Unavailable, lock.error()};
 
+  // SQLite would create the file with the umask's mode; its -wal and -shm take the file's.
+  if (!file.exists) CreatePrivateFileIfMissing(path);
   ++stats.opens;
   int rc = db.Open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs);
   if (rc != SQLITE_OK) {
@@ -288,6 +301,9 @@ void SqlitePrefBackend::Impl::OpenAtStart() {
     state = State::Open;
     return;
   }
+  if (inUseElsewhere)
+    throw StoreInUse(path + " is " + c.reason +
+                     "; one store is one game: close that session first");
   if (c.verdict == Verdict::Newer)
     throw std::runtime_error(path + " was " + c.reason +
                              "; it is left untouched (run a build that reads it)");
@@ -339,7 +355,11 @@ bool SqlitePrefBackend::Impl::Reconnect() {
     return true;
   }
   lastError = c.reason;
-  if (c.verdict == Verdict::NotAStore || c.verdict == Verdict::Newer)
+  if (inUseElsewhere)
+    Detach(path + " was taken by another session (" + lock.holder() +
+               ") while this one could not save; this session's progress will not be saved",
+           "the store is in use by another session");
+  else if (c.verdict == Verdict::NotAStore || c.verdict == Verdict::Newer)
     Detach(path + " is no longer a valid progress file (" + c.reason +
                "); it is left untouched and this session's progress will not be saved",
            "the file is not a valid progress file");

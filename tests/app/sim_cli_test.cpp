@@ -1,15 +1,22 @@
 // The headless runner as a player or tool meets it: exit codes, one clear error, dumps, and the
 // same dump for the same seed and script.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/prefs/pref_store.h"
+#include "engine/prefs/sqlite_pref_backend.h"
 #include "tests/app/run_forgeline.h"
 
 namespace {
@@ -156,6 +163,54 @@ TEST(SimCli, ProgressSurvivesARun) {
   ASSERT_EQ(r.code, 0) << r.out;
   // 540 degrees a run: one whole turn each time, counted on top of what was stored.
   EXPECT_EQ(nlohmann::json::parse(r.out)["prefs"]["DemoTurns"]["value"], 2);
+}
+
+// A store another session holds, or one a newer build wrote: the run stops at once with one line
+// naming why, exit status 1, and no file beside the store changes (but for the lock, when free).
+TEST(SimCli, AStoreInUseOrOfANewerVersionStopsTheRunUntouched) {
+  namespace fs = std::filesystem;
+  const fs::path dir =
+      fs::temp_directory_path() / ("forgeline_cli_refused_" + std::to_string(getpid()));
+  const std::string store = (dir / "progress.sqlite").string();
+  auto snapshot = [&] {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::directory_iterator(dir)) {
+      std::ifstream in(e.path(), std::ios::binary);
+      files[e.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return files;
+  };
+  // `lockFree`: the run takes the free lock (and writes its pid there) before it reads the store.
+  auto refusedRun = [&](const std::string& expected, bool lockFree) {
+    const auto before = snapshot();
+    Result r = RunForgeline("sim --seconds 1 " + Demo() + " --prefs " + store);
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find(expected), std::string::npos) << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+    const auto after = snapshot();
+    for (const auto& [name, bytes] : after) {
+      if (lockFree && name == "progress.sqlite.lock") continue;
+      auto was = before.find(name);
+      EXPECT_TRUE(was != before.end() && was->second == bytes) << name << " was made or changed";
+    }
+    EXPECT_EQ(after.size(), before.size());
+  };
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  {
+    engine::PrefStore first(std::make_unique<engine::SqlitePrefBackend>(store));
+    first.SetInt("TotalMoney", 1'000'000);
+    ASSERT_TRUE(first.Commit());
+    refusedRun("in use by another session (pid " + std::to_string(getpid()) + ": ", false);
+  }
+  sqlite3* db = nullptr;
+  sqlite3_open(store.c_str(), &db);
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE meta SET value = 2 WHERE key = 'schema_version'", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  refusedRun("written with schema version 2; this build reads versions up to 1", true);
+  fs::remove_all(dir);
 }
 
 // The game's debug values (the trigger trace "a", ...) reach the data folder's debug.log, and the

@@ -9,10 +9,13 @@
 #include <climits>
 #include <functional>
 #include <limits>
+#include <map>
 #include <regex>
 
 #include "engine/prefs/fault_vfs.h"
+#include "engine/prefs/pref_file_reader.h"
 #include "engine/prefs/sqlite_store_file.h"
+#include "engine/prefs/store_lock.h"
 #include "prefs_test_support.h"
 
 namespace engine {
@@ -387,7 +390,9 @@ TEST_F(SqliteBackendTest, AFolderAtThePathIsLeftAloneAndNothingIsSaved) {
   o.store->SetInt("a", 1);
   EXPECT_FALSE(o.store->Commit());
   EXPECT_EQ(ReadBytes(std::filesystem::path(path) / "inside"), "x");
-  EXPECT_EQ(prefs_test::FileNames(dir), std::vector<std::string>{"progress.sqlite"});
+  // Beside it only the session's lock.
+  EXPECT_EQ(prefs_test::FileNames(dir),
+            (std::vector<std::string>{"progress.sqlite", "progress.sqlite.lock"}));
 }
 
 TEST_F(SqliteBackendTest, AnUnreadableFileIsKeptAside) {
@@ -410,6 +415,59 @@ TEST_F(SqliteBackendTest, AReadOnlyFolderDelaysTheFirstSaveUntilItIsWritable) {
   std::filesystem::permissions(dir, perms::owner_all);
   EXPECT_TRUE(o.store->Commit());
   EXPECT_EQ(Open(path + "").store->GetInt("a"), 1);
+}
+
+// --- one store, one game ---------------------------------------------------------------------
+
+// A second session on a store in use refuses at once, naming the first, and changes no byte of
+// any file; the listing still reads the store meanwhile.
+TEST_F(SqliteBackendTest, ASecondSessionOnAStoreInUseRefusesAndWritesNothing) {
+  Opened first = Open(path);
+  first.store->SetInt("TotalMoney", 1'000'000);
+  ASSERT_TRUE(first.store->Commit());
+  const auto before = prefs_test::FileNames(dir);
+  std::map<std::string, std::string> bytes;
+  for (const std::string& name : before) bytes[name] = ReadBytes(dir / name);
+  try {
+    Open(path);
+    ADD_FAILURE() << "two sessions opened one store";
+  } catch (const StoreInUse& e) {
+    const std::string message = e.what();
+    EXPECT_NE(message.find(Str("pid ", ::getpid())), std::string::npos) << message;
+    EXPECT_NE(message.find("engine_tests"), std::string::npos) << "names the command: " << message;
+    EXPECT_EQ(message.find('\n'), std::string::npos) << "one line";
+  }
+  EXPECT_EQ(prefs_test::FileNames(dir), before);
+  for (const std::string& name : before) EXPECT_TRUE(ReadBytes(dir / name) == bytes[name]) << name;
+  EXPECT_EQ(ReadPrefFile(path).values.at("TotalMoney").i, 1'000'000);
+
+  // Once the first session ends, the store is free again.
+  first.store.reset();
+  Opened next = Open(path);
+  EXPECT_EQ(next.store->GetInt("TotalMoney"), 1'000'000);
+}
+
+// --- modes of what the store creates --------------------------------------------------------
+
+TEST_F(SqliteBackendTest, FoldersAre0700AndTheStoreAndItsSideFiles0600WhateverTheUmask) {
+  struct Umask {
+    mode_t old = ::umask(0);
+    ~Umask() { ::umask(old); }
+  } permissive;
+  const std::filesystem::path nested = dir / "data" / "forgeline";
+  const std::string store = (nested / "progress.sqlite").string();
+  Opened o = Open(store);
+  o.store->SetInt("a", 1);
+  ASSERT_TRUE(o.store->Commit());
+  auto mode = [](const std::filesystem::path& p) {
+    struct stat st {};
+    EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+    return st.st_mode & 07777;
+  };
+  EXPECT_EQ(mode(dir / "data"), 0700u);
+  EXPECT_EQ(mode(nested), 0700u);
+  for (const char* suffix : {"", "-wal", "-shm", ".lock"})
+    EXPECT_EQ(mode(store + suffix), 0600u) << suffix;
 }
 
 // --- failing media ---------------------------------------------------------------------------
