@@ -271,6 +271,31 @@ TEST_P(FactoryLevelEndTest, TheEndScreensButtonReloadsTheFactoryAndProgressStays
   EXPECT_EQ(engine::Log::ErrorCount(), 0) << LoggedErrors();
 }
 
+// The start screen takes the very first tap, however early: before its start button has grown
+// in (0.6 s) as well as after, on a fresh start and on the start after a reload.
+TEST_F(FactorySessionTest, TheFirstTapOnTheStartScreenAlwaysStarts) {
+  for (double at : {0.017, 0.1, 0.3, 0.5, 0.59, 0.8}) {
+    for (bool reloaded : {false, true}) {
+      FactoryRun run;
+      double shown = 0;  // when the start screen is up
+      if (reloaded) {
+        run.UseScriptText("at 1.0 tap 540 960\nat 2.0 call /Canvas SceneReloader ReloadScene\n");
+        run.RunUntil(2.1);
+        ASSERT_TRUE(run.Object("/Canvas/EntryOverlay").activeInHierarchy());
+        while (!run.Object("/Canvas/StartScreen").activeSelf() && run.Now() < 12) run.Step();
+        shown = run.Now();
+        ASSERT_TRUE(run.Object("/Canvas/StartScreen").activeSelf());
+      }
+      run.UseScriptText("at " + std::to_string(shown + at) + " tap 540 960\n");
+      run.RunUntil(shown + at + 1.0);
+      const std::string when =
+          std::to_string(at) + " s into the start screen" + (reloaded ? " after a reload" : "");
+      EXPECT_FALSE(run.Object("/Canvas/StartScreen").activeSelf()) << when;
+      EXPECT_TRUE(run.Object("/Canvas/Joystick").activeSelf()) << when;
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Screens, FactoryLevelEndTest,
     testing::Values(EndCase{"Win", true, "/Canvas/WinScreen", "WinScreenExit", "btnNextClick"},
