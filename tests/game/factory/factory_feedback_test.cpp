@@ -8,6 +8,7 @@
 #include "engine/ui/text.h"
 #include "game/foundation/progress_keys.h"
 #include "game/player/sprite_controller.h"
+#include "game/ui/charge_gauge.h"
 #include "game/ui/charge_glow.h"
 #include "tests/game/factory/factory_scene.h"
 
@@ -33,6 +34,44 @@ TEST_F(FactoryFeedbackTest, TheChargeBarGlowsAfterEachTapAndOnlyThen) {
     EXPECT_EQ(glow.glowing(), p.glowing) << p.at << " s";
     EXPECT_EQ(bar.materials[0]->name, p.glowing ? "BatteryChargeGlow" : own) << p.at << " s";
   }
+}
+
+// The gauges over the battery and the panel computer read their stores' bars, so they fill as the
+// first loop charges them (battery 12.5-15.2 s, panel computer 21-23.7 s), and each generator's
+// pad glows from the worker's arrival until he walks off (the first loop leaves the battery's at
+// 16 s and stays on the panel's).
+TEST_F(FactoryFeedbackTest, TheGaugesFillAsTheStoresChargeAndThePadGlowsWhileTheWorkerIsOn) {
+  FactoryRun run;
+  run.UseScriptFile(kFirstLoopScript);
+  struct Store {
+    const char* gauge;
+    const char* bar;
+  };
+  const Store battery{"/Set1/Battery/Gauge", "/Set1/Battery/Model0/Bar"};
+  const Store panel{"/Set1/PanelComputer/Gauge", "/Set1/PanelComputer/Model0/Bar"};
+  struct Probe {
+    double at;
+    bool batteryPad, panelPad;
+  };
+  float last[2] = {0, 0};
+  for (Probe p : {Probe{9, false, false}, Probe{11.5, true, false}, Probe{14, true, false},
+                  Probe{15.6, true, false}, Probe{17, false, false}, Probe{20.5, false, true},
+                  Probe{24.5, false, true}}) {
+    run.RunUntil(p.at);
+    for (int i : {0, 1}) {
+      const Store& store = i == 0 ? battery : panel;
+      const auto& gauge = run.ComponentOf<ChargeGauge>(store.gauge);
+      const float bar = run.Object(store.bar).transform().localScale().y;
+      EXPECT_NEAR(gauge.fill->fillAmount, std::min(bar, 1.0f), 1e-6f) << store.gauge << p.at;
+      EXPECT_GE(gauge.fill->fillAmount, last[i] - 0.02f) << store.gauge << " at " << p.at;
+      last[i] = gauge.fill->fillAmount;
+      EXPECT_EQ(gauge.padGlowing(), i == 0 ? p.batteryPad : p.panelPad)
+          << store.gauge << " at " << p.at;
+      EXPECT_EQ(gauge.pad->materials[0]->name, gauge.padGlowing() ? "ChargePadGlow" : "ChargePad");
+    }
+  }
+  EXPECT_GT(last[0], 0.15f) << "the battery's gauge filled";
+  EXPECT_GT(last[1], 0.15f) << "the panel computer's gauge filled";
 }
 
 // What the in-game screen shows over the level besides its own badges and templates.

@@ -22,10 +22,14 @@ constexpr const char* kLose = "/Canvas/LoseScreen";
 
 class ScreensTest : public ScreensScene {
  protected:
-  // The end screens keep their elements in a container that shrinks to fit a short window.
+  // The end screens keep their elements in a container that shrinks to fit a short window; the
+  // start screen its banner, prompt and their target in one that moves aside in landscape.
   std::string At(const char* screen, const char* element) {
-    const std::string s(screen);
-    return s + (s == kWin || s == kLose ? "/Content/" : "/") + element;
+    const std::string s(screen), e(element);
+    if (s == kWin || s == kLose) return s + "/Content/" + e;
+    if (s == kStart && (e == "Incremental" || e == "TapToStart" || e == "IncrementalTarget"))
+      return s + "/Prompt/" + e;
+    return s + "/" + e;
   }
   // A fly-in track of one axis: from the target's place back to the element's own.
   Track FlyInY(const char* screen, const char* element, const char* target, float duration,
