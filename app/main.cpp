@@ -3,12 +3,14 @@
 // bot play.
 #include <CLI/CLI.hpp>
 #include <cmath>
+#include <csignal>
 #include <iostream>
 
 #include "app/option_checks.h"
 #include "app/prefs_command.h"
 #include "app/session_options.h"
 #include "app/sim_command.h"
+#include "engine/core/host_features.h"
 #include "engine/scene/scene_error.h"
 #if FORGELINE_HAS_AUTOPLAY
 #include "app/autoplay/autoplay_command.h"
@@ -28,6 +30,11 @@ constexpr double kMaxSimSeconds = 1e7;
 }  // namespace
 
 int main(int argc, char** argv) {
+#if FORGELINE_HOST_PROCESSES
+  // Past a file-size limit (ulimit -f) a write then fails with EFBIG, which the store's retry and
+  // the dump's write check handle; the signal's default would end the game on the spot.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   CLI::App cli{"Forgeline: build dummies, sell them, grow the factory."};
   cli.set_version_flag("--version", "forgeline " FORGELINE_VERSION);
   cli.require_subcommand(1);

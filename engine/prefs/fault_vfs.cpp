@@ -65,6 +65,7 @@ int Refuse(int ioerrCode) {
 struct FaultFile {
   sqlite3_file base;
   sqlite3_file* real;
+  const char* name;  // SQLite keeps it valid while the file is open; null for temporary files
 };
 constexpr int kHeaderSize = (sizeof(FaultFile) + 7) & ~7;
 
@@ -119,7 +120,18 @@ int SectorSize(sqlite3_file* f) {
 int DeviceCharacteristics(sqlite3_file* f) {
   return M(f)->xDeviceCharacteristics(Real(f));
 }
+// Growing the -shm takes room (a write at its new end), as much as any write: on a full or
+// failing medium a new -shm cannot be made, while one already that large maps as before.
 int ShmMap(sqlite3_file* f, int page, int size, int extend, void volatile** out) {
+  const char* name = reinterpret_cast<FaultFile*>(f)->name;
+  if (extend && name && (Faulting(MediumFault::Full) || Faulting(MediumFault::IoError))) {
+    std::error_code ec;
+    auto have = std::filesystem::file_size(std::string(name) + "-shm", ec);
+    if (ec || have < uintmax_t(page + 1) * uintmax_t(size)) {
+      ++gRefused;
+      return SQLITE_IOERR_SHMSIZE;
+    }
+  }
   return M(f)->xShmMap(Real(f), page, size, extend, out);
 }
 int ShmLock(sqlite3_file* f, int offset, int n, int flags) {
@@ -170,6 +182,7 @@ int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int flags, in
   auto* file = reinterpret_cast<FaultFile*>(f);
   file->base.pMethods = nullptr;
   file->real = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(f) + kHeaderSize);
+  file->name = name;
   if (Faulting(MediumFault::ReadOnly) && (flags & SQLITE_OPEN_READWRITE)) {
     ++gRefused;
     flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;

@@ -182,10 +182,12 @@ Check SqlitePrefBackend::Impl::Probe(PrefMap& values) {
     RollBackHotJournal();
     c = look(sqlite_store::ReadMode::Locking);
   }
-  if (c.verdict != Verdict::Unavailable || sqlite_store::HasLiveSidecar(path)) return c;
-  // Rolling back removed the journal and no -wal could be made for locking (a read-only
-  // medium): the file alone is the store. Only a clean read counts.
-  Check still = look(sqlite_store::ReadMode::Immutable);
+  if (c.verdict != Verdict::Unavailable) return c;
+  // No -shm could be made for locking (a full or read-only medium): this session holds the
+  // store's lock, so it may read the file and its -wal alone. Only a clean read counts.
+  if (!lock.held() && sqlite_store::HasLiveSidecar(path)) return c;
+  Check still =
+      look(lock.held() ? sqlite_store::ReadMode::Private : sqlite_store::ReadMode::Immutable);
   return still.verdict == Verdict::Store || still.verdict == Verdict::Empty ? still : c;
 }
 

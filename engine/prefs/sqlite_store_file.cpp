@@ -214,7 +214,24 @@ std::string FileUri(const std::string& path) {
 
 }  // namespace
 
+namespace {
+// The exclusive lock that keeps the WAL's index in memory needs a file open for writing; the
+// connection still changes nothing: no statement may write (query_only) and closing it neither
+// checkpoints nor removes the -wal.
+int OpenPrivate(Connection& db, const std::string& path, const char* vfs) {
+  int rc = db.Open(path, SQLITE_OPEN_READWRITE, vfs);
+  if (rc != SQLITE_OK) return rc;
+  rc = sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  // Exclusive before the first read: SQLite then never maps the -shm.
+  if (rc == SQLITE_OK)
+    rc = sqlite3_exec(db.get(), "PRAGMA query_only=1; PRAGMA locking_mode=EXCLUSIVE", nullptr,
+                      nullptr, nullptr);
+  return rc;
+}
+}  // namespace
+
 int OpenReadOnly(Connection& db, const std::string& path, const char* vfs, ReadMode mode) {
+  if (mode == ReadMode::Private) return OpenPrivate(db, path, vfs);
   std::string uri =
       FileUri(path) + (mode == ReadMode::Immutable ? "?mode=ro&immutable=1" : "?mode=ro");
   return db.Open(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, vfs);

@@ -64,7 +64,10 @@ class Connection {
 // add -wal/-shm files beside it). Locking takes part in SQLite's locks and sees only committed
 // frames; Immutable reads the file alone, which is the whole store when no -wal or -journal file
 // is beside it, and needs no -wal/-shm (a read-only medium, a listing that must leave no trace).
-enum class ReadMode { Locking, Immutable };
+// Private reads the file and its -wal with the WAL's index in memory, so it needs no -shm (a
+// full medium cannot make one) and shuts other readers out while it reads: only for a session
+// that holds the store's lock.
+enum class ReadMode { Locking, Immutable, Private };
 int OpenReadOnly(Connection& db, const std::string& path, const char* vfs, ReadMode mode);
 // A -wal or -journal file beside `path`: someone may be writing, or a crash left frames there.
 bool HasLiveSidecar(const std::string& path);

@@ -213,6 +213,40 @@ TEST(SimCli, AStoreInUseOrOfANewerVersionStopsTheRunUntouched) {
   fs::remove_all(dir);
 }
 
+// Past a file-size limit (ulimit -f, in 512-byte blocks under sh) writes fail with EFBIG
+// instead of a signal ending the game: the store keeps its last good frame and says the session's
+// changes are lost, the dump says it could not be written; both exit 1.
+TEST(SimCli, AFileSizeLimitFailsWritesWithAnErrorInsteadOfASignal) {
+  namespace fs = std::filesystem;
+  const fs::path dir =
+      fs::temp_directory_path() / ("forgeline_cli_fsize_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string store = (dir / "progress.sqlite").string();
+  {
+    engine::PrefStore seeded(std::make_unique<engine::SqlitePrefBackend>(store));
+    seeded.SetFloat("TotalMoney", 100000);
+  }
+  // Walks into the iron zone, which takes one note a frame from the money.
+  const std::string walk =
+      TempFile("fsize_walk.txt",
+               "at 0.5 tap 540 960\nat 1.5 tap 540 960\nat 2.5 tap 540 960\nat 3.5 tap 540 960\n"
+               "at 4 joystick 0 -1\nat 4.6 joystick 0 0\n");
+  Result saving = RunForgeline("sim --quiet --seconds 8 --script " + walk + " --prefs " + store,
+                               "ulimit -f 8;");
+  EXPECT_EQ(saving.code, 1) << saving.out;
+  EXPECT_NE(saving.out.find("could not save progress"), std::string::npos) << saving.out;
+  engine::PrefStore after(std::make_unique<engine::SqlitePrefBackend>(store));
+  EXPECT_EQ(after.GetFloat("TotalMoney"), 100000);
+
+  Result dumping =
+      RunForgeline("sim --fresh --seconds 1 " + Demo() + " --dump " + (dir / "dump.json").string(),
+                   "ulimit -f 1;");
+  EXPECT_EQ(dumping.code, 1) << dumping.out;
+  EXPECT_NE(dumping.out.find("could not write the dump"), std::string::npos) << dumping.out;
+  fs::remove_all(dir);
+}
+
 // The game's debug values (the trigger trace "a", ...) reach the data folder's debug.log, and the
 // terminal only with --verbose.
 TEST(SimCli, DebugLinesGoToTheLogFileUnlessVerbose) {

@@ -594,6 +594,56 @@ TEST_F(SqliteBackendTest, AMediumThatCannotCreateTheFileAtStartGetsItLater) {
   EXPECT_EQ(Open(path).store->GetInt("Money"), 10);
 }
 
+// A full medium at start: no -shm can be made, yet the store is whole and readable. The session
+// plays with the stored progress, warns once, and saves once there is room again; so it does
+// beside an empty -wal a reader left and beside the frames of a killed session.
+TEST_F(SqliteBackendTest, AStoreOnAFullMediumAtStartPlaysWithItsProgressAndSavesLater) {
+  struct Case {
+    const char* name;
+    int stored;  // Money as the files hold it
+    std::function<void(const std::string&)> leave;
+  };
+  const Case cases[] = {
+      {"closed store", 5, [](const std::string&) {}},
+      {"an empty -wal beside it", 5, [](const std::string& p) { WriteBytes(p + "-wal", ""); }},
+      {"a killed session's -wal", 7,
+       [](const std::string& p) {
+         // The files as a kill leaves them: the last frame in the -wal only, no -shm.
+         Opened o = Open(p + ".live");
+         o.store->SetInt("Money", 7);
+         ASSERT_TRUE(o.store->Commit());
+         std::filesystem::copy_file(p + ".live", p,
+                                    std::filesystem::copy_options::overwrite_existing);
+         std::filesystem::copy_file(p + ".live-wal", p + "-wal");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+      std::filesystem::remove(e.path());
+    Log::ClearRecent();
+    {
+      Opened o = Open(path);
+      o.store->SetInt("Money", 5);
+    }
+    c.leave(path);
+    FaultVfs::Inject(MediumFault::Full);
+    {
+      Opened o = Open(path, WithFaults());
+      EXPECT_EQ(o.store->GetInt("Money"), c.stored) << o.backend->LastError();
+      EXPECT_NE(o.backend->state(), State::Detached);
+      EXPECT_TRUE(o.backend->keptPath().empty());
+      o.store->SetInt("Money", 6);
+      EXPECT_FALSE(o.store->Commit());
+      EXPECT_FALSE(o.store->Commit());
+      EXPECT_EQ(CountLog(LogLevel::Warning), 1);
+      FaultVfs::Clear();
+      EXPECT_TRUE(o.store->Commit());
+    }
+    EXPECT_EQ(Open(path).store->GetInt("Money"), 6);
+  }
+}
+
 TEST_F(SqliteBackendTest, AStoreOnAReadOnlyMediumLoadsAndSavesOnceWritable) {
   {
     Opened o = Open(path);
