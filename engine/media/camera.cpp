@@ -12,13 +12,23 @@ namespace engine {
 FL_REGISTER_COMPONENT(Camera)
 
 Vec3 Camera::ViewPosition(float aspect) const {
-  Vec3 p = transform().position();
+  Vec3 p = KeptInBounds(transform().position());
+  if (floorLeft <= floorRight) p = KeptOnFloor(p, aspect);
+  if (!follow) return p;
+  p = KeptAroundFollow(p, aspect);
+  if (!(glide > 0)) return p;
+  Vec3 away = transform().position() + glideTo - follow->transform().position();
+  away.y = transform().position().y;
+  away = KeptInBounds(away);
+  if (floorLeft <= floorRight) away = KeptOnFloor(away, aspect);
+  return p + (away - p) * std::min(glide, 1.0f);
+}
+
+Vec3 Camera::KeptInBounds(Vec3 at) const {
   for (int axis = 0; axis < 3; ++axis)
     if (boundsMin[axis] <= boundsMax[axis])
-      p[axis] = std::clamp(p[axis], boundsMin[axis], boundsMax[axis]);
-  if (floorLeft <= floorRight) p = KeptOnFloor(p, aspect);
-  if (follow) p = KeptAroundFollow(p, aspect);
-  return p;
+      at[axis] = std::clamp(at[axis], boundsMin[axis], boundsMax[axis]);
+  return at;
 }
 
 Mat4 Camera::Projection(float aspect) const {

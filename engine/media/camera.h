@@ -32,10 +32,15 @@ class Camera final : public Component {
   Ref<GameObject> follow;
   float followHeight = 1;
   float followMargin = 0.15f;
+  // A look elsewhere that the game plays (an unlock shown): with `glide` above 0 the view moves
+  // that share of the way to where it would stand were `follow` at glideTo (within the bounds
+  // and the floor, not held by follow). Needs `follow`; 0 leaves the view alone.
+  Vec3 glideTo{0, 0, 0};
+  float glide = 0;
 
   // The position the view is drawn from in a window of `aspect` (width / height): the
   // transform's, clamped into the bounds and the floor, then moved as little as keeps `follow`
-  // in frame.
+  // in frame; then the glide's share of the way to glideTo.
   Vec3 ViewPosition(float aspect) const;
   // The projection for a window of `aspect`: GL's right-handed form, depth -1..1.
   Mat4 Projection(float aspect) const;
@@ -50,10 +55,11 @@ class Camera final : public Component {
   FL_COMPONENT(Camera, Component,
                FL_FIELDS(fieldOfView, nearClip, farClip, backgroundColor, orthographic,
                          orthographicSize, boundsMin, boundsMax, floorLeft, floorRight, follow,
-                         followHeight, followMargin),
+                         followHeight, followMargin, glideTo, glide),
                FL_OPS())
 
  private:
+  Vec3 KeptInBounds(Vec3 at) const;
   Vec3 KeptOnFloor(Vec3 at, float aspect) const;
   Vec3 KeptAroundFollow(Vec3 at, float aspect) const;
   // World -> GL eye space from `at` with the transform's rotation (z mirrored).

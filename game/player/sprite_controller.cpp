@@ -11,6 +11,7 @@
 #include "game/player/zone_payment.h"
 #include "game/sites/site_tags.h"
 #include "game/ui/sound_cue.h"
+#include "game/ui/unlock_glide.h"
 #include "game/ui/zone_burst.h"
 
 namespace game {
@@ -68,6 +69,7 @@ bool SpriteController::TakePayment() {
   if (complete) {
     SoundCue::Play(FeedbackSound::Unlock);
     ZoneBurst::Play(transform().position(), rule->pop ? nullptr : obj.get());
+    if (obj) UnlockGlide::Show(obj->transform().position());
     if (rule->pop) Pop();
     Unlock();
   }

@@ -3,6 +3,8 @@
 // pops "+N" and sends notes to the counter, which bumps, and all of it is gone a moment later.
 #include <gtest/gtest.h>
 
+#include "engine/input/input.h"
+#include "engine/media/camera.h"
 #include "engine/media/particle_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -10,6 +12,7 @@
 #include "game/player/sprite_controller.h"
 #include "game/ui/charge_gauge.h"
 #include "game/ui/charge_glow.h"
+#include "game/ui/unlock_glide.h"
 #include "tests/game/factory/factory_scene.h"
 
 namespace game::test {
@@ -159,6 +162,50 @@ TEST_F(FactoryFeedbackTest, ABoughtZoneBurstsAndItsObjectGrowsIn) {
   ExpectNear(unlocked->transform().localScale(), own);
   run.RunUntil(run.engine().time().frameTime + 1.5);
   EXPECT_TRUE(particles.particles().empty()) << "one burst, over";
+}
+
+// Buying a zone shows what it switched on: the view glides over to it, stays and comes back in
+// about 1.5 s, and the worker stands still meanwhile, however the joystick is pushed, and walks
+// on once the view is back.
+TEST_F(FactoryFeedbackTest, ABoughtZoneGlidesTheViewToWhatItUnlockedWhileTheWorkerWaits) {
+  FactoryRun run;
+  run.UseScriptText("at 1 tap 540 960\n");
+  run.RunUntil(2);
+  keys::Set(run.engine().prefs(), keys::kTotalMoney, 5000.0f);
+  engine::GameObject& zone = run.Object("/Set1/Arm2Zone");
+  const engine::Vec3 unlocked =
+      run.ComponentOf<SpriteController>("/Set1/Arm2Zone").obj->transform().position();
+  auto& camera = run.ComponentOf<engine::Camera>("/Main Camera");
+  auto& glide = run.ComponentOf<UnlockGlide>("/Main Camera");
+  int arrivals = 0;  // frames on which the view first reached what was bought
+  engine::Transform& player = run.Object("/Player").transform();
+  player.SetPosition(zone.transform().position());
+  while (zone.activeSelf() && run.Now() < 20) run.Step();
+  ASSERT_FALSE(zone.activeSelf()) << "the zone was bought";
+  const double bought = run.Now();
+  EXPECT_TRUE(glide.gliding());
+  run.engine().Get<engine::Input>().SetKeyboardAxes(1, 0);  // pushed hard the whole time
+  const engine::Vec3 paidAt = player.position();
+  float peak = 0;
+  engine::Vec2 nearest(1e9f);
+  while (glide.gliding() && run.Now() < bought + 3) {
+    run.Step();
+    arrivals += camera.glide >= 1 && peak < 1;
+    peak = std::max(peak, camera.glide);
+    const engine::Vec2 s(camera.WorldToScreenPoint(unlocked, {540, 960}));
+    if (glm::length(s - engine::Vec2(270, 480)) < glm::length(nearest - engine::Vec2(270, 480)))
+      nearest = s;
+    EXPECT_LT(glm::length(player.position() - paidAt), 0.05f) << run.Now() - bought << " s after";
+  }
+  EXPECT_EQ(arrivals, 1);
+  EXPECT_NEAR(run.Now() - bought, glide.TotalSeconds(), 0.05);
+  EXPECT_NEAR(glide.TotalSeconds(), 1.5, 0.25);
+  EXPECT_FLOAT_EQ(peak, 1);
+  EXPECT_FLOAT_EQ(camera.glide, 0) << "the view is back on the worker";
+  EXPECT_LT(glm::length(nearest - engine::Vec2(270, 480)), 110)
+      << "the view centred what was bought";
+  run.RunUntil(run.Now() + 0.5);
+  EXPECT_GT(player.position().x - paidAt.x, 1) << "the worker walks on";
 }
 
 TEST_F(FactoryFeedbackTest, AMoneyPickupPopsItsAmountAndSendsNotesToTheCounter) {
