@@ -52,6 +52,10 @@ int main(int argc, char** argv) {
                    "write a dump every S simulated seconds (JSON lines)")
       ->check(app::SecondsUpTo(kMaxSimSeconds, true));
   simCmd->add_flag("--quiet", sim.quiet, "print only warnings and errors");
+  simCmd
+      ->add_option("--mixdown", sim.mixdown,
+                   "render the run's sound into FILE.wav (mono float, engine time, no device)")
+      ->check(app::NonEmptyPath());
 
   std::string storePath;
   bool storeJson = false;

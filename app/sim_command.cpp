@@ -65,6 +65,11 @@ int RunSim(const SimOptions& options) {
   engine::Engine& e = session.engine();
   engine::InstallCommitOnSignal(e.prefs());
   DumpWriter dump(options.dump);
+  engine::AudioService& audio = e.Get<engine::AudioService>();
+  if (!options.mixdown.empty()) {
+    if (std::string error = audio.StartMixdown(options.mixdown); !error.empty())
+      throw std::runtime_error(error);
+  }
   const bool series = options.dumpEvery > 0;
   const uint64_t frames =
       static_cast<uint64_t>(std::llround(options.seconds * e.time().targetFrameRate));
@@ -82,6 +87,14 @@ int RunSim(const SimOptions& options) {
   }
   if (!series) dump.Write(e, false);
   dump.Finish();
+  if (!options.mixdown.empty()) {
+    const float peak = audio.mixdownPeak();
+    if (std::string error = audio.FinishMixdown(); !error.empty()) throw std::runtime_error(error);
+    if (!options.quiet)
+      engine::Log::Info("wrote the mix to " + options.mixdown + " (peak " +
+                        (peak > 0 ? std::to_string(20 * std::log10(peak)) + " dBFS" : "silence") +
+                        ")");
+  }
   if (!e.prefs().Commit()) return 1;
   if (!options.quiet)
     engine::Log::Info("simulated " + std::to_string(e.time().frameTime) + " s (" +

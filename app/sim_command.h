@@ -14,6 +14,7 @@ struct SimOptions {
   std::string dump;      // file, "-" for stdout, empty for none
   double dumpEvery = 0;  // > 0: a dump every S simulated seconds (JSON lines)
   bool quiet = false;
+  std::string mixdown;  // non-empty: render the run's sound into this WAV file (engine time)
 };
 
 // Returns the process exit code (0 success, 1 the run failed).

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 
 #include "engine/audio/wav.h"
@@ -47,10 +48,15 @@ std::vector<int16_t> MixToEngineRate(const PcmData& pcm) {
 
 std::string AudioClip::OnLoaded() {
   samples_.clear();
+  peak_ = 0;
   if ((synth == AudioSynth::None) == file.empty())
     return synth == AudioSynth::None ? "give either a synth or a file"
                                      : "give a synth or a file, not both";
-  return synth == AudioSynth::None ? LoadFile() : Render();
+  std::string problem = synth == AudioSynth::None ? LoadFile() : Render();
+  int top = 0;
+  for (int16_t s : samples_) top = std::max(top, std::abs(static_cast<int>(s)));
+  peak_ = static_cast<float>(top) / 32767.0f;
+  return problem;
 }
 
 std::string AudioClip::Render() {

@@ -36,6 +36,8 @@ class AudioClip final : public Asset {
                                                float amplitude, std::string* error = nullptr);
 
   const std::vector<int16_t>& samples() const { return samples_; }  // mono, kAudioSampleRate
+  // The loudest sample, 0..1 of full scale: what this clip adds to the mix's peak at volume 1.
+  float peak() const { return peak_; }
   float length() const {
     return static_cast<float>(samples_.size()) / kAudioSampleRate;
   }  // seconds
@@ -49,6 +51,7 @@ class AudioClip final : public Asset {
   std::string LoadFile();
 
   std::vector<int16_t> samples_;
+  float peak_ = 0;
 };
 
 }  // namespace engine

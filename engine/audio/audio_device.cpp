@@ -30,6 +30,8 @@ bool HasAlsaCard() {
   return false;
 }
 
+constexpr float kCentreCompensation = 1.188f;
+
 void PrepareEnvironment() {
   static bool done = false;
   if (done) return;
@@ -78,6 +80,10 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(std::string& reason) {
     reason = "the sound device refused a playback context";
     return nullptr;
   }
+  // OpenAL Soft pans a sound at the listener to each stereo channel at about -4.5 dB, which
+  // loses 1.5 dB of the mix's loudness; this gain puts each channel at -3 dB, so the stereo
+  // output carries the mono mix's loudness (docs/audio.md, "The mix").
+  alListenerf(AL_GAIN, kCentreCompensation);
   const ALCchar* name = alcGetString(impl->device, ALC_DEVICE_SPECIFIER);
   impl->name = name ? name : "unnamed device";
   alGetError();  // start with a clean error state

@@ -8,6 +8,8 @@
 
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/mixdown.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -97,6 +99,29 @@ void AudioService::EndOfFrame() {
     if (device_) Sync(v, *s);
   }
   std::erase_if(voices_, [](const Voice& v) { return !v.source; });
+  if (mixdown_) {
+    mixSources_.clear();
+    for (const Voice& v : voices_) mixSources_.push_back(v.source.get());
+    mixdown_->Advance(mixSources_, engine().time().frameTime);
+  }
+}
+
+std::string AudioService::StartMixdown(const std::string& path) {
+  std::string error;
+  mixdown_ = std::make_unique<Mixdown>(path, error);
+  if (!error.empty()) mixdown_.reset();
+  return error;
+}
+
+std::string AudioService::FinishMixdown() {
+  if (!mixdown_) return {};
+  std::string error = mixdown_->Finish();
+  mixdown_.reset();
+  return error;
+}
+
+float AudioService::mixdownPeak() const {
+  return mixdown_ ? mixdown_->peak() : 0.0f;
 }
 
 void AudioService::SceneUnloading() {

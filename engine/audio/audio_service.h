@@ -18,6 +18,7 @@ namespace engine {
 
 class AudioDevice;
 class AudioSource;
+class Mixdown;
 
 // Auto: open the default output. Off: never touch the sound system (and say nothing).
 // The environment variable FORGELINE_AUDIO=off chooses Off as well.
@@ -50,6 +51,14 @@ class AudioService final : public Service {
   // when all are done. Never call from frame code.
   bool WaitForSilence(double maxSeconds);
 
+  // From the end of this frame on, renders what the sources play into a WAV file in engine
+  // time, whether or not a device is open (docs/audio.md, "The mix"). Empty on success, else
+  // why the file cannot be written.
+  std::string StartMixdown(const std::string& path);
+  // Completes the file; empty on success. The mix's peak so far, 1 = full scale.
+  std::string FinishMixdown();
+  float mixdownPeak() const;
+
  private:
   struct Voice {
     Ref<AudioSource> source;
@@ -63,6 +72,8 @@ class AudioService final : public Service {
   void Release(Voice& v);
 
   std::unique_ptr<AudioDevice> device_;
+  std::unique_ptr<Mixdown> mixdown_;
+  std::vector<const AudioSource*> mixSources_;  // the mixdown's scratch list, kept for its room
   std::vector<Voice> voices_;
   int plays_ = 0;
   std::unordered_map<std::string, int> audibleStarts_;

@@ -42,6 +42,8 @@ class AudioSource final : public Component {
   uint64_t playSerial() const { return playSerial_; }
   float effectiveVolume() const;
   float effectivePitch() const;
+  // Engine frame time of the last Play (what the offline mix places the clip's start at).
+  double startTime() const { return startTime_; }
 
  private:
   bool playing_ = false;

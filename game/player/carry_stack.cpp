@@ -36,28 +36,32 @@ engine::Tween CarryStack::StartSlide(engine::GameObject& item) {
   return engine::tween::MoveLocalZ(t, kSlideEndZ, pace_.slideSeconds);
 }
 
-void CarryStack::Land(engine::GameObject& item, engine::Transform* back, int place) {
+engine::Tween CarryStack::Land(engine::GameObject& item, engine::Transform* back, int place) {
   engine::Transform& t = item.transform();
   t.SetParent(back, true);
-  engine::tween::JumpLocal(t, {0, static_cast<float>(place) * pace_.landingStep, 0},
-                           kLandingJumpPower, 1, kLandingSeconds);
+  engine::Tween jump =
+      engine::tween::JumpLocal(t, {0, static_cast<float>(place) * pace_.landingStep, 0},
+                               kLandingJumpPower, 1, kLandingSeconds);
   t.SetLocalRotation(engine::IdentityQuat());
   stackCount_ += 1;
+  return jump;
 }
 
-void CarryStack::PutTopOnPile() {
+engine::Tween CarryStack::PutTopOnPile() {
+  engine::Tween jump;
   if (engine::GameObject* item = stackList_.back().get()) {
     engine::Transform& t = item->transform();
     SettleCarryTweens(t);
     t.SetParent(triggerParent_.get(), true);
     const int n = triggerParent_ ? triggerParent_->childCount() : 0;
-    engine::tween::JumpLocal(t, PlaceOnHeap(triggerParent_.get(), n, kPileStep),
-                             pace_.pileJumpPower, 1, kPileJumpSeconds);
+    jump = engine::tween::JumpLocal(t, PlaceOnHeap(triggerParent_.get(), n, kPileStep),
+                                    pace_.pileJumpPower, 1, kPileJumpSeconds);
     t.SetLocalEulerAngles(kPileEuler);
   }
   stackList_.pop_back();
   stackCount_ -= 1;
   unStackCount_ += 1;
+  return jump;
 }
 
 }  // namespace game

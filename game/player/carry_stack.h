@@ -49,12 +49,14 @@ class CarryStack {
   }
 
   // Moves a slid item into `back`, jumps it `place` items high and counts it in StackCount.
-  void Land(engine::GameObject& item, engine::Transform* back, int place);
+  // Returns the jump (a carrier may follow its end).
+  engine::Tween Land(engine::GameObject& item, engine::Transform* back, int place);
 
   // The top item (StackList must not be empty) jumps onto the pile at TriggerParent, one unit
   // further along the pile's local Z per item already there (or to its place in the pile's
   // BlockLayout), and lies flat; it leaves StackList and StackCount and counts in UnStackCount.
-  void PutTopOnPile();
+  // Returns the jump (none when the item no longer exists).
+  engine::Tween PutTopOnPile();
 
  private:
   engine::Tween StartSlide(engine::GameObject& item);

@@ -2,16 +2,20 @@
 // timers, the capacity label and the activation of the hired helpers.
 #include "game/player/player_trigger_controller.h"
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/media/haptics.h"
 #include "game/foundation/progress_keys.h"
 #include "game/foundation/shared_instance.h"
+#include "game/ui/sound_cue.h"
 
 namespace game {
 namespace {
 
-constexpr float kTickSeconds = 0.2f;  // stacking and unloading: at once, then every 0.2 s
+constexpr float kTickSeconds = 0.2f;      // stacking and unloading: at once, then every 0.2 s
+constexpr float kStackPitchStep = 0.05f;  // the landing sound rises by this much per item below
 
 // The column on the character's back: a quick slide, items 0.2 apart, a low jump onto the pile.
 constexpr CarryPace kPace{.slideSeconds = 0.1f, .landingStep = 0.2f, .pileJumpPower = 20};
@@ -120,6 +124,7 @@ void PlayerTriggerController::StackTick(CarryItem kind) {
   engine::GameObject* item = Carry().Take(kind);
   if (!item) return;
   engine().Get<engine::Haptics>().Light();
+  SoundCue::Play(FeedbackSound::ResourcePickup);
   engine::Ref<PlayerTriggerController> self(this);
   Carry().SlideOut(*item, [self](engine::GameObject& slid) {
     if (self) self->Land(slid);
@@ -127,8 +132,12 @@ void PlayerTriggerController::StackTick(CarryItem kind) {
 }
 
 // The landing height is taken when the slide ends, so the column's items land 0.2 apart.
+// The landing sounds higher the taller the column grows.
 void PlayerTriggerController::Land(engine::GameObject& item) {
-  Carry().Land(item, transform().GetChild(kHolderChild), StackCount);
+  const float pitch = 1 + kStackPitchStep * static_cast<float>(std::min(StackCount, 12));
+  Carry().Land(item, transform().GetChild(kHolderChild), StackCount).OnComplete([pitch] {
+    SoundCue::Play(FeedbackSound::Stack, pitch);
+  });
 }
 
 // The top item jumps onto TriggerParent, one unit further along its local Z per child.
@@ -136,7 +145,7 @@ void PlayerTriggerController::UnloadTick() {
   if (StackList.empty()) return;
   SetLabelActive(false);
   engine().Get<engine::Haptics>().Light();
-  Carry().PutTopOnPile();
+  Carry().PutTopOnPile().OnComplete([] { SoundCue::Play(FeedbackSound::Unload); });
 }
 
 CarryStack PlayerTriggerController::Carry() {

@@ -4,6 +4,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "game/ui/audio_manager.h"
+#include "game/ui/mix_budget.h"
 
 namespace game {
 namespace {
@@ -36,17 +37,17 @@ void KeepOldest(engine::AudioSource& s, engine::AudioSource*& oldest) {
 
 }  // namespace
 
-void SoundCue::Play(FeedbackSound kind) {
+void SoundCue::Play(FeedbackSound kind, float pitch) {
   AudioManager* manager = AudioManager::Instance();
   if (!manager) return;
-  EachCueUnder(manager->transform(), [kind](SoundCue& cue) {
+  EachCueUnder(manager->transform(), [kind, pitch](SoundCue& cue) {
     if (cue.kind != kind) return false;
-    cue.PlayCue();
+    cue.PlayCueAt(pitch);
     return true;
   });
 }
 
-void SoundCue::PlayCue() {
+void SoundCue::PlayCueAt(float pitch) {
   const double now = engine().time().frameTime;
   if (now - lastStart_ < minInterval) return;
   bool hasVoice = false;
@@ -71,7 +72,9 @@ void SoundCue::PlayCue() {
     KeepOldest(s, oldestOwn);
   });
   if (!voice) voice = oldestOwn;
+  voice->pitch = pitch;
   voice->Play();
+  MixBudget::GiveWay();
 }
 
 std::string SoundCue::Validate() const {
@@ -80,8 +83,8 @@ std::string SoundCue::Validate() const {
       gameObject().GetComponents<engine::AudioSource>();
   if (voices.empty()) return "a sound cue needs at least one AudioSource on its object";
   for (const engine::AudioSource* s : voices)
-    if (s->clip && s->clip->amplitude > kMaxPeak + 1e-6f)
-      return "a cue clip may peak at most 1/" + std::to_string(kMaxSounding) + " (" +
+    if (s->clip && s->clip->peak() > kMaxPeak + 1e-4f)
+      return "a cue clip may peak at most " + std::to_string(kMaxPeak) + " of full scale (" +
              s->clip->name + ")";
   return {};
 }

@@ -4,8 +4,9 @@
 // changes no rule, timing or stored value.
 //
 // Mixing: a repeat sooner than minInterval is dropped, and no more than kMaxSounding cue voices
-// sound at once (the one that has played longest gives way), so with every cue clip peaking at
-// most 1 / kMaxSounding the sum of the cues never clips.
+// sound at once (the one that has played longest gives way), each clip peaking at most kMaxPeak,
+// so the cues together take at most kMaxSounding * kMaxPeak of the mix's room; the music gives
+// way to them (MixBudget), which keeps the whole mix under its ceiling.
 #pragma once
 
 #include "engine/audio/audio_source.h"
@@ -13,21 +14,39 @@
 
 namespace game {
 
-enum class FeedbackSound { Pickup, Payment, Unlock, Upgrade, ChargeTap, Cut, Weld };
-FL_ENUM(FeedbackSound, Pickup, Payment, Unlock, Upgrade, ChargeTap, Cut, Weld)
+// Start: the first tap on the start screen. ResourcePickup: an item leaves a resource area for
+// the worker. Stack: it lands on his column. Unload: an item lands on a pile. Footstep: a stride.
+enum class FeedbackSound {
+  Pickup,
+  Payment,
+  Unlock,
+  Upgrade,
+  ChargeTap,
+  Cut,
+  Weld,
+  Start,
+  ResourcePickup,
+  Stack,
+  Unload,
+  Footstep
+};
+FL_ENUM(FeedbackSound, Pickup, Payment, Unlock, Upgrade, ChargeTap, Cut, Weld, Start,
+        ResourcePickup, Stack, Unload, Footstep)
 
 class SoundCue : public engine::Component {
  public:
-  static constexpr int kMaxSounding = 4;
-  static constexpr float kMaxPeak = 1.0f / kMaxSounding;
+  static constexpr int kMaxSounding = 3;
+  static constexpr float kMaxPeak = 0.22f;
 
   FeedbackSound kind = FeedbackSound::Pickup;
   float minInterval = 0.05f;  // seconds of engine time between two starts of this cue
 
-  // Plays the cue of `kind` under the shared AudioManager; nothing without one or without it.
-  static void Play(FeedbackSound kind);
+  // Plays the cue of `kind` under the shared AudioManager at `pitch` (a playback rate: 1 as
+  // made, 2 an octave up); nothing without a manager or without such a cue.
+  static void Play(FeedbackSound kind, float pitch = 1);
   // Plays this cue now (unless it played less than minInterval ago).
-  void PlayCue();
+  void PlayCue() { PlayCueAt(1); }
+  void PlayCueAt(float pitch);
 
   std::string Validate() const override;
 

@@ -3,6 +3,7 @@
 
 #include "engine/core/game_object.h"
 #include "game/ui/screen_moves.h"
+#include "game/ui/sound_cue.h"
 
 namespace game {
 
@@ -15,6 +16,7 @@ void StartScreenExit::Start() {
 void StartScreenExit::Update() {
   if (!tapDown) return;
   tapDown = false;
+  SoundCue::Play(FeedbackSound::Start);
   StartSequence(ExitAnimation());
 }
 

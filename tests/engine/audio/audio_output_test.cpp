@@ -103,7 +103,8 @@ TEST(AudioOutputTest, ClickReachesTheWaveWriterAndMuteSilencesIt) {
               static_cast<size_t>(pcm.sampleRate / 20));  // at least the click's 50 ms
     Peaks p = Analyse(pcm);
     if (c.audible) {
-      EXPECT_GT(p.peak, 0.2f);
+      // A centred sound keeps its loudness in stereo: each channel at -3 dB of the mono mix.
+      EXPECT_NEAR(p.peak, 0.5f / std::sqrt(2.0f), 0.03f);
       // 2 kHz: 40 sign changes in 10 ms at whatever rate the writer mixes.
       EXPECT_NEAR(p.crossings, 40, 3);
     } else {

@@ -1,7 +1,8 @@
-// The level's feedback sounds through the real OpenAL path on its silent driver: each kind is
-// heard where it belongs (charging taps, cutting, welding, a money pickup, payments, an unlock,
-// an upgrade), no more than the mixer's voices sound at once, and none is heard while the
-// settings' sound switch is off.
+// The level's sounds through the real OpenAL path on its silent driver: music and ambience from
+// the start, each feedback cue heard where it belongs (the start, items taken, stacked and
+// unloaded, footsteps, charging taps, cutting, welding, a money pickup, payments, an unlock, an
+// upgrade), no more than the mixer's voices at once, everything under the mix's ceiling, and
+// nothing heard while the settings' sound switch is off.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include "engine/audio/audio_service.h"
 #include "engine/audio/audio_source.h"
 #include "game/foundation/progress_keys.h"
+#include "game/ui/mix_budget.h"
 #include "game/ui/sound_cue.h"
 #include "tests/game/factory/factory_scene.h"
 
@@ -29,20 +31,22 @@ class FactorySoundTest : public FactoryScene {
   static int Heard(FactoryRun& run, const char* clip) {
     return run.engine().Get<engine::AudioService>().audibleStarts(clip);
   }
-  // Frames until `seconds`, checking after each that the cues keep within the mixer's voices.
+  // Frames until `seconds`, checking after each that the cues keep within the mixer's voices
+  // and that everything sounding sums under the mix's ceiling.
   static void RunCounting(FactoryRun& run, double seconds) {
     while (run.engine().time().frameTime < seconds - 1e-9) {
       run.Step();
       int sounding = 0;
-      float peaks = 0;
       for (SoundCue* cue : run.engine().FindObjectsOfType<SoundCue>())
         for (engine::AudioSource* s : cue->gameObject().GetComponents<engine::AudioSource>())
-          if (s->isPlaying()) {
-            ++sounding;
-            peaks += s->clip->amplitude;
-          }
+          sounding += s->isPlaying();
+      float peaks = 0;
+      for (engine::AudioSource* s : run.engine().FindObjectsOfType<engine::AudioSource>())
+        if (s->isPlaying()) peaks += s->clip->peak() * s->effectiveVolume();
       ASSERT_LE(sounding, SoundCue::kMaxSounding) << "at " << run.engine().time().frameTime << " s";
-      ASSERT_LE(peaks, 1.0f + 1e-5f);
+      ASSERT_LE(peaks,
+                run.Object("/Canvas/AudioManager").GetComponent<MixBudget>()->ceiling + 1e-4f)
+          << "at " << run.engine().time().frameTime << " s";
     }
   }
   static void Pay(FactoryRun& run, const std::string& zone, double seconds) {
@@ -58,6 +62,13 @@ TEST_F(FactorySoundTest, EachCueIsHeardWhereItBelongsAndNoneWhileMuted) {
       << "OpenAL's null driver did not open";
   run.UseScriptFile(kFirstLoopScript);
   RunCounting(run, 70);
+  EXPECT_EQ(Heard(run, "Music"), 1) << "one loop from the first frame";
+  EXPECT_EQ(Heard(run, "Ambience"), 1);
+  EXPECT_EQ(Heard(run, "StartCue"), 1);
+  EXPECT_EQ(Heard(run, "ResourcePickupCue"), 4) << "a column of four from the wood area";
+  EXPECT_EQ(Heard(run, "StackCue"), 4);
+  EXPECT_EQ(Heard(run, "UnloadCue"), 4);
+  EXPECT_GE(Heard(run, "FootstepCue"), 30) << "about 36 m walked, a step a metre";
   EXPECT_GE(Heard(run, "ChargeTapCue"), 20) << "ten taps on each generator";
   EXPECT_GE(Heard(run, "CutCue"), 1);
   EXPECT_GE(Heard(run, "WeldCue"), 1);
