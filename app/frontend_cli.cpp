@@ -61,8 +61,12 @@ void AddSize(CLI::App& cmd, FrameSize& size) {
 void AddPlayOptions(CLI::App& cmd, PlayOptions& o, std::string& prefsPath) {
   AddSessionOptions(cmd, o.session, prefsPath);
   AddSize(cmd, o.size);
-  cmd.add_option("--samples", o.samples, "multisampling, 0 for none (default 4)")
+  cmd.add_option("--samples", o.samples,
+                 "multisampling, 0 for none (default: 4 on a GPU, an edge-smoothing pass on a "
+                 "software rasteriser)")
       ->check(CLI::Range(0, 16));
+  cmd.add_flag("--frame-stats", o.frameStats,
+               "print the frame rate (median, 99th percentile) and the first frame's time on exit");
   cmd.add_option("--exit-after", o.exitAfter, "close the window after this many seconds")
       ->check(Seconds(1e6));
   cmd.add_option("--record", o.record,

@@ -12,6 +12,8 @@
 
 #if FORGELINE_WINDOWED
 #include "render/debug_overlay.h"
+#include "render/edge_smoothing.h"
+#include "render/frame_timing.h"
 #include "render/scene_renderer.h"
 #include "render/window.h"
 #endif
@@ -49,7 +51,8 @@ int RunPlay(const PlayOptions& options) {
   render::WindowOptions windowOptions;
   windowOptions.width = options.size.width;
   windowOptions.height = options.size.height;
-  windowOptions.samples = options.samples;
+  // The scene's own target does the smoothing (chosen once the renderer is known).
+  windowOptions.samples = 0;
   auto window = render::Window::Open(windowOptions, error);
   if (!window) {
     std::cerr << "error: play needs a display: " << error
@@ -63,6 +66,14 @@ int RunPlay(const PlayOptions& options) {
     std::cerr << "error: play cannot start the renderer: " << error << "\n";
     return 1;
   }
+  render::SmoothedFrame smoothed;
+  if (!smoothed.Init(rendererOptions.dialect, error)) {
+    std::cerr << "error: play cannot start the renderer: " << error << "\n";
+    return 1;
+  }
+  const std::string rendererName = render::RendererName();
+  const render::SmoothingChoice smoothing = render::ChooseSmoothing(rendererName, options.samples);
+  engine::Log::Info("window: " + render::Describe(smoothing) + " on " + rendererName);
   auto overlay = render::DebugOverlay::Create(*window, error);
   if (!overlay) engine::Log::Warning(error + "; F1 does nothing");
 
@@ -75,6 +86,8 @@ int RunPlay(const PlayOptions& options) {
   render::DebugInfo info;
   const double frameSeconds = 1.0 / std::max(e.time().targetFrameRate, 1);
   const double start = window->Seconds();
+  render::FrameTiming timing;
+  timing.SetStartOffset(render::SecondsSinceProcessStart() - start);
 
   while (!window->shouldClose() && !engine::StopRequested()) {
     const double frameStart = window->Seconds();
@@ -99,7 +112,9 @@ int RunPlay(const PlayOptions& options) {
     const auto t2 = Clock::now();
 
     window->BindDefaultFramebuffer();
-    renderer->Render(e, window->framebufferWidth(), window->framebufferHeight(), EffectsOf(e));
+    smoothed.Begin(smoothing, window->framebufferWidth(), window->framebufferHeight());
+    renderer->Render(e, window->framebufferWidth(), window->framebufferHeight(), EffectsOf(e),
+                     &smoothed);
     const auto t3 = Clock::now();
     if (overlay && input.overlayVisible()) {
       info.simulatedSeconds = e.time().frameTime;
@@ -111,6 +126,7 @@ int RunPlay(const PlayOptions& options) {
     const auto t4 = Clock::now();
     window->SwapBuffers();
     const auto t5 = Clock::now();
+    timing.Presented(window->Seconds(), Ms(t0, t5));
 
     // Shown by the next frame's overlay.
     info.stages = {{"events", Ms(t0, t1)},
@@ -129,6 +145,7 @@ int RunPlay(const PlayOptions& options) {
     if (spent < frameSeconds)
       std::this_thread::sleep_for(std::chrono::duration<double>(frameSeconds - spent));
   }
+  if (options.frameStats) std::cout << "play: " << render::Describe(timing.Summary()) << "\n";
   if (recorder && !recorder->Finish()) return 1;
   return engine::CommitAfterStop();
 }

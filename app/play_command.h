@@ -16,8 +16,11 @@ namespace app {
 
 struct PlayOptions {
   SessionOptions session;
-  FrameSize size;           // window size at start (it stays resizable)
-  int samples = 4;          // multisampling of the window; 0 for none
+  FrameSize size;  // window size at start (it stays resizable)
+  // Multisampling of the window; 0 for none, -1: 4x on a GPU, a screen-space edge pass on a
+  // software rasteriser.
+  int samples = -1;
+  bool frameStats = false;  // print the frame rate and the first frame's time on exit
   double exitAfter = 0;     // > 0: close after this many seconds (smoke tests)
   WinLoseHook openWinLose;  // F5 (win) / F6 (lose); empty: OpenWinLoseScreen
   // Write the session's input to this file as an input script; the engine then runs on its

@@ -6,7 +6,9 @@
 #include <stb_truetype.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -44,6 +46,41 @@ uint64_t Key(int face, uint32_t cp) {
   return (static_cast<uint64_t>(face) << 32) | cp;
 }
 
+// The saved bake's format: change it with the layout of BakeHeader or BakedGlyph.
+constexpr uint32_t kBakeFormat = 1;
+constexpr char kBakeMagic[8] = {'F', 'L', 'A', 'T', 'L', 'A', 'S', '\0'};
+constexpr uint32_t kMaxBakedGlyphs = 1u << 16;
+constexpr float kBakeParameters[] = {kBakePixels, kPadding, kAtlasSize, kSolidBlock, kDistScale};
+
+struct BakeHeader {
+  char magic[8] = {};
+  uint32_t format = kBakeFormat;
+  uint32_t glyphs = 0;
+  uint64_t key = 0;
+  int32_t width = 0, height = 0;
+  int32_t packX = 0, packY = 0, shelf = 0;
+  int32_t unused = 0;
+};
+
+struct BakedGlyph {
+  uint64_t key = 0;
+  float values[9] = {};  // advance, offset, size, uvMin, uvMax
+  float unused = 0;
+};
+
+// FNV-1a, 64-bit, continued from `seed`.
+uint64_t Hash(uint64_t seed, const void* data, size_t size) {
+  uint64_t h = seed ^ 0xcbf29ce484222325ull;
+  const auto* p = static_cast<const unsigned char*>(data);
+  for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
+  return h;
+}
+
+template <typename T>
+void Append(std::string& out, const T& value) {
+  out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
 // Reads a TrueType file into `face`; the reason when it cannot.
 std::string ReadFace(const std::string& path, FontAtlas::Face& face) {
   std::ifstream in(path, std::ios::binary);
@@ -76,8 +113,17 @@ std::unique_ptr<FontAtlas> FontAtlas::Load(const std::string& path, std::string&
 }
 
 std::unique_ptr<FontAtlas> FontAtlas::Load(const FontFiles& files, std::string& error) {
+  std::unique_ptr<FontAtlas> atlas = ReadFaces(files, error);
+  if (atlas) atlas->BakeStartSet();
+  return atlas;
+}
+
+std::unique_ptr<FontAtlas> FontAtlas::ReadFaces(const FontFiles& files, std::string& error) {
   std::unique_ptr<FontAtlas> atlas(new FontAtlas());
   const std::string* paths[] = {&files.body, &files.display, &files.icons};
+  const std::vector<uint32_t> startSet = BodySet();
+  uint64_t key = Hash(kBakeFormat, kBakeParameters, sizeof kBakeParameters);
+  key = Hash(key, startSet.data(), startSet.size() * sizeof startSet[0]);
   for (int i = 0; i < 3; ++i) {
     auto face = std::make_unique<Face>();
     face->index = i;
@@ -93,26 +139,115 @@ std::unique_ptr<FontAtlas> FontAtlas::Load(const FontFiles& files, std::string& 
                              (i == 1 ? "; titles use the body font" : "; icons draw as '?'"));
       face = nullptr;
     }
+    // A stand-in face changes what the atlas holds as much as another file does.
+    key = face ? Hash(key, face->file.data(), face->file.size()) : Hash(key, "none", 4);
     atlas->faces_.push_back(std::move(face));
   }
-  atlas->width_ = atlas->height_ = kAtlasSize;
-  atlas->pixels_.assign(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0);
-  for (int row = 0; row < kSolidBlock; ++row)
-    std::fill_n(&atlas->pixels_[static_cast<size_t>(row) * kAtlasSize], kSolidBlock, uint8_t{255});
-  atlas->solidUv_ = {(kSolidBlock * 0.5f) / kAtlasSize, (kSolidBlock * 0.5f) / kAtlasSize};
-  atlas->packX_ = kSolidBlock + 1;
-  atlas->shelf_ = kSolidBlock + 1;
-  atlas->emPerUnit_ = 255.0f / kDistScale / kBakePixels;
-  const Face& body = *atlas->faces_[0];
-  if (!atlas->Bake(body, '?')) {
+  if (stbtt_FindGlyphIndex(&atlas->faces_[0]->info, '?') == 0) {
     error = "the font " + files.body + ": it has no '?' glyph";
     return nullptr;
   }
-  for (uint32_t cp : BodySet()) atlas->Find(cp, FontFace::Body);
-  if (atlas->faces_[1])
-    for (uint32_t cp = 32; cp < 127; ++cp) atlas->Find(cp, FontFace::Display);
-  atlas->generation_ = 0;
+  atlas->sourceKey_ = key;
+  atlas->width_ = atlas->height_ = kAtlasSize;
+  atlas->solidUv_ = {(kSolidBlock * 0.5f) / kAtlasSize, (kSolidBlock * 0.5f) / kAtlasSize};
+  atlas->emPerUnit_ = 255.0f / kDistScale / kBakePixels;
+  atlas->ClearPixels();
   return atlas;
+}
+
+void FontAtlas::ClearPixels() {
+  pixels_.assign(static_cast<size_t>(width_) * height_, 0);
+  for (int row = 0; row < kSolidBlock; ++row)
+    std::fill_n(&pixels_[static_cast<size_t>(row) * width_], kSolidBlock, uint8_t{255});
+  glyphs_.clear();
+  packX_ = kSolidBlock + 1;
+  packY_ = 0;
+  shelf_ = kSolidBlock + 1;
+}
+
+void FontAtlas::BakeStartSet() {
+  ClearPixels();
+  Bake(*faces_[0], '?');
+  for (uint32_t cp : BodySet()) Find(cp, FontFace::Body);
+  if (faces_[1])
+    for (uint32_t cp = 32; cp < 127; ++cp) Find(cp, FontFace::Display);
+  generation_ = 0;
+}
+
+// Layout: header, glyph table, pixels, then a hash of everything before it. Native byte order
+// and float layout: a bake is read back on the machine kind that wrote it.
+std::string FontAtlas::SaveBaked() const {
+  BakeHeader header;
+  std::memcpy(header.magic, kBakeMagic, sizeof header.magic);
+  header.key = sourceKey_;
+  header.width = width_;
+  header.height = height_;
+  header.packX = packX_;
+  header.packY = packY_;
+  header.shelf = shelf_;
+  header.glyphs = static_cast<uint32_t>(glyphs_.size());
+  std::string out;
+  Append(out, header);
+  // Sorted, so that the same bake always gives the same bytes.
+  std::vector<std::pair<uint64_t, Glyph>> sorted(glyphs_.begin(), glyphs_.end());
+  std::sort(sorted.begin(), sorted.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [key, g] : sorted) {
+    BakedGlyph b{key,
+                 {g.advance, g.offset.x, g.offset.y, g.size.x, g.size.y, g.uvMin.x, g.uvMin.y,
+                  g.uvMax.x, g.uvMax.y}};
+    Append(out, b);
+  }
+  out.append(reinterpret_cast<const char*>(pixels_.data()), pixels_.size());
+  Append(out, Hash(kBakeFormat, out.data(), out.size()));
+  return out;
+}
+
+bool FontAtlas::RestoreBaked(std::string_view bytes) {
+  BakeHeader header;
+  if (bytes.size() < sizeof header + sizeof(uint64_t)) return false;
+  std::memcpy(&header, bytes.data(), sizeof header);
+  const size_t pixelCount = static_cast<size_t>(width_) * height_;
+  if (std::memcmp(header.magic, kBakeMagic, sizeof header.magic) != 0 ||
+      header.format != kBakeFormat || header.key != sourceKey_ || header.width != width_ ||
+      header.height != height_ || header.glyphs > kMaxBakedGlyphs)
+    return false;
+  const size_t glyphBytes = static_cast<size_t>(header.glyphs) * sizeof(BakedGlyph);
+  const size_t body = sizeof header + glyphBytes + pixelCount;
+  if (bytes.size() != body + sizeof(uint64_t)) return false;
+  uint64_t stored = 0;
+  std::memcpy(&stored, bytes.data() + body, sizeof stored);
+  if (stored != Hash(kBakeFormat, bytes.data(), body)) return false;
+  const bool packInside = header.packX >= 0 && header.packX <= width_ && header.packY >= 0 &&
+                          header.packY <= height_ && header.shelf >= 0 && header.shelf <= height_;
+  if (!packInside) return false;
+  std::unordered_map<uint64_t, Glyph> glyphs;
+  for (uint32_t i = 0; i < header.glyphs; ++i) {
+    BakedGlyph b;
+    std::memcpy(&b, bytes.data() + sizeof header + i * sizeof b, sizeof b);
+    const float* f = b.values;
+    if ((b.key >> 32) >= faces_.size() ||
+        !std::all_of(f, f + 9, [](float v) { return std::isfinite(v); }))
+      return false;
+    for (int k = 5; k < 9; ++k)
+      if (f[k] < 0 || f[k] > 1) return false;
+    Glyph g;
+    g.advance = f[0];
+    g.offset = {f[1], f[2]};
+    g.size = {f[3], f[4]};
+    g.uvMin = {f[5], f[6]};
+    g.uvMax = {f[7], f[8]};
+    glyphs.emplace(b.key, g);
+  }
+  if (!glyphs.count(Key(0, '?'))) return false;
+  glyphs_ = std::move(glyphs);
+  const auto* pixels = reinterpret_cast<const uint8_t*>(bytes.data() + sizeof header + glyphBytes);
+  pixels_.assign(pixels, pixels + pixelCount);
+  packX_ = header.packX;
+  packY_ = header.packY;
+  shelf_ = header.shelf;
+  generation_ = 0;
+  return true;
 }
 
 const FontAtlas::Face& FontAtlas::FaceFor(uint32_t codepoint, FontFace face) const {

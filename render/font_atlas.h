@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -52,6 +53,19 @@ class FontAtlas {
   static std::unique_ptr<FontAtlas> Load(const FontFiles& files, std::string& error);
   // The body face alone (the display face is the body face, no icons).
   static std::unique_ptr<FontAtlas> Load(const std::string& path, std::string& error);
+  // Reads the faces without baking: follow with RestoreBaked or BakeStartSet before use.
+  static std::unique_ptr<FontAtlas> ReadFaces(const FontFiles& files, std::string& error);
+
+  // The characters baked at load, as bytes that RestoreBaked takes back (the format carries
+  // sourceKey() and a checksum).
+  std::string SaveBaked() const;
+  // Takes a SaveBaked of the same faces and parameters; false (nothing changed) when `bytes` are
+  // anything else: other fonts, other parameters, truncated or damaged.
+  bool RestoreBaked(std::string_view bytes);
+  // Bakes the characters common text uses (what Load does after ReadFaces).
+  void BakeStartSet();
+  // Hash of the faces' files, which faces stood in, and the bake's parameters.
+  uint64_t sourceKey() const { return sourceKey_; }
 
   // The glyph for `codepoint` in `face` (icons from the icon face whatever `face` says), baked
   // on first use; the replacement '?' for characters the face lacks or when the atlas is full.
@@ -86,6 +100,8 @@ class FontAtlas {
   // The face that draws `codepoint` when `face` is asked for.
   const Face& FaceFor(uint32_t codepoint, FontFace face) const;
   const Glyph* Bake(const Face& face, uint32_t codepoint) const;
+  // An empty atlas: only the solid block, nothing packed.
+  void ClearPixels();
 
   std::vector<std::unique_ptr<Face>> faces_;  // by FontFace; a missing face points elsewhere
   mutable std::unordered_map<uint64_t, Glyph> glyphs_;
@@ -96,6 +112,7 @@ class FontAtlas {
   mutable uint64_t generation_ = 0;
   engine::Vec2 solidUv_{0, 0};
   float emPerUnit_ = 0;
+  uint64_t sourceKey_ = 0;
 };
 
 // Decodes UTF-8; malformed bytes become U+FFFD (drawn as '?'), never read past the end.

@@ -76,6 +76,8 @@ bool MeshPass::Init(GlslDialect dialect, std::string& error) {
   uLastingOn_ = program_.Uniform("uLastingOn");
   uLastingScale_ = program_.Uniform("uLastingScale");
   uLastingOffset_ = program_.Uniform("uLastingOffset");
+  uShadowTexel_ = program_.Uniform("uShadowTexel");
+  uLastingTexel_ = program_.Uniform("uLastingTexel");
   uLightViewProjection_ = depthProgram_.Uniform("uLightViewProjection");
   glGenBuffers(1, &instanceBuffer_);
   for (MeshDetail detail : {MeshDetail::Medium, MeshDetail::Low})
@@ -338,6 +340,8 @@ void MeshPass::Begin() {
   glUniform1i(uLastingOn_, lastingOn_ ? 1 : 0);
   glUniform3fv(uLastingScale_, 1, &lastingScale_[0]);
   glUniform3fv(uLastingOffset_, 1, &lastingOffset_[0]);
+  glUniform2f(uShadowTexel_, shadowTexelUv_, shadowTexelUv_);
+  glUniform2f(uLastingTexel_, lastingTexelUv_, lastingTexelUv_);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, lastingOn_ ? lastingTexture_ : 0);
   glActiveTexture(GL_TEXTURE0);
@@ -356,6 +360,10 @@ void MeshPass::UseShadows(const ShadowView* view, unsigned depthTexture,
   shadowMatrix_ = view->textureMatrix;
   shadowTexture_ = depthTexture;
   float texel = view->texelWorld;
+  auto texelUv = [](const ShadowView& v) {
+    return v.radius > 0 ? v.texelWorld / (2 * v.radius) : 0;
+  };
+  shadowTexelUv_ = texelUv(*view);
   if (lastingOn_) {
     // Both views look along the same sun, so one map's coordinates are the other's scaled and
     // moved: the shader needs no second matrix per vertex.
@@ -363,6 +371,7 @@ void MeshPass::UseShadows(const ShadowView* view, unsigned depthTexture,
     lastingScale_ = {toLasting[0][0], toLasting[1][1], toLasting[2][2]};
     lastingOffset_ = engine::Vec3(toLasting[3]);
     lastingTexture_ = lastingTexture;
+    lastingTexelUv_ = texelUv(*lastingView);
     texel = std::max(texel, lastingView->texelWorld);
   }
   shadowNormalOffset_ = texel * 1.5f;

@@ -112,7 +112,7 @@ class MeshPass {
   int uViewProjection_ = -1, uTowardsLight_ = -1, uLightColor_ = -1, uAmbientSky_ = -1,
       uAmbientGround_ = -1, uEye_ = -1, uShadowMatrix_ = -1, uShadowOn_ = -1, uShadowMap_ = -1,
       uShadowNormalOffset_ = -1, uLightViewProjection_ = -1, uLastingMap_ = -1, uLastingOn_ = -1,
-      uLastingScale_ = -1, uLastingOffset_ = -1;
+      uLastingScale_ = -1, uLastingOffset_ = -1, uShadowTexel_ = -1, uLastingTexel_ = -1;
   std::vector<Instance> instances_;
   std::vector<Run> opaqueRuns_, transparentRuns_;
   std::vector<Pick> picks_;
@@ -130,6 +130,7 @@ class MeshPass {
   bool lastingOn_ = false;
   engine::Vec3 lastingScale_{1, 1, 1}, lastingOffset_{0, 0, 0};
   unsigned lastingTexture_ = 0;
+  float shadowTexelUv_ = 0, lastingTexelUv_ = 0;  // one texel of each map, texture coordinates
 };
 
 }  // namespace render

@@ -24,7 +24,7 @@ double MillisecondsSince(std::chrono::steady_clock::time_point start) {
 std::unique_ptr<SceneRenderer> SceneRenderer::Create(const RendererOptions& options,
                                                      std::string& error) {
   std::unique_ptr<SceneRenderer> r(new SceneRenderer());
-  r->font_ = FontAtlas::Load(options.fonts, error);
+  r->font_ = LoadFontAtlas(options.fonts, options.fontSources, error);
   if (!r->font_) return nullptr;
   if (!r->meshes_.Init(options.dialect, error) || !r->quads_.Init(options.dialect, error))
     return nullptr;
@@ -72,7 +72,7 @@ SceneRenderer::~SceneRenderer() {
 }
 
 void SceneRenderer::Render(engine::Engine& engine, int width, int height,
-                           const FrameEffects& effects) {
+                           const FrameEffects& effects, SmoothedFrame* smoothing) {
   stats_ = {};
   const auto start = std::chrono::steady_clock::now();
   collector_->Collect(engine, {static_cast<float>(width), static_cast<float>(height)}, effects,
@@ -80,11 +80,11 @@ void SceneRenderer::Render(engine::Engine& engine, int width, int height,
   stats_.collectMs = MillisecondsSince(start);
   stats_.objectsVisited = list_.objectsVisited;
   const auto drawStart = std::chrono::steady_clock::now();
-  Draw(width, height);
+  Draw(width, height, smoothing);
   stats_.drawMs = MillisecondsSince(drawStart);
 }
 
-void SceneRenderer::Draw(int width, int height) {
+void SceneRenderer::Draw(int width, int height, SmoothedFrame* smoothing) {
   if (list_.hasCamera) {
     const bool shadowMapped = list_.lighting.shadowMap && shadowMap_;
     ShadowView view;
@@ -135,9 +135,20 @@ void SceneRenderer::Draw(int width, int height) {
     meshes_.DrawTransparent(stats_);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
+    // Floor labels and price tags lie on (or a hair above) the surface under them: pulled towards
+    // the camera by about a depth step, they win the depth test instead of fighting it.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1, -4);
     quads_.Draw(list_.world, viewProjection, *textures_, stats_);
+    glDisable(GL_POLYGON_OFFSET_FILL);
   }
   glDisable(GL_DEPTH_TEST);
+  if (smoothing) {
+    smoothing->Present();
+    glViewport(0, 0, width, height);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  }
   const engine::Mat4 pixels =
       glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1e5f, 1e5f);
   quads_.Draw(list_.overlay, pixels, *textures_, stats_);

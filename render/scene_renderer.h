@@ -12,8 +12,10 @@
 #include <string>
 
 #include "render/draw_list.h"
+#include "render/edge_smoothing.h"
 #include "render/emoji_atlas.h"
 #include "render/font_atlas.h"
+#include "render/font_atlas_cache.h"
 #include "render/frame_stats.h"
 #include "render/lasting_shadows.h"
 #include "render/mesh_pass.h"
@@ -30,6 +32,8 @@ namespace render {
 
 struct RendererOptions {
   FontFiles fonts;
+  // Where the atlas's bake of `fonts` is looked for before baking it.
+  FontAtlasSources fontSources = DefaultFontAtlasSources();
   std::string emojiFont = kEmojiFontPath;  // empty or unreadable: emoji sprites draw their shape
   std::string dataRoot = ".";              // sprite pictures are read relative to this folder
   GlslDialect dialect = GlslDialect::Desktop330;
@@ -45,8 +49,11 @@ class SceneRenderer {
   // Null with `error` when the font cannot be read or a shader does not build.
   static std::unique_ptr<SceneRenderer> Create(const RendererOptions& options, std::string& error);
 
-  // One frame for a `width` x `height` pixel viewport at (0, 0) of the bound framebuffer.
-  void Render(engine::Engine& engine, int width, int height, const FrameEffects& effects = {});
+  // One frame for a `width` x `height` pixel viewport at (0, 0) of the bound framebuffer. With
+  // `smoothing` (begun by the caller), the world goes through its pass and the overlay is drawn
+  // after it, so that interface text keeps its own edges.
+  void Render(engine::Engine& engine, int width, int height, const FrameEffects& effects = {},
+              SmoothedFrame* smoothing = nullptr);
 
   // A fixed ambient term in linear light, blended from ground to sky by how much a surface faces
   // up, instead of the light's own (tests use it for exact colours).
@@ -66,7 +73,7 @@ class SceneRenderer {
   ~SceneRenderer();
 
  private:
-  void Draw(int width, int height);
+  void Draw(int width, int height, SmoothedFrame* smoothing);
 
   std::unique_ptr<FontAtlas> font_;
   std::unique_ptr<EmojiAtlas> emoji_;

@@ -69,19 +69,26 @@ uniform int uLastingOn;
 uniform highp sampler2DShadow uLastingMap;  // casters that keep still, over the level
 uniform vec3 uLastingScale;                 // vShadow -> the lasting map's coordinates
 uniform vec3 uLastingOffset;
+uniform vec2 uShadowTexel;   // one texel of each map in its texture coordinates
+uniform vec2 uLastingTexel;
 layout(location = 0) out vec4 fragColor;
 
-// 1 in light, 0 in shadow: one bilinear comparison, which the hardware filters over 2 x 2 texels
-// (on llvmpipe every further tap costs more than the rest of the fragment).
-float Lookup(highp sampler2DShadow map, vec3 at) {
+// 1 in light, 0 in shadow: four bilinear comparisons half a texel apart diagonally, which the
+// hardware filters over 2 x 2 texels each, so together they weigh a 3 x 3 block as a tent and a
+// shadow's edge fades over about three texels instead of stepping from texel to texel.
+float Lookup(highp sampler2DShadow map, vec3 at, vec2 texel) {
   if (at.x <= 0.0 || at.x >= 1.0 || at.y <= 0.0 || at.y >= 1.0 || at.z >= 1.0) return 1.0;
-  return texture(map, at);
+  vec2 d = texel * 0.5;
+  return 0.25 * (texture(map, vec3(at.xy + vec2(-d.x, -d.y), at.z)) +
+                 texture(map, vec3(at.xy + vec2(d.x, -d.y), at.z)) +
+                 texture(map, vec3(at.xy + vec2(-d.x, d.y), at.z)) +
+                 texture(map, vec3(at.xy + vec2(d.x, d.y), at.z)));
 }
 
 float Sunlight() {
   if (uShadowOn == 0) return 1.0;
-  float light = Lookup(uShadowMap, vShadow);
-  if (uLastingOn != 0) light = min(light, Lookup(uLastingMap, vShadow * uLastingScale + uLastingOffset));
+  float light = Lookup(uShadowMap, vShadow, uShadowTexel);
+  if (uLastingOn != 0) light = min(light, Lookup(uLastingMap, vShadow * uLastingScale + uLastingOffset, uLastingTexel));
   return light;
 }
 

@@ -18,6 +18,7 @@
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/scene/scene_loader.h"
+#include "render/edge_smoothing.h"
 #include "render/font_atlas.h"
 #include "render/framebuffer.h"
 #include "render/gl.h"
@@ -128,8 +129,9 @@ void BM_SceneWalk(benchmark::State& state, const char* scene) {
 
 #if FORGELINE_HAVE_GAME
 // The unlocked factory of the frame benchmark (bench/game/factory_run.h) two minutes into its
-// charge loop, drawn without multisampling, at 2x and at 4x in turn, one frame each per
-// iteration, so that the ratios between the sample counts compare like with like.
+// charge loop, drawn without multisampling, at 2x, at 4x and without multisampling through the
+// window's screen-space edge pass in turn, one frame each per iteration, so that the ratios
+// between the ways of smoothing compare like with like.
 void BM_FactoryUnlockedFrame(benchmark::State& state) {
   Gl& gl = SharedGl();
   if (!gl.renderer) {
@@ -139,11 +141,18 @@ void BM_FactoryUnlockedFrame(benchmark::State& state) {
   bench::FactoryRun run(bench::Progress::Unlocked, 600);
   run.engine().Get<engine::Input>().SetScreenSize(kWidth, kHeight);
   run.RunUntil(120);
-  constexpr int kSamples[] = {0, 2, 4};
+  constexpr int kSamples[] = {0, 2, 4, 0};
+  constexpr size_t kScreenPass = 3;
   std::vector<std::unique_ptr<render::Framebuffer>> targets;
   for (int samples : kSamples)
     targets.push_back(std::make_unique<render::Framebuffer>(kWidth, kHeight, samples));
-  double millis[3] = {};
+  render::SmoothedFrame smoothed;
+  if (!smoothed.Init(render::GlslDialect::Desktop330, gl.error)) {
+    state.SkipWithError(gl.error.c_str());
+    return;
+  }
+  const render::SmoothingChoice screenPass{render::SmoothingMode::ScreenPass, 0};
+  double millis[4] = {};
   using Clock = std::chrono::steady_clock;
   for (auto _ : state) {
     for (size_t i = 0; i < targets.size(); ++i) {
@@ -152,7 +161,9 @@ void BM_FactoryUnlockedFrame(benchmark::State& state) {
       state.ResumeTiming();
       const auto t0 = Clock::now();
       targets[i]->Bind();
-      gl.renderer->Render(run.engine(), kWidth, kHeight);
+      if (i == kScreenPass) smoothed.Begin(screenPass, kWidth, kHeight);
+      gl.renderer->Render(run.engine(), kWidth, kHeight, {},
+                          i == kScreenPass ? &smoothed : nullptr);
       glFinish();
       millis[i] += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     }
@@ -161,6 +172,8 @@ void BM_FactoryUnlockedFrame(benchmark::State& state) {
   state.counters["ms_no_msaa"] = millis[0] / n;
   state.counters["ms_msaa2"] = millis[1] / n;
   state.counters["ms_msaa4"] = millis[2] / n;
+  state.counters["ms_screen_pass"] = millis[3] / n;
+  state.counters["screen_pass_over_none"] = millis[3] / millis[0];
   state.counters["msaa2_over_none"] = millis[1] / millis[0];
   state.counters["msaa4_over_none"] = millis[2] / millis[0];
   state.counters["collect_ms"] = gl.renderer->stats().collectMs;

@@ -87,6 +87,38 @@ TEST_F(OffscreenRenderTest, BrokenShaderReportsTheDriverLog) {
   EXPECT_FALSE(p.valid());
 }
 
+// A floor label lying right on its surface (a plane, or a pad's top face) shows whole, not
+// speckled by the depth test: world quads are drawn pulled a little towards the camera.
+TEST_F(OffscreenRenderTest, FloorLabelsOnTheirSurfaceShowWhole) {
+  struct Case {
+    const char* surface;
+    MeshPrimitive mesh;
+    float y, thickness;
+  } cases[] = {{"plane", MeshPrimitive::Plane, 0, 1}, {"pad", MeshPrimitive::Box, 0.02f, 0.04f}};
+  for (const Case& c : cases) {
+    TestScene scene;
+    scene.AddMesh("Surface", c.mesh, {0, c.y, 0}, {10, c.thickness, 10}, {0.5f, 0.5f, 0.5f, 1});
+    const float top = c.mesh == MeshPrimitive::Plane ? 0 : c.y + c.thickness / 2;
+    engine::GameObject& label = scene.engine.CreateObject("Label");
+    label.SetActive(false);
+    label.transform().SetPosition({0, top, 0});
+    label.transform().SetEulerAngles({90, 0, 0});
+    label.AddComponent<engine::RectTransform>().sizeDelta = {4, 4};
+    label.AddComponent<engine::Canvas>().renderMode = engine::RenderMode::WorldSpace;
+    engine::GameObject& fill = scene.engine.CreateObject("Fill", &label.transform());
+    fill.AddComponent<engine::RectTransform>().sizeDelta = {4, 4};
+    fill.AddComponent<engine::Image>().color = {1, 0, 0, 1};
+    label.SetActive(true);
+    scene.Settle();
+    const Image image = Render(scene);
+    int red = 0, total = 0;
+    for (float x = -1.5f; x <= 1.5f; x += 0.25f)
+      for (float z = -1.5f; z <= 1.5f; z += 0.25f, ++total)
+        red += At(image, PixelOf(scene, {x, top, z})).r > 200 ? 1 : 0;
+    EXPECT_EQ(red, total) << c.surface;
+  }
+}
+
 TEST_F(OffscreenRenderTest, FloorObjectsAndBackgroundShowTheirColours) {
   TestScene scene;
   scene.AddFloor({0.5f, 0.5f, 0.5f, 1});

@@ -54,6 +54,37 @@ TEST_F(ShadowTest, ACastersShadowDarkensTheGroundWhereTheBlobFrameHasNone) {
   EXPECT_EQ(renderer_->drawList().shadows.quadCount(), 0u) << "no blobs under the map";
 }
 
+// A shadow's edge fades over a few of the map's texels rather than stepping from one texel to the
+// next (a single bilinear comparison ramps over one texel, which shows as saw teeth along a slanted
+// edge when a texel covers several pixels).
+TEST_F(ShadowTest, AShadowsEdgeFadesOverSeveralTexels) {
+  constexpr int kW = 1080, kH = 1920;
+  TestScene scene(kW, kH);
+  scene.light->transform().SetEulerAngles({45, 90, 0});  // shining along +X: side edges run along X
+  scene.AddFloor({0.6f, 0.6f, 0.6f, 1});
+  scene.AddMesh("Pillar", engine::MeshPrimitive::Box, {0, 1.5f, 0}, {0.6f, 3, 0.6f}, {1, 0, 0, 1});
+  scene.Settle();
+  const Image image = Render(scene, kW, kH);
+  const CameraView view =
+      CameraView::Of(*scene.camera->GetComponent<engine::Camera>(), float(kW) / kH);
+  const ShadowView light = FitShadowView(view, {-1, 1, 0}, RendererOptions{}.shadowMapSize);
+  // Across the shadow's side edge (z = 0.3) two metres behind the pillar, in 2 mm steps.
+  std::vector<std::pair<float, int>> profile;
+  for (float z = 0.05f; z <= 0.55f; z += 0.002f)
+    profile.push_back({z, Luma(At(image, PixelOf(view, {2, 0, z}, kW, kH)))});
+  const int dark = profile.front().second, bright = profile.back().second;
+  ASSERT_GT(bright - dark, 20) << "the ground beside the shadow is lit";
+  auto firstAbove = [&](double share) {
+    for (const auto& [z, luma] : profile)
+      if (luma >= dark + share * (bright - dark)) return z;
+    return profile.back().first;
+  };
+  const float width = firstAbove(0.9) - firstAbove(0.1);
+  EXPECT_GT(width, 1.5f * light.texelWorld)
+      << "10-90 % of the edge spans " << width / light.texelWorld << " texels";
+  EXPECT_LT(width, 6.0f * light.texelWorld) << "still a shadow with an edge";
+}
+
 // Casters that keep still are drawn once into the lasting map; one that moves or goes must take
 // its shadow with it at once, and one that keeps still keeps its shadow.
 TEST_F(ShadowTest, StillCastersLastAndOneThatMovesOrGoesLeavesNoShadowBehind) {
