@@ -68,11 +68,18 @@ struct BakedGlyph {
   float unused = 0;
 };
 
-// FNV-1a, 64-bit, continued from `seed`.
+// FNV-1a's step over eight bytes at a time (the font files are a megabyte), continued from `seed`.
 uint64_t Hash(uint64_t seed, const void* data, size_t size) {
   uint64_t h = seed ^ 0xcbf29ce484222325ull;
   const auto* p = static_cast<const unsigned char*>(data);
-  for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
+  size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, p + i, 8);
+    h = (h ^ word) * 0x100000001b3ull;
+    h ^= h >> 29;
+  }
+  for (; i < size; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
   return h;
 }
 

@@ -207,6 +207,30 @@ BENCHMARK_CAPTURE(BM_SceneWalk, showcase, "tests/render/fixtures/showcase.json")
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SceneWalk, factory, "scenes/factory.json")->Unit(benchmark::kMicrosecond);
 
+// The renderer's start (fonts, meshes, shaders, shadow maps): reading the build's baked font atlas
+// back, against baking it (no sources) in the same run. Last: a renderer that goes takes the
+// text measure with it, which the frames above rely on.
+void BM_RendererStart(benchmark::State& state, bool baked) {
+  Gl& gl = SharedGl();
+  if (!gl.context) {
+    state.SkipWithError(("no offscreen GL: " + gl.error).c_str());
+    return;
+  }
+  render::RendererOptions options;
+  options.dataRoot = FORGELINE_SOURCE_DIR;
+  if (!baked) options.fontSources = {};
+  for (auto _ : state) {
+    auto renderer = render::SceneRenderer::Create(options, gl.error);
+    if (!renderer) {
+      state.SkipWithError(gl.error.c_str());
+      return;
+    }
+    glFinish();
+  }
+}
+BENCHMARK_CAPTURE(BM_RendererStart, baked_atlas, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RendererStart, baking, false)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
