@@ -32,37 +32,6 @@ sqlite_store::Check Judge(const std::string& path, PrefMap& values) {
   return sqlite_store::ReadStore(db.get(), values);
 }
 
-// A hot journal only a writer may roll back: the game does that on its next start. The listing
-// must not write, so it rolls back a copy of the pair in a scratch folder and judges that.
-sqlite_store::Check JudgeRolledBackCopy(const std::string& path, PrefMap& values) {
-  namespace fs = std::filesystem;
-  std::string pattern = (fs::temp_directory_path() / "forgeline-prefs-read-XXXXXX").string();
-  if (!::mkdtemp(pattern.data()))
-    return {Verdict::Unavailable, std::string("no scratch folder: ") + std::strerror(errno)};
-  const fs::path scratch = pattern;
-  struct Remover {
-    fs::path dir;
-    ~Remover() {
-      std::error_code ec;
-      fs::remove_all(dir, ec);
-    }
-  } remover{scratch};
-  const std::string copy = (scratch / "store").string();
-  std::error_code ec;
-  fs::copy_file(path, copy, ec);
-  if (!ec) fs::copy_file(path + "-journal", copy + "-journal", ec);
-  if (ec) return {Verdict::Unavailable, "cannot copy it to roll back its journal: " + ec.message()};
-  {
-    sqlite_store::Connection writer;
-    if (writer.Open(copy, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
-      sqlite3_exec(writer.get(), "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
-  }
-  PrefMap read;
-  sqlite_store::Check c = Judge(copy, read);
-  if (c.verdict == Verdict::Store) values = std::move(read);
-  return c;
-}
-
 }  // namespace
 
 PrefFileContents ReadPrefFile(const std::string& path) {
@@ -76,7 +45,7 @@ PrefFileContents ReadPrefFile(const std::string& path) {
 
   PrefFileContents r;
   sqlite_store::Check c = Judge(path, r.values);
-  if (sqlite_store::NeedsRollback(c)) c = JudgeRolledBackCopy(path, r.values);
+  if (sqlite_store::NeedsRollback(c)) c = sqlite_store::JudgeRolledBackCopy(path, r.values);
   if (c.verdict == Verdict::Empty) return Failed("an empty database, not a preference store");
   if (c.verdict == Verdict::NotAStore) return Failed("not a valid preference store: " + c.reason);
   if (c.verdict == Verdict::Newer) return Failed("a preference store " + c.reason);

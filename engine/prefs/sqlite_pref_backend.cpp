@@ -10,13 +10,13 @@
 
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
 
 #include "engine/core/log.h"
 #include "engine/core/private_files.h"
+#include "engine/prefs/keep_aside.h"
 #include "engine/prefs/sqlite_store_file.h"
 #include "engine/prefs/store_lock.h"
 
@@ -26,8 +26,6 @@ using sqlite_store::Check;
 using sqlite_store::Verdict;
 
 namespace {
-
-constexpr const char* kSidecars[] = {"-wal", "-shm", "-journal"};
 
 // WAL bounds (see Configure): 32 pages of 4 KiB, 128 KiB.
 constexpr int kCheckpointPages = 32;
@@ -40,6 +38,17 @@ struct FileCheck {
   bool movable = true;              // false for folders and devices: never renamed
   bool read = false;                // its values were read (or it held none): safe to write later
 };
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// The failure of a reader that needed a -shm and could not make or grow it.
+bool NoShm(const Check& c) {
+  return c.code == SQLITE_IOERR_SHMSIZE || c.code == SQLITE_IOERR_SHMOPEN ||
+         c.code == SQLITE_IOERR_SHMMAP;
+}
 
 FileCheck InspectPath(const std::string& path) {
   FileCheck f;
@@ -72,61 +81,6 @@ FileCheck InspectPath(const std::string& path) {
   }
   ::close(fd);
   return f;
-}
-
-bool Exists(const std::string& path) {
-  struct stat st;
-  return ::lstat(path.c_str(), &st) == 0;
-}
-
-// rename(2) that never replaces an existing file; errno as rename's.
-bool RenameNoReplace(const std::string& from, const std::string& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno != EINVAL && errno != ENOSYS) return false;
-  // A file system without RENAME_NOREPLACE: the name was free a moment ago (see MoveAside).
-  if (Exists(to)) {
-    errno = EEXIST;
-    return false;
-  }
-  return ::rename(from.c_str(), to.c_str()) == 0;
-}
-
-std::string Timestamp() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-  return text;
-}
-
-// Renames `path` and its sidecar files to "<path>.broken-<time>[-n]<sidecar>", a name no file
-// (or sidecar) has yet, so that SQLite can still open the kept copy with its WAL.
-std::optional<std::string> MoveAside(const std::string& path, std::string& error) {
-  const std::string base = path + ".broken-" + Timestamp();
-  for (int n = 1; n <= 100; ++n) {
-    std::string kept = n == 1 ? base : Str(base, "-", n);
-    bool taken = Exists(kept);
-    for (const char* s : kSidecars) taken = taken || Exists(kept + s);
-    if (taken) continue;
-    if (!RenameNoReplace(path, kept)) {
-      if (errno == EEXIST) continue;
-      error = std::strerror(errno);
-      return std::nullopt;
-    }
-    for (const char* s : kSidecars) {
-      if (!Exists(path + s)) continue;
-      if (!RenameNoReplace(path + s, kept + s)) {
-        // The sidecar stays beside the path, so a fresh store there would replay it: the caller
-        // must not create one.
-        error = Str("moved it to ", kept, " but not its ", s, " file: ", std::strerror(errno));
-        return std::nullopt;
-      }
-    }
-    return kept;
-  }
-  error = "no free name to move it to";
-  return std::nullopt;
 }
 
 }  // namespace
@@ -179,15 +133,27 @@ Check SqlitePrefBackend::Impl::Probe(PrefMap& values) {
   if (!sqlite_store::HasLiveSidecar(path)) return look(sqlite_store::ReadMode::Immutable);
   Check c = look(sqlite_store::ReadMode::Locking);
   if (sqlite_store::NeedsRollback(c)) {
+    // Only a store of ours is rolled back in place; anything else is kept aside with its journal.
+    PrefMap ignored;
+    Check copy = sqlite_store::JudgeRolledBackCopy(path, ignored);
+    if (copy.verdict != Verdict::Store && copy.verdict != Verdict::Empty) return copy;
     RollBackHotJournal();
     c = look(sqlite_store::ReadMode::Locking);
   }
   if (c.verdict != Verdict::Unavailable) return c;
-  // No -shm could be made for locking (a full or read-only medium): this session holds the
-  // store's lock, so it may read the file and its -wal alone. Only a clean read counts.
-  if (!lock.held() && sqlite_store::HasLiveSidecar(path)) return c;
-  Check still =
-      look(lock.held() ? sqlite_store::ReadMode::Private : sqlite_store::ReadMode::Immutable);
+  Check still;
+  if (NoShm(c) && lock.held() && !Exists(path + "-journal")) {
+    // No -shm could be made (a full medium): this session holds the store's lock, so it may
+    // read the file and its -wal with the index in memory. Never beside a -journal, which a
+    // connection that may write would roll back or delete before the file is judged.
+    still = look(sqlite_store::ReadMode::Private);
+  } else if (!sqlite_store::HasLiveSidecar(path)) {
+    // Nothing beside the file (a rollback removed the journal): it alone is the store.
+    still = look(sqlite_store::ReadMode::Immutable);
+  } else {
+    return c;
+  }
+  // Only a clean read counts.
   return still.verdict == Verdict::Store || still.verdict == Verdict::Empty ? still : c;
 }
 
@@ -213,6 +179,17 @@ Check SqlitePrefBackend::Impl::Connect(PrefMap& values, FileCheck& file) {
   if (locked == StoreLock::Result::HeldElsewhere) {
     inUseElsewhere = true;
     return {Verdict::Unavailable, "in use by another session (" + lock.holder() + ")"};
+  }
+  if (locked == StoreLock::Result::Held && keptPath.empty()) {
+    std::string error;
+    if (std::optional<std::string> finished = FinishInterruptedKeepAside(path, error)) {
+      keptPath = *finished;
+      Log::Warning("finished keeping " + path + " aside as " + keptPath +
+                   " (an earlier session was stopped while it did)");
+    } else if (!error.empty()) {
+      return {Verdict::Unavailable,
+              "an earlier session's keeping it aside is unfinished: " + error};
+    }
   }
   file = InspectPath(path);
   if (file.check.verdict != Verdict::Store) return file.check;
@@ -326,7 +303,7 @@ void SqlitePrefBackend::Impl::OpenAtStart() {
     return;
   }
   std::string moveError;
-  std::optional<std::string> kept = MoveAside(path, moveError);
+  std::optional<std::string> kept = KeepAside(path, moveError);
   if (!kept) {
     Detach(path + " is not a valid progress file (" + c.reason +
                ") and could not be moved aside (" + moveError +

@@ -1,12 +1,14 @@
 // The store's tables and the checks on a file, shared by the backend and the read-only reader.
 #include "engine/prefs/sqlite_store_file.h"
 
+#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -334,6 +336,41 @@ Check ReadStore(sqlite3* db, PrefMap& out) {
   Check values = LoadValues(db, out);
   values.version = c.version;
   return values;
+}
+
+// The copy is rolled back by SQLite's own recovery, which a read-only connection may not run,
+// and judged as the file would be once rolled back; the pair itself stays byte for byte.
+Check JudgeRolledBackCopy(const std::string& path, PrefMap& values) {
+  namespace fs = std::filesystem;
+  std::string pattern = (fs::temp_directory_path() / "forgeline-prefs-read-XXXXXX").string();
+  if (!::mkdtemp(pattern.data()))
+    return {Verdict::Unavailable, std::string("no scratch folder: ") + std::strerror(errno)};
+  const fs::path scratch = pattern;
+  struct Remover {
+    fs::path dir;
+    ~Remover() {
+      std::error_code ec;
+      fs::remove_all(dir, ec);
+    }
+  } remover{scratch};
+  const std::string copy = (scratch / "store").string();
+  std::error_code ec;
+  fs::copy_file(path, copy, ec);
+  if (!ec) fs::copy_file(path + "-journal", copy + "-journal", ec);
+  if (ec) return {Verdict::Unavailable, "cannot copy it to roll back its journal: " + ec.message()};
+  {
+    Connection writer;
+    if (writer.Open(copy, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+      sqlite3_exec(writer.get(), "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+  }
+  Connection db;
+  int rc = OpenReadOnly(db, copy, nullptr,
+                        HasLiveSidecar(copy) ? ReadMode::Locking : ReadMode::Immutable);
+  if (rc != SQLITE_OK) return {VerdictForError(rc), db.Error(), rc};
+  PrefMap read;
+  Check c = ReadStore(db.get(), read);
+  if (c.verdict == Verdict::Store) values = std::move(read);
+  return c;
 }
 
 bool EmptyFileBesideWal(const std::string& path) {

@@ -111,6 +111,10 @@ Check ReadStore(sqlite3* db, PrefMap& out);
 inline bool NeedsRollback(const Check& c) {
   return c.code == SQLITE_READONLY_ROLLBACK;
 }
+// The file with its hot -journal copied to a scratch folder, rolled back there and read: what the
+// file holds once rolled back, learned without changing it (a rollback deletes the journal, and a
+// file that is not a store must be kept aside with it).
+Check JudgeRolledBackCopy(const std::string& path, PrefMap& values);
 // A zero-length file beside a non-empty -wal: SQLite would delete that WAL on open, so the pair
 // is kept aside (by the game) or refused (by the listing) instead.
 bool EmptyFileBesideWal(const std::string& path);

@@ -6,11 +6,13 @@
 //
 // Each epoch seeds a store with kMoney, then every round runs `forgeline sim` on the factory
 // with a script that walks into the iron zone and stands there, and kills it after a random part
-// of the time a whole run takes. Once the zone is paid in full a new epoch starts. Exit status 0
-// when every check held, 1 otherwise; one line per failure and a summary on stdout.
+// of the time a whole run takes. Once the zone is paid in full a new epoch starts. Then
+// keep-aside rounds kill the game while it moves a broken file and its side files aside. Exit
+// status 0 when every check held, 1 otherwise; one line per failure and a summary on stdout.
 #include <signal.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,8 +23,10 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -45,6 +49,7 @@ constexpr const char* kScript =
 struct Options {
   std::string forgeline;
   int rounds = 20;
+  int keepAsideRounds = 8;
   unsigned seed = 1;
   std::string dir;  // empty: a fresh folder under the temp folder, removed unless a check failed
 };
@@ -60,6 +65,8 @@ std::optional<Options> ParseArgs(int argc, char** argv) {
         o.forgeline = v;
       else if (a == "--rounds")
         o.rounds = std::stoi(v);
+      else if (a == "--keep-aside-rounds")
+        o.keepAsideRounds = std::stoi(v);
       else if (a == "--seed")
         o.seed = static_cast<unsigned>(std::stoul(v));
       else if (a == "--dir")
@@ -70,22 +77,25 @@ std::optional<Options> ParseArgs(int argc, char** argv) {
       return std::nullopt;
     }
   }
-  if (o.forgeline.empty() || o.rounds < 1) return std::nullopt;
+  if (o.forgeline.empty() || o.rounds < 1 || o.keepAsideRounds < 0) return std::nullopt;
   return o;
 }
 
 // Starts `forgeline sim` on `store` with its output in `log`; returns the child's pid.
-pid_t StartSim(const Options& o, const fs::path& dir, const std::string& seconds, bool script) {
+pid_t StartSim(const Options& o, const fs::path& dir, const std::string& seconds, bool script,
+               const char* keepAsidePauseMs = nullptr) {
   const std::string store = (dir / "progress.sqlite").string();
   const std::string scriptPath = (dir / "walk.txt").string();
   const std::string log = (dir / "run.log").string();
   std::vector<std::string> args = {o.forgeline, "sim",       "--quiet", "--prefs",
                                    store,       "--seconds", seconds};
   if (script) args.insert(args.end(), {"--script", scriptPath});
+  std::fflush(nullptr);  // a child must not write the parent's buffered lines again
   pid_t pid = fork();
   if (pid != 0) return pid;
   setenv("XDG_DATA_HOME", dir.c_str(), 1);  // the debug log stays in the scratch folder
   setenv("ALSOFT_DRIVERS", "null", 1);
+  if (keepAsidePauseMs) setenv("FORGELINE_KEEP_ASIDE_PAUSE_MS", keepAsidePauseMs, 1);
   if (!freopen(log.c_str(), "a", stdout) || !freopen(log.c_str(), "a", stderr)) _exit(126);
   std::vector<char*> argvOut;
   for (std::string& a : args) argvOut.push_back(a.data());
@@ -259,12 +269,120 @@ class Loop {
   int kills_ = 0, epochs_ = 0, paidRounds_ = 0, failures_ = 0;
 };
 
+// Kills the game while it keeps a broken file and its side files aside (the steps stretched to
+// 20 ms each), then checks that every byte is still there, once, and that the next session
+// finishes the move: the kept copy whole, and a fresh store with no old side file beside it.
+class KeepAsideLoop {
+ public:
+  KeepAsideLoop(Options o, fs::path dir) : o_(std::move(o)), dir_(std::move(dir)), rng_(o_.seed) {}
+
+  bool Round(int round) {
+    const std::string where = "keep-aside round " + std::to_string(round);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    std::map<std::string, std::string> original;  // suffix -> bytes
+    std::mt19937 noise(rng_());
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+      std::string bytes(3000 + noise() % 5000, '\0');
+      for (char& c : bytes) c = char(noise());
+      original[suffix] = bytes;
+      std::ofstream(dir_ / ("progress.sqlite" + std::string(suffix)), std::ios::binary) << bytes;
+    }
+    if (startup_.count() == 0) {
+      const auto start = Clock::now();
+      Wait(StartSim(o_, dir_, "0", false, kPauseMs));
+      startup_ = Clock::now() - start;
+      return CheckFinished(where + " (not killed)", original) && Round(round);
+    }
+    std::uniform_real_distribution<double> part(0.0, 1.0);
+    const pid_t pid = StartSim(o_, dir_, "0", false, kPauseMs);
+    std::this_thread::sleep_for(std::chrono::duration_cast<Clock::duration>(startup_ * part(rng_)));
+    kill(pid, SIGKILL);
+    Wait(pid);
+    const std::map<std::string, std::string> after = Files();
+    for (const auto& [suffix, bytes] : original) {
+      // Two names of one file (the kill came between the steps) are one copy.
+      std::set<ino_t> copies;
+      for (const auto& [name, content] : after)
+        if (content == bytes)
+          copies.insert(fs::hard_link_count(dir_ / name) > 1 ? Inode(name) : ++unique_);
+      if (copies.size() != 1)
+        return Fail(where + ": the file's " + (*suffix.c_str() ? suffix : "main") +
+                    " bytes are in " + std::to_string(copies.size()) + " files");
+    }
+    // A kill between the steps leaves the file under both names.
+    bool kept = false, atPath = after.count("progress.sqlite") > 0;
+    for (const auto& [name, content] : after)
+      kept = kept || (name.find(".broken-") != std::string::npos && content == original[""]);
+    interrupted_ += kept && atPath;
+    if (Wait(StartSim(o_, dir_, "0", false)) != 0) return Fail(where + ": the next run failed");
+    return CheckFinished(where, original);
+  }
+
+  void Summary(int rounds) const {
+    std::cout << "crash_loop: " << rounds << " keep-aside rounds, " << interrupted_
+              << " killed between its steps, " << failures_ << " failures\n";
+  }
+
+ private:
+  static constexpr const char* kPauseMs = "20";
+
+  ino_t Inode(const std::string& name) const {
+    struct stat st {};
+    stat((dir_ / name).c_str(), &st);
+    return st.st_ino;
+  }
+
+  std::map<std::string, std::string> Files() const {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::directory_iterator(dir_)) {
+      const std::string name = e.path().filename().string();
+      if (name.find("progress.sqlite") == 0 && name.find(".lock") == std::string::npos)
+        files[name] = ReadText(e.path());
+    }
+    return files;
+  }
+
+  // One kept copy holds every original file under its own suffix; the path holds a fresh store.
+  bool CheckFinished(const std::string& where, const std::map<std::string, std::string>& original) {
+    const std::map<std::string, std::string> files = Files();
+    for (const auto& [name, content] : files) {
+      if (content != original.at("") || name.find(".broken-") == std::string::npos) continue;
+      for (const auto& [suffix, bytes] : original) {
+        auto it = files.find(name + suffix);
+        if (it == files.end() || it->second != bytes)
+          return Fail(where + ": " + name + (*suffix.c_str() ? suffix : "") +
+                      " is not the original");
+      }
+      const Sums s = ReadSums((dir_ / "progress.sqlite").string());
+      if (!s.error.empty() || s.integrity != "ok")
+        return Fail(where + ": the fresh store is not whole: " + s.error + s.integrity);
+      return true;
+    }
+    return Fail(where + ": no kept copy of the file");
+  }
+
+  bool Fail(const std::string& what) {
+    ++failures_;
+    std::cout << "crash_loop: FAIL " << what << "\n";
+    return false;
+  }
+
+  Options o_;
+  fs::path dir_;
+  std::mt19937 rng_;
+  Clock::duration startup_{0};
+  int interrupted_ = 0, failures_ = 0;
+  ino_t unique_ = 0;  // stands for a file of one name (no inode is that small)
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::optional<Options> o = ParseArgs(argc, argv);
   if (!o) {
-    std::cerr << "usage: crash_loop --forgeline PATH [--rounds N] [--seed N] [--dir DIR]\n";
+    std::cerr << "usage: crash_loop --forgeline PATH [--rounds N] [--keep-aside-rounds N] "
+                 "[--seed N] [--dir DIR]\n";
     return 2;
   }
   fs::path dir = o->dir;
@@ -285,6 +403,10 @@ int main(int argc, char** argv) {
     if (ok && loop.EpochDone()) ok = loop.StartEpoch();
   }
   loop.Summary(round);
+  KeepAsideLoop keeping(*o, dir / "keep");
+  int keepRound = 0;
+  while (ok && keepRound < o->keepAsideRounds) ok = keeping.Round(++keepRound);
+  keeping.Summary(keepRound);
   if (ok && scratch) fs::remove_all(dir);
   if (!ok) std::cout << "crash_loop: the files are in " << dir << "\n";
   return ok ? 0 : 1;

@@ -340,6 +340,47 @@ TEST_F(SqliteBackendTest, SidecarFilesMoveWithTheBrokenFile) {
       << "the fresh store must not replay the broken one's WAL";
 }
 
+// A kill while a file was being kept aside, at each step: the next session finishes the move, so
+// the kept copy has every byte of the file and of its side files, and the fresh store starts
+// with no side file of the old one beside it.
+TEST_F(SqliteBackendTest, AKeepAsideAKillInterruptedIsFinishedByTheNextSession) {
+  const char* sidecars[] = {"-journal", "-wal", "-shm"};
+  for (int moved = 0; moved <= 3; ++moved) {
+    SCOPED_TRACE(Str(moved, " side files moved before the kill"));
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+      std::filesystem::remove(e.path());
+    std::map<std::string, std::string> original;
+    original[""] = RandomBytes(4096, 20);
+    for (uint32_t i = 0; i < 3; ++i) original[sidecars[i]] = RandomBytes(3000 + i, 21 + i);
+    for (const auto& [suffix, bytes] : original) WriteBytes(path + suffix, bytes);
+    // The steps done so far: the second name, then the side files one by one.
+    const std::string kept = path + ".broken-20270101-000000";
+    ASSERT_EQ(::link(path.c_str(), kept.c_str()), 0);
+    for (int i = 0; i < moved; ++i) std::filesystem::rename(path + sidecars[i], kept + sidecars[i]);
+
+    Opened o = Open(path);
+    EXPECT_EQ(o.backend->keptPath(), kept);
+    EXPECT_EQ(o.backend->state(), State::Open);
+    EXPECT_TRUE(o.store->values().empty());
+    for (const auto& [suffix, bytes] : original)
+      EXPECT_TRUE(ReadBytes(kept + suffix) == bytes) << "kept" << suffix;
+    EXPECT_FALSE(ReadBytes(path + "-wal") == original["-wal"]);
+    o.store->SetInt("Fresh", 1);
+    EXPECT_TRUE(o.store->Commit());
+  }
+}
+
+// A journal beside a file looks hot to SQLite, and a connection that may write would roll it
+// back and delete it: only a store of ours is rolled back, so a broken file keeps its journal.
+TEST_F(SqliteBackendTest, ABrokenFileIsKeptWithItsJournalByteForByte) {
+  WriteBytes(path, RandomBytes(4096, 30));
+  WriteBytes(path + "-journal", RandomBytes(2048, 31));
+  const std::string journal = ReadBytes(path + "-journal");
+  Opened o = Open(path);
+  ASSERT_FALSE(o.backend->keptPath().empty());
+  EXPECT_TRUE(ReadBytes(o.backend->keptPath() + "-journal") == journal);
+}
+
 TEST_F(SqliteBackendTest, BrokenFilesInARowAreAllKept) {
   std::vector<std::string> kept;
   for (uint32_t round = 0; round < 3; ++round) {
