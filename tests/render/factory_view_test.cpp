@@ -1,13 +1,16 @@
 // The level's camera keeps the worker in view: after walks to each edge of the floor his body
 // stays inside the window with a margin at a portrait, a wide and an ultra-wide size, projected
-// as the renderer draws; and where the window is narrow enough the view stops at the walls.
+// as the renderer draws; and where the window is narrow enough the view stops at the walls. The
+// open upgrade panel leaves him in view too, and closes up where set 2 is not bought.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
 #include "engine/audio/audio_service.h"
+#include "engine/input/input.h"
 #include "engine/media/camera.h"
+#include "engine/ui/rect_transform.h"
 #include "render/camera_view.h"
 #include "tests/game/factory/factory_scene.h"
 
@@ -112,6 +115,54 @@ TEST_F(FactoryViewTest, APortraitViewStopsAtTheWalls) {
     EXPECT_GT(walk.push.x < 0 ? -wallX : wallX - portrait.x, -0.1f * portrait.x)
         << walk.name << ": the yard past the wall fills more than a tenth of the window";
   }
+}
+
+// The worker's box on screen: feet to hat, a shoulder's width either side.
+engine::Rect WorkerOnScreen(const engine::Camera& camera, Vec3 at, Vec2 size) {
+  Vec2 lo(1e9f), hi(-1e9f);
+  for (Vec3 corner : {Vec3(-0.4f, 0, 0), Vec3(0.4f, 0, 0), Vec3(-0.4f, 2, 0), Vec3(0.4f, 2, 0)}) {
+    const Vec2 s(camera.WorldToScreenPoint(at + corner, size));
+    lo = glm::min(lo, s);
+    hi = glm::max(hi, s);
+  }
+  return {lo, hi - lo};
+}
+
+// Standing in the upgrade zone with the panel open, the worker is not behind the panel: it takes
+// the lower part of a portrait window and the side of a landscape one. Until set 2 is bought the
+// panel has no gap where set 2's row would be; once it is, the rows below make room for it.
+TEST_F(FactoryViewTest, TheOpenUpgradePanelLeavesTheWorkerInViewAndClosesUpAroundSet2) {
+  game::test::FactoryRun run;
+  run.UseScriptText("at 1.0 tap 540 960\nat 1.6 joystick 0 0.9\n");  // the zone's hold stops him
+  run.RunUntil(4);
+  const std::string panel = "/UpgradeCanvas/Upgrades/Panel";
+  ASSERT_TRUE(run.Object(panel).activeSelf());
+  const auto& camera = run.ComponentOf<engine::Camera>("/Main Camera");
+  const Vec3 at = run.Object("/Player").transform().position();
+  auto screenRect = [&](const std::string& path) {
+    return run.ComponentOf<engine::RectTransform>(path).ScreenRect();
+  };
+  for (Vec2 size : {Vec2(540, 960), Vec2(1080, 1920), Vec2(1920, 1080), Vec2(2560, 1080)}) {
+    run.engine().Get<engine::Input>().SetScreenSize(int(size.x), int(size.y));
+    run.Step();
+    const engine::Rect worker = WorkerOnScreen(camera, at, size), box = screenRect(panel);
+    const bool apart = worker.max().x < box.min.x || box.max().x < worker.min.x ||
+                       worker.max().y < box.min.y || box.max().y < worker.min.y;
+    EXPECT_TRUE(apart) << "the panel covers the worker at " << size.x << "x" << size.y;
+  }
+  run.engine().Get<engine::Input>().SetScreenSize(1080, 1920);
+  run.Step();
+  const std::string set1 = panel + "/Set1/";
+  const float rowGap = screenRect(set1 + "Battery").min.y - screenRect(set1 + "Capacity").max().y;
+  EXPECT_LT(rowGap, 40) << "no empty room for set 2 while it is not bought";
+  const float shortHeight = screenRect(panel).size.y;
+  run.Object(panel + "/Set2").SetActive(true);  // what buying set 2 does
+  run.Step();
+  const engine::Rect set2 = screenRect(panel + "/Set2/Battery");
+  EXPECT_GT(screenRect(set1 + "Battery").min.y, set2.max().y);
+  EXPECT_GT(set2.min.y, screenRect(set1 + "Capacity").max().y);
+  EXPECT_GT(screenRect(panel).size.y, shortHeight + 150);
+  EXPECT_TRUE(run.Object(panel + "/Set2/Set2Label").activeInHierarchy());
 }
 
 }  // namespace
