@@ -48,7 +48,7 @@ render::FrameEffects EffectsOf(const engine::Engine& engine) {
   render::FrameEffects effects;
   if (const auto* haptics = engine.Find<engine::Haptics>(); haptics && haptics->cueActive()) {
     // Fades out over the cue's length.
-    const double age = engine.time().frameTime - haptics->stats().lastPulseTime;
+    const double age = engine.time().frameTime - haptics->cueStartTime();
     effects.edgeFlash = static_cast<float>(std::max(0.0, 1.0 - age / engine::Haptics::kCueSeconds));
   }
   return effects;

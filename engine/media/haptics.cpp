@@ -26,7 +26,10 @@ void Haptics::Pulse(HapticPulse kind) {
   }
   ++stats_.delivered;
   stats_.lastPulse = kind;
-  stats_.lastPulseTime = engine().time().frameTime;
+  const double now = engine().time().frameTime;
+  stats_.lastPulseTime = now;
+  if (kind != HapticPulse::Light && (cueStart_ < 0 || now - cueStart_ >= kCueGapSeconds))
+    cueStart_ = now;
 }
 
 void Haptics::ReportStats(std::vector<std::pair<std::string, double>>& out) const {
@@ -38,8 +41,7 @@ void Haptics::ReportStats(std::vector<std::pair<std::string, double>>& out) cons
 }
 
 bool Haptics::cueActive() const {
-  return stats_.lastPulseTime >= 0 &&
-         engine().time().frameTime - stats_.lastPulseTime < kCueSeconds;
+  return cueStart_ >= 0 && engine().time().frameTime - cueStart_ < kCueSeconds;
 }
 
 }  // namespace engine

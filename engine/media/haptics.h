@@ -1,7 +1,7 @@
 // Haptics: the engine's vibration facility. Game code fires pulses without looking at the flag;
 // while `enabled` is false pulses are dropped (counted as dropped, never delivered). The engine
 // only counts: a front end turns delivered pulses into what its device offers (the window
-// flashes a cue while cueActive()).
+// flashes a cue while cueActive(), for the few pulses that start one).
 //
 //   engine.Get<engine::Haptics>().Light();
 //   engine.Get<engine::Haptics>().stats().light;  // delivered light pulses so far
@@ -44,9 +44,13 @@ class Haptics final : public Service {
   void SetEnabled(bool value) { enabled_ = value; }
 
   const HapticsStats& stats() const { return stats_; }
-  // True for `kCueSeconds` after a delivered pulse, for a front end's on-screen cue.
+  // A front end's on-screen stand-in for a pulse: true for kCueSeconds after a cue began. A cue
+  // begins with a delivered medium or selection pulse (the light ones come several a second
+  // while carrying) at least kCueGapSeconds after the last cue began, so it stays brief and rare.
   bool cueActive() const;
+  double cueStartTime() const { return cueStart_; }  // engine time; -1 before the first cue
   static constexpr double kCueSeconds = 0.12;
+  static constexpr double kCueGapSeconds = 2;
 
   // haptics.light / .medium / .selection / .dropped / .enabled for the state dump.
   void ReportStats(std::vector<std::pair<std::string, double>>& out) const override;
@@ -54,6 +58,7 @@ class Haptics final : public Service {
  private:
   bool enabled_ = true;
   HapticsStats stats_;
+  double cueStart_ = -1;
 };
 
 }  // namespace engine

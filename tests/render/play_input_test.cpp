@@ -167,6 +167,8 @@ TEST(EdgeFlashTest, FollowsTheHapticCue) {
   auto& haptics = e.Get<engine::Haptics>();
   e.Step();
   haptics.Light();
+  EXPECT_EQ(EffectsOf(e).edgeFlash, 0) << "light pulses come too often to flash";
+  haptics.Medium();
   const float fresh = EffectsOf(e).edgeFlash;
   EXPECT_GT(fresh, 0.9f);
   e.Step();
@@ -175,8 +177,9 @@ TEST(EdgeFlashTest, FollowsTheHapticCue) {
   EXPECT_LT(later, fresh) << "fades over the cue";
   for (int i = 0; i < 10; ++i) e.Step();
   EXPECT_EQ(EffectsOf(e).edgeFlash, 0);
+  e.RunFor(engine::Haptics::kCueGapSeconds);
   haptics.SetEnabled(false);
-  haptics.Light();
+  haptics.Medium();
   EXPECT_EQ(EffectsOf(e).edgeFlash, 0) << "a dropped pulse shows nothing";
 }
 

@@ -49,3 +49,26 @@ TEST(HapticsTest, CueLastsBrieflyAfterDeliveredPulseOnly) {
   e.RunFor(0.2);
   EXPECT_FALSE(h.cueActive());
 }
+
+// The on-screen stand-in stays brief and rare: light pulses (several a second while carrying)
+// never start it, and a medium or selection pulse starts it only 2 s after the last one began.
+TEST(HapticsTest, CueStartsOnlyForRarePulsesAndNotAgainWithinItsGap) {
+  Engine e;
+  Haptics& h = e.Get<Haptics>();
+  e.Step();
+  struct Case {
+    double at;  // engine time of the pulse
+    HapticPulse kind;
+    bool cue;  // whether it starts a cue
+  };
+  for (Case c : {Case{0.1, HapticPulse::Light, false}, Case{0.5, HapticPulse::Medium, true},
+                 Case{0.9, HapticPulse::Medium, false}, Case{2.0, HapticPulse::Selection, false},
+                 Case{2.6, HapticPulse::Selection, true}, Case{3.0, HapticPulse::Light, false},
+                 Case{5.0, HapticPulse::Medium, true}}) {
+    e.RunFor(c.at - e.time().frameTime);
+    const double before = h.cueStartTime();
+    h.Pulse(c.kind);
+    EXPECT_EQ(h.cueStartTime() != before, c.cue) << "pulse at " << c.at;
+    EXPECT_EQ(h.cueActive(), c.cue) << "pulse at " << c.at;
+  }
+}
