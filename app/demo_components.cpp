@@ -1,6 +1,7 @@
 // The demo scene's one behaviour until the factory exists: a spinner that counts its turns in
 // the progress store, so a run shows objects, fields and stored keys moving.
 #include "engine/core/engine.h"
+#include "engine/prefs/pref_store.h"
 
 namespace app {
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
+#include "engine/prefs/pref_store.h"
 #include "render/framebuffer.h"
 #include "render/image.h"
 #include "render/offscreen_context.h"

@@ -87,24 +87,34 @@ void AddBlobShadow(Vec3 ground, float radius, float opacity, QuadBatch& out) {
   out.Add(corners, {2 * radius, 2 * radius}, style);
 }
 
+namespace {
+// The engine's live components of exactly type T, in creation order.
+template <class T, class Fn>
+void ForEachLiveOf(const engine::Engine& engine, Fn&& fn) {
+  for (const engine::Component* c : engine.LiveComponentsOfType(T::StaticType()))
+    if (&c->type() == &T::StaticType() && !c->destroyPending()) fn(static_cast<const T*>(c));
+}
+}  // namespace
+
 void SceneCollector::GatherSpecials(const engine::Engine& engine) {
-  specials_ = {};
-  // One pass over every component, comparing exact types (cheaper than a cast per type).
-  for (const engine::Component* c : engine.allComponents()) {
-    if (!c || !c->isActiveAndEnabled()) continue;
-    const engine::TypeInfo* type = &c->type();
-    if (type == &engine::Camera::StaticType()) {
-      if (!specials_.camera) specials_.camera = static_cast<const engine::Camera*>(c);
-    } else if (type == &engine::Light::StaticType()) {
-      if (!specials_.light) specials_.light = static_cast<const engine::Light*>(c);
-    } else if (type == &engine::WalkRig::StaticType()) {
-      specials_.walkRigs.push_back(static_cast<const engine::WalkRig*>(c));
-    } else if (type == &engine::ArmRig::StaticType()) {
-      specials_.armRigs.push_back(static_cast<const engine::ArmRig*>(c));
-    } else if (type == &engine::FloatingJoystick::StaticType()) {
-      specials_.joysticks.push_back(static_cast<const engine::FloatingJoystick*>(c));
-    }
-  }
+  specials_.camera = nullptr;
+  specials_.light = nullptr;
+  specials_.walkRigs.clear();  // cleared, not replaced: the lists keep their room
+  specials_.armRigs.clear();
+  specials_.joysticks.clear();
+  // The engine keeps these lists live, so that a scene full of inactive objects costs no walk.
+  ForEachLiveOf<engine::Camera>(engine, [this](const engine::Camera* c) {
+    if (!specials_.camera) specials_.camera = c;
+  });
+  ForEachLiveOf<engine::Light>(engine, [this](const engine::Light* l) {
+    if (!specials_.light) specials_.light = l;
+  });
+  ForEachLiveOf<engine::WalkRig>(
+      engine, [this](const engine::WalkRig* r) { specials_.walkRigs.push_back(r); });
+  ForEachLiveOf<engine::ArmRig>(
+      engine, [this](const engine::ArmRig* r) { specials_.armRigs.push_back(r); });
+  ForEachLiveOf<engine::FloatingJoystick>(
+      engine, [this](const engine::FloatingJoystick* j) { specials_.joysticks.push_back(j); });
 }
 
 void SceneCollector::Collect(engine::Engine& engine, Vec2 viewport, const FrameEffects& effects,
@@ -291,7 +301,7 @@ void SceneCollector::AddModel(const engine::Renderer& r, const ModelData& model,
 }
 
 void SceneCollector::FadePose(const engine::Renderer& r, std::string_view source, ModelPose& pose) {
-  PoseFade& fade = fades_[&r];
+  PoseFade& fade = fades_[r.handle()];
   fade.drawn = true;
   if (fade.last.size() != pose.size()) {
     fade = {std::string(source), {}, pose, -1, sceneSeconds_, true};

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "render/draw_list.h"
 #include "render/model_library.h"
@@ -100,7 +101,14 @@ class SceneCollector {
     double lastSeconds = 0;
     bool drawn = false;
   };
-  std::unordered_map<const engine::Renderer*, PoseFade> fades_;
+  // By the renderer's handle, not its address: a renderer made in the room of a destroyed one
+  // starts without the old one's fade.
+  struct HandleHash {
+    size_t operator()(engine::HandleId id) const {
+      return std::hash<uint64_t>()((static_cast<uint64_t>(id.generation) << 32) | id.slot);
+    }
+  };
+  std::unordered_map<engine::HandleId, PoseFade, HandleHash> fades_;
   void FadePose(const engine::Renderer& r, std::string_view source, ModelPose& pose);
   std::vector<engine::Mat4> nodeWorld_;
   engine::Vec3 ambientSky_ = Lighting{}.ambientSky;

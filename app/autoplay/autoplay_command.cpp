@@ -24,6 +24,7 @@
 #include "app/session_options.h"
 #include "engine/audio/audio_service.h"
 #include "engine/core/engine.h"
+#include "engine/prefs/pref_store.h"
 #include "engine/prefs/signal_commit.h"
 #include "engine/scene/state_dump.h"
 

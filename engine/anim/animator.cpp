@@ -24,7 +24,7 @@ constexpr double kMaxLoopsPerAdvance = 1000;
 
 void Animator::Awake() {
   EnsureReady();
-  engine().Get<Animation>().Register(*this);
+  engine().Get<Animation>();  // the service that advances it
 }
 
 bool Animator::EnsureReady() {

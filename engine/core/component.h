@@ -94,6 +94,8 @@ class Component : public Object {
   bool started() const { return started_; }
   bool destroyPending() const { return destroyPending_; }
   uint64_t creationIndex() const { return creationIndex_; }
+  // Order of waking (Awake), which is the order of the stage lists; 0 before it.
+  uint64_t wakeIndex() const { return wakeIndex_; }
 
  private:
   friend class Engine;
@@ -101,13 +103,13 @@ class Component : public Object {
 
   GameObject* gameObject_ = nullptr;
   uint64_t creationIndex_ = 0;
+  uint64_t wakeIndex_ = 0;
   bool enabled_ = true;
   bool live_ = false;  // OnEnable has run and OnDisable has not: active in hierarchy and enabled
   bool awoken_ = false;
   bool started_ = false;
   bool startQueued_ = false;
   bool destroyPending_ = false;
-  bool forgotten_ = false;  // being freed at the end of the frame: dropped from the engine's lists
 };
 
 // A type that declares its own FL_COMPONENT: its TypeInfo says whether a component is one,

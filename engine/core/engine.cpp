@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cmath>
 
+#include "engine/prefs/pref_store.h"
+
 namespace engine {
 namespace {
 Engine* gCurrent = nullptr;
@@ -40,6 +42,8 @@ void EachService(std::vector<std::unique_ptr<Service>>& services, void (Service:
 Engine* Engine::Current() {
   return gCurrent;
 }
+
+Engine::Engine(EngineConfig config) : Engine(config, nullptr) {}
 
 Engine::Engine(EngineConfig config, std::unique_ptr<PrefStore> prefs)
     : config_(config),
@@ -104,22 +108,19 @@ void Engine::AttachRoot(GameObject& object, int index) {
     list.insert(list.begin() + index, &object);
 }
 
-// Creation: the component joins the stage lists it handles (in wake order) and runs Awake.
+// Creation: the component takes its place in the stage order (wake order) and runs Awake.
 void Engine::Awaken(Component& c) {
   c.awoken_ = true;
-  uint32_t h = c.type().handlers;
-  if (h & kHandlesUpdate) updateList_.push_back(&c);
-  if (h & kHandlesFixedUpdate) fixedList_.push_back(&c);
-  if (h & kHandlesLateUpdate) lateList_.push_back(&c);
+  c.wakeIndex_ = nextWakeIndex_++;
   c.Awake();
 }
 
 void Engine::RegisterComponent(Component& c) {
   c.creationIndex_ = nextCreationIndex_++;
   if (c.gameObject().isTemplate()) return;
-  allComponents_.push_back(&c);
+  allComponents_.Insert(c.creationIndex_, &c);
   for (TypedList& typed : typedLists_)
-    if (c.type().IsA(*typed.type)) typed.components.push_back(&c);
+    if (c.type().IsA(*typed.type)) typed.components.Insert(c.creationIndex_, &c);
   GameObject& o = c.gameObject();
   if (o.activeInHierarchy() && sceneBuildDepth_ == 0) {
     Awaken(c);  // added to a live object: it wakes up at once
@@ -127,13 +128,26 @@ void Engine::RegisterComponent(Component& c) {
   }
 }
 
-const std::vector<Component*>& Engine::ComponentsOfType(const TypeInfo& type) const {
+const ComponentList& Engine::ComponentsOfType(const TypeInfo& type) const {
   for (const TypedList& typed : typedLists_)
     if (typed.type == &type) return typed.components;
   TypedList& typed = typedLists_.emplace_back(TypedList{&type, {}});
   for (Component* c : allComponents_)
-    if (c && !c->forgotten_ && c->type().IsA(type)) typed.components.push_back(c);
+    if (c->type().IsA(type)) typed.components.Insert(c->creationIndex_, c);
   return typed.components;
+}
+
+ComponentList& Engine::LiveListOfType(const TypeInfo& type) const {
+  for (TypedList& typed : liveTypedLists_)
+    if (typed.type == &type) return typed.components;
+  TypedList& typed = liveTypedLists_.emplace_back(TypedList{&type, {}});
+  for (Component* c : allComponents_)
+    if (c->live_ && c->type().IsA(type)) typed.components.Insert(c->creationIndex_, c);
+  return typed.components;
+}
+
+const ComponentList& Engine::LiveComponentsOfType(const TypeInfo& type) const {
+  return LiveListOfType(type);
 }
 
 size_t Engine::NextServiceSlot() {
@@ -185,8 +199,33 @@ void Engine::OnHierarchyDeactivation(GameObject& object) {
   for (size_t i = 0; i < children.size(); ++i) OnHierarchyDeactivation(children[i]->gameObject());
 }
 
+void Engine::JoinLiveLists(Component& c) {
+  if (c.gameObject().isTemplate_) return;
+  const uint32_t h = c.type().handlers;
+  if (h & kHandlesUpdate) updateList_.Insert(c.wakeIndex_, &c);
+  if (h & kHandlesFixedUpdate) fixedList_.Insert(c.wakeIndex_, &c);
+  if (h & kHandlesLateUpdate) lateList_.Insert(c.wakeIndex_, &c);
+  for (TypedList& typed : liveTypedLists_)
+    if (c.type().IsA(*typed.type)) typed.components.Insert(c.creationIndex_, &c);
+}
+
+void Engine::LeaveLiveLists(Component& c) {
+  const uint32_t h = c.type().handlers;
+  if (h & kHandlesUpdate) updateList_.Remove(c.wakeIndex_);
+  if (h & kHandlesFixedUpdate) fixedList_.Remove(c.wakeIndex_);
+  if (h & kHandlesLateUpdate) lateList_.Remove(c.wakeIndex_);
+  for (TypedList& typed : liveTypedLists_)
+    if (c.type().IsA(*typed.type)) typed.components.Remove(c.creationIndex_);
+}
+
+void Engine::StopLive(Component& c) {
+  c.live_ = false;
+  if (!clearing_) LeaveLiveLists(c);
+}
+
 void Engine::EnableComponent(Component& c) {
   c.live_ = true;
+  JoinLiveLists(c);
   if (!c.started_ && !c.startQueued_) {
     c.startQueued_ = true;
     startQueue_.push_back(&c);
@@ -195,7 +234,7 @@ void Engine::EnableComponent(Component& c) {
 }
 
 void Engine::DisableComponent(Component& c) {
-  c.live_ = false;
+  StopLive(c);
   c.OnDisable();
 }
 
@@ -407,7 +446,7 @@ void Engine::DeleteObject(GameObject* object) {
   deletingChildren_.resize(first);
   for (Component* c : object->componentView_) {
     if (c->live_) {
-      c->live_ = false;
+      StopLive(*c);
       c->OnDisable();
     }
   }
@@ -430,24 +469,14 @@ void Engine::ForgetComponent(Component* c) {
   for (RunningSequence& s : sequences_)
     if (s.owner == c->handle()) s.ended = true;
   if (clearing_) return;
-  if (batchDeleting_) {
-    // The lists are not being walked at the end of the frame: compact them once for the batch.
-    c->forgotten_ = true;
-    listsDirty_ = true;
-    return;
-  }
-  // DestroyImmediate may run while a stage walks a list by index: null the entries instead.
-  auto drop = [c](std::vector<Component*>& list) {
-    for (Component*& e : list)
+  // Nulled, not erased: DestroyImmediate may run while a stage walks a list by index. The live
+  // lists were left when it stopped being live.
+  allComponents_.Remove(c->creationIndex_);
+  for (TypedList& typed : typedLists_)
+    if (c->type().IsA(*typed.type)) typed.components.Remove(c->creationIndex_);
+  if (c->startQueued_)
+    for (Component*& e : startQueue_)
       if (e == c) e = nullptr;
-  };
-  drop(allComponents_);
-  for (TypedList& typed : typedLists_) drop(typed.components);
-  drop(updateList_);
-  drop(fixedList_);
-  drop(lateList_);
-  drop(startQueue_);
-  listsDirty_ = true;
 }
 
 void Engine::FlushDestroys() {
@@ -466,7 +495,7 @@ void Engine::FlushDestroys() {
           std::find(destroyQueue_.begin(), destroyQueue_.end(), &o) != destroyQueue_.end())
         continue;  // goes with its object
       if (c->live_) {
-        c->live_ = false;
+        StopLive(*c);
         c->OnDisable();
       }
       if (c->awoken_) c->OnDestroy();
@@ -484,7 +513,7 @@ void Engine::FlushDestroys() {
   comps.clear();
   objects.clear();
   batchDeleting_ = false;
-  if (listsDirty_) CompactLists();
+  TidyLists();
   for (GameObject* o : deferredDeletes_) FreeObject(o);
   deferredDeletes_.clear();
   for (std::unique_ptr<Component>& c : freedComponents) KeepListRoom(*c);
@@ -500,27 +529,24 @@ void Engine::ClearScene() {
   while (!roots_.empty()) DestroyImmediate(*roots_.back());
   while (!templates_.empty()) DestroyImmediate(*templates_.back());
   clearing_ = false;
-  allComponents_.clear();
-  for (TypedList& typed : typedLists_) typed.components.clear();
-  updateList_.clear();
-  fixedList_.clear();
-  lateList_.clear();
+  allComponents_.Clear();
+  for (TypedList& typed : typedLists_) typed.components.Clear();
+  for (TypedList& typed : liveTypedLists_) typed.components.Clear();
+  updateList_.Clear();
+  fixedList_.Clear();
+  lateList_.Clear();
   startQueue_.clear();
   timers_.clear();
   ReapSequences();
 }
 
-void Engine::CompactLists() {
-  auto compact = [](std::vector<Component*>& v) {
-    std::erase_if(v, [](const Component* c) { return !c || c->forgotten_; });
-  };
-  compact(allComponents_);
-  for (TypedList& typed : typedLists_) compact(typed.components);
-  compact(updateList_);
-  compact(fixedList_);
-  compact(lateList_);
-  compact(startQueue_);
-  listsDirty_ = false;
+void Engine::TidyLists() {
+  allComponents_.MaybeCompact();
+  for (TypedList& typed : typedLists_) typed.components.MaybeCompact();
+  for (TypedList& typed : liveTypedLists_) typed.components.MaybeCompact();
+  updateList_.MaybeCompact();
+  fixedList_.MaybeCompact();
+  lateList_.MaybeCompact();
 }
 
 void Engine::ReapSequences() {
@@ -699,13 +725,13 @@ void Engine::RunPendingStarts() {
 }
 
 template <class Fn>
-void Engine::ForEachLive(std::vector<Component*>& list, Fn&& fn) {
-  // Components added during the pass start next frame, so the count is fixed here.
-  const size_t n = list.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = list[i];
-    if (c && c->live_ && c->started_ && !c->destroyPending_) fn(*c);
-  }
+void Engine::ForEachLive(ComponentList& list, Fn&& fn) {
+  // Components that wake during the pass get their first call next frame (after their Start);
+  // one woken earlier that becomes live behind the cursor is called in this pass.
+  const uint64_t wokenBefore = nextWakeIndex_;
+  list.Walk([&](Component& c) {
+    if (c.wakeIndex_ < wokenBefore && c.live_ && c.started_ && !c.destroyPending_) fn(c);
+  });
 }
 
 void Engine::RunFixedSteps() {
@@ -732,7 +758,6 @@ void Engine::RunFixedSteps() {
 
 void Engine::EndFrame() {
   FlushDestroys();
-  if (listsDirty_) CompactLists();
   EachService(services_, &Service::EndOfFrame);
   prefs_->Commit();
   if (reloadRequested_) {

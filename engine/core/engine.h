@@ -13,15 +13,17 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/component_list.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/sequence.h"
 #include "engine/core/service.h"
 #include "engine/core/time.h"
-#include "engine/prefs/pref_store.h"
 
 namespace engine {
+
+class PrefStore;
 
 struct EngineConfig {
   int targetFrameRate = 60;
@@ -32,7 +34,9 @@ struct EngineConfig {
 
 class Engine {
  public:
-  explicit Engine(EngineConfig config = {}, std::unique_ptr<PrefStore> prefs = nullptr);
+  // With an empty store in memory, or with `prefs` (null: an empty one).
+  explicit Engine(EngineConfig config = {});
+  Engine(EngineConfig config, std::unique_ptr<PrefStore> prefs);
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
@@ -81,8 +85,17 @@ class Engine {
   // destroy components.
   template <class T, class Fn>
   void ForEachObjectOfType(Fn&& fn) const;
-  // Every live component of the scene (templates excluded), in creation order.
-  const std::vector<Component*>& allComponents() const { return allComponents_; }
+  // Every component of the scene (templates excluded), in creation order.
+  const ComponentList& allComponents() const { return allComponents_; }
+  // The live components (enabled, in active objects, not destroyed) of `type` and its subtypes,
+  // in creation order, kept up to date from the first query on: the lists that the per-frame
+  // walks over one kind of component (animators, the renderer's cameras and rigs) follow.
+  const ComponentList& LiveComponentsOfType(const TypeInfo& type) const;
+  // fn(T&) for each live T in creation order, as a stage walks: a T that becomes live behind the
+  // walk's cursor is reached in the same pass unless it woke during the pass (that one waits
+  // for the next). fn may create, activate and destroy.
+  template <class T, class Fn>
+  void WalkLive(Fn&& fn);
   size_t objectCount() const { return objectCount_; }
 
   // --- the frame ---------------------------------------------------------------------------
@@ -150,16 +163,21 @@ class Engine {
   void RunPendingStarts();
   void RunFixedSteps();
   template <class Fn>
-  void ForEachLive(std::vector<Component*>& list, Fn&& fn);
+  void ForEachLive(ComponentList& list, Fn&& fn);
   void RunTimers();
   void RunSequences();
   void EndFrame();
   void FlushDestroys();
-  void CompactLists();
+  void TidyLists();
 
   void Awaken(Component& c);
   void EnableComponent(Component& c);
   void DisableComponent(Component& c);
+  // The live lists a component is in while live: its stages' and its types'.
+  void JoinLiveLists(Component& c);
+  void LeaveLiveLists(Component& c);
+  // Clears `live_` and the component leaves the live lists (OnDisable is the caller's).
+  void StopLive(Component& c);
   void EndSequencesOf(const GameObject& object);
   void MarkDestroyed(GameObject& object);
   void DeleteObject(GameObject* object);
@@ -181,11 +199,12 @@ class Engine {
   // lookups by type walk only those. Entries are nulled like allComponents_'s.
   struct TypedList {
     const TypeInfo* type;
-    std::vector<Component*> components;
+    ComponentList components;
   };
-  const std::vector<Component*>& ComponentsOfType(const TypeInfo& type) const;
+  const ComponentList& ComponentsOfType(const TypeInfo& type) const;
+  ComponentList& LiveListOfType(const TypeInfo& type) const;
   template <class T>
-  const std::vector<Component*>& CandidatesFor() const {
+  const ComponentList& CandidatesFor() const {
     if constexpr (HasOwnTypeInfo<T>)
       return ComponentsOfType(T::StaticType());
     else
@@ -208,9 +227,11 @@ class Engine {
   std::vector<GameObject*> roots_;
   std::vector<GameObject*> templates_;
   size_t objectCount_ = 0;
-  std::vector<Component*> allComponents_;
-  mutable std::deque<TypedList> typedLists_;  // a deque: a new type never moves the others
-  std::vector<Component*> updateList_, fixedList_, lateList_, startQueue_;
+  ComponentList allComponents_;                      // by creation index
+  mutable std::deque<TypedList> typedLists_;         // a deque: a new type never moves the others
+  mutable std::deque<TypedList> liveTypedLists_;     // live ones, by creation index
+  ComponentList updateList_, fixedList_, lateList_;  // live ones, by wake index
+  std::vector<Component*> startQueue_;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
   std::vector<GameObject*> flushingObjects_;  // FlushDestroys' scratch
@@ -218,7 +239,7 @@ class Engine {
   std::vector<Timer> timers_;
   std::vector<RunningSequence> sequences_;
   uint64_t nextCreationIndex_ = 1;
-  bool listsDirty_ = false;
+  uint64_t nextWakeIndex_ = 1;
   int sceneBuildDepth_ = 0;
   std::vector<GameObject*> deferredAwake_;
 
@@ -269,6 +290,15 @@ void Engine::ForEachObjectOfType(Fn&& fn) const {
     if (!c || c->destroyPending() || !c->gameObject().activeInHierarchy()) continue;
     if (T* t = ComponentCast<T>(c)) fn(*t);
   }
+}
+
+template <class T, class Fn>
+void Engine::WalkLive(Fn&& fn) {
+  const uint64_t wokenBefore = nextWakeIndex_;
+  LiveListOfType(T::StaticType()).Walk([&](Component& c) {
+    if (c.wakeIndex_ < wokenBefore && c.live_ && !c.destroyPending_)
+      if (T* t = ComponentCast<T>(&c)) fn(*t);
+  });
 }
 
 template <class T>

@@ -1,5 +1,6 @@
 #include "engine/scene/state_dump.h"
 
+#include "engine/prefs/pref_store.h"
 #include "engine/scene/json_values.h"
 
 namespace engine {

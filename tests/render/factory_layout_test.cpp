@@ -11,6 +11,7 @@
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/media/camera.h"
+#include "engine/prefs/pref_store.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/prefs/pref_store.h"
 #include "engine/scene/asset_library.h"
 #include "engine/scene/state_dump.h"
 #include "scene_test_types.h"

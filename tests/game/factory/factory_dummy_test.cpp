@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/media/skinned_mesh_renderer.h"
+#include "engine/prefs/pref_store.h"
 #include "game/foundation/object_pooler.h"
 #include "game/production/panel_pc.h"
 #include "game/production/welding_arm_controller.h"

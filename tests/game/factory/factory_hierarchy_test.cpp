@@ -11,6 +11,7 @@
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/prefs/pref_store.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/foundation/object_pooler.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/prefs/pref_store.h"
 #include "tests/game/factory/factory_scene.h"
 
 namespace game::test {

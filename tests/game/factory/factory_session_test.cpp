@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/prefs/pref_store.h"
 #include "game/player/money.h"
 #include "game/player/player_controller.h"
 #include "game/player/player_trigger_controller.h"

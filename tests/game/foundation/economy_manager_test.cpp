@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
+#include "engine/prefs/pref_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 
