@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "engine/audio/audio_service.h"
+#include "engine/prefs/pref_store.h"
 #include "engine/prefs/signal_commit.h"
 #include "engine/scene/state_dump.h"
 

@@ -155,7 +155,9 @@ void Dummy::TakePlaceNormal() {
   Display(root, "Show");
 }
 
-// The earlier dummy stops earning and its holder leaves the slot, deactivated but kept.
+// The earlier dummy stops earning and its holder leaves the slot, deactivated at once and
+// destroyed at the end of the frame: a sale every few seconds would otherwise keep every dummy
+// ever sold in the scene.
 Dummy::Replaced Dummy::ReplaceEarlier() {
   engine::Transform& earlierHolder = *TargetShowPlat->GetChild(0);
   engine::Transform* object = earlierHolder.GetChild(hierarchy::kHolderDummy);
@@ -163,7 +165,9 @@ Dummy::Replaced Dummy::ReplaceEarlier() {
   if (earlier) earlier->EarnMoneyStop();
   earlierHolder.SetParent(nullptr, true);
   earlierHolder.gameObject().SetActive(false);
-  return {earlierHolder.position(), earlier ? earlier->dummyworth : 0};
+  const Replaced replaced{earlierHolder.position(), earlier ? earlier->dummyworth : 0};
+  engine().Destroy(earlierHolder.gameObject());
+  return replaced;
 }
 
 // A copy of the big money template at `at` with its scale pulse, on the root's big money area.

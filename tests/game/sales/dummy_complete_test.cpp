@@ -173,6 +173,8 @@ TEST_F(DummyCompleteTest, WithEveryActiveSlotTakenARandomOneIsReplaced) {
     PlatformRoot(2).gameObject().SetActive(true);
     earlier = {&ShowEarlier(1, 100), &ShowEarlier(2, 200)};
   });
+  const std::array<engine::Ref<engine::Transform>, 2> holders = {&HolderOf(*earlier[0]),
+                                                                 &HolderOf(*earlier[1])};
   Complete(dummy);
   RunTo(kArriveAt);
   engine::Transform* slot = HolderOf(dummy).parent();
@@ -180,8 +182,9 @@ TEST_F(DummyCompleteTest, WithEveryActiveSlotTakenARandomOneIsReplaced) {
   const int chosen = slot == &Slot(1) ? 1 : 2;
   EXPECT_EQ(ShowPlat(chosen), 1);
   EXPECT_EQ(ShowPlat(3 - chosen), 0);
-  EXPECT_FALSE(HolderOf(*earlier[chosen - 1]).gameObject().activeSelf());
-  EXPECT_TRUE(HolderOf(*earlier[2 - chosen]).gameObject().activeSelf());
+  EXPECT_EQ(holders[chosen - 1].get(), nullptr);  // retired: destroyed
+  ASSERT_NE(holders[2 - chosen].get(), nullptr);
+  EXPECT_TRUE(holders[2 - chosen]->gameObject().activeSelf());
   EXPECT_EQ(Slot(chosen).childCount(), 1);
 }
 
@@ -197,9 +200,10 @@ struct ReplaceCase {
 class ReplacementTest : public DummyCompleteTest,
                         public testing::WithParamInterface<ReplaceCase> {};
 
-// An earlier dummy on the slot stops earning, unbinds its label and leaves the slot, kept but
-// inactive; the big money lands on the platform's big money area. The mirrored layout pays the
-// replaced dummy's worth, the normal layout the new dummy's. The default dummy is not touched.
+// An earlier dummy on the slot stops earning, unbinds its label and leaves the slot, inactive at
+// once and destroyed at the end of the frame; the big money lands on the platform's big money
+// area. The mirrored layout pays the replaced dummy's worth, the normal layout the new dummy's.
+// The default dummy is not touched.
 TEST_P(ReplacementTest, TheEarlierDummyIsRetiredAndTheBigMoneyFollowsTheLayout) {
   const ReplaceCase& c = GetParam();
   Dummy* earlier = nullptr;
@@ -209,14 +213,12 @@ TEST_P(ReplacementTest, TheEarlierDummyIsRetiredAndTheBigMoneyFollowsTheLayout) 
   });
   dummy.dummyworth = 140;
   earlier->dummyworthtext = &WorthText(1);
+  const engine::Ref<engine::Transform> earlierHolder(&HolderOf(*earlier));
+  const engine::Ref<Dummy> earlierDummy(earlier);
   Complete(dummy);
   RunTo(kArriveAt);
-
-  engine::Transform& earlierHolder = HolderOf(*earlier);
-  EXPECT_EQ(earlierHolder.parent(), nullptr);
-  EXPECT_FALSE(earlierHolder.gameObject().activeSelf());
-  EXPECT_FALSE(earlier->IsInvoking("EarnMoneyStart"));
-  EXPECT_EQ(earlier->dummyworthtext.get(), nullptr);
+  EXPECT_EQ(earlierHolder.get(), nullptr);
+  EXPECT_EQ(earlierDummy.get(), nullptr);
 
   Money* big = BigMoneyOn(1);
   ASSERT_NE(big, nullptr);

@@ -124,6 +124,7 @@ TEST_F(EarningTest, ADummyReplacedJustAfterAPulseStopsAndItsPendingRiseDoesNothi
   Dummy& earlier = LoadDummy();
   earlier.dummyelementworth = 7;
   const double arrived = Display(earlier);
+  const engine::Ref<Dummy> retired(&earlier);
   Dummy& next = NewestDummy();
   next.dummyelementworth = 9;
   // Its arrival, 26 s after its start, falls 0.5 s after the earlier dummy's third pulse.
@@ -133,8 +134,7 @@ TEST_F(EarningTest, ADummyReplacedJustAfterAPulseStopsAndItsPendingRiseDoesNothi
   const double pulse = Now();
   ASSERT_TRUE(RunUntil([&] { return next.transform().parent()->parent() == &Slot(1); }, 2));
   EXPECT_NEAR(Now() - pulse, 0.5, 1e-6);
-  EXPECT_FALSE(earlier.IsInvoking("EarnMoneyStart"));
-  EXPECT_EQ(earlier.dummyworthtext.get(), nullptr);
+  EXPECT_EQ(retired.get(), nullptr);  // destroyed with its holder at the end of that frame
   EXPECT_EQ(next.dummyworthtext.get(), &WorthText(1));
 
   Frames(40);  // past the end of the earlier dummy's rise

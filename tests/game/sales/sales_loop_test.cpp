@@ -27,6 +27,7 @@ TEST_F(SalesLoopTest, APieceBecomesADummyWhoseMoneyThePlayerSpendsInTheZone) {
   Load();
   e_.Step();
   Dummy& tutorial = AreaDummy();
+  const engine::Ref<engine::Transform> tutorialHolder(tutorial.transform().parent());
   ASSERT_TRUE(RunUntil([&] { return LastBigMoney() != nullptr; }, 40));
   EXPECT_EQ(tutorial.transform().parent()->parent(), &Slot(1));
   EXPECT_EQ(tutorial.dummyworth, 160);
@@ -48,7 +49,7 @@ TEST_F(SalesLoopTest, APieceBecomesADummyWhoseMoneyThePlayerSpendsInTheZone) {
   EXPECT_GT(next.dummyworth, 0);
   ASSERT_NE(LastBigMoney(), nullptr);
   EXPECT_EQ(LastBigMoney()->money, next.dummyworth);
-  EXPECT_FALSE(tutorial.transform().parent()->gameObject().activeSelf());
+  EXPECT_EQ(tutorialHolder.get(), nullptr);  // the dummy it replaced is gone
   EXPECT_EQ(keys::Get(Prefs(), keys::kShowPlat1), 2);
 }
 
