@@ -390,3 +390,41 @@ TEST(FactoryHints, TheTwoHintsStandApartAtEverySize) {
 
 }  // namespace
 }  // namespace render
+
+namespace render {
+namespace {
+
+// The open settings panel names each of its buttons: a label beside the icon, on the panel, in
+// a portrait and a landscape window.
+TEST(FactorySettings, EveryButtonIsNamedBesideItsIcon) {
+  engine::AudioService::SetOutput(engine::AudioOutput::Off);
+  game::test::QuietLog();
+  for (Size size : {Size{540, 960}, Size{1920, 1080}}) {
+    engine::Engine e;
+    e.Get<engine::Input>().SetScreenSize(size.width, size.height);
+    game::test::LoadSceneFrom(e, FORGELINE_SOURCE_DIR "/scenes/factory.json");
+    StartLevel(e);
+    engine::OpArg arg;
+    arg.object = game::test::ObjectAt(e, "/Canvas/Settings/Panel", "the factory")
+                     .GetComponent<engine::Image>();
+    Call(e, "/Canvas/Settings", "SettingUIScript", "OpenSettingToogle", arg);
+    e.RunFor(1);
+    auto rectOf = [&](const std::string& path) {
+      return game::test::ComponentAt<engine::RectTransform>(e, path, "the factory").ScreenRect();
+    };
+    const engine::Rect panel = rectOf("/Canvas/Settings/Panel");
+    for (const char* button : {"Sound", "Vibration", "Privacy"}) {
+      const std::string path = std::string("/Canvas/Settings/Panel/") + button;
+      const engine::Rect icon = rectOf(path), label = rectOf(path + "/Label");
+      const auto& text = game::test::ComponentAt<engine::Text>(e, path + "/Label", "the factory");
+      EXPECT_FALSE(text.text.empty()) << button;
+      EXPECT_GE(label.min.x, icon.max().x) << button << ": the name stands right of the icon";
+      EXPECT_LT(std::abs(label.center().y - icon.center().y), 2.0f) << button;
+      EXPECT_LE(label.max().x, panel.max().x + 0.5f) << button << ": on the panel";
+      EXPECT_GE(icon.min.x, panel.min.x - 0.5f) << button << ": on the panel";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace render
