@@ -25,6 +25,7 @@ constexpr float kNoteStagger = 0.07f;
 constexpr float kSpread = 60;  // canvas units the notes start apart
 constexpr float kBumpScale = 1.3f;
 constexpr float kBumpSeconds = 0.09f;
+constexpr float kCounterPulseScale = 1.15f;
 
 // A fresh copy's rect puts it back at the template's place when it syncs: place it through the
 // rect.
@@ -107,14 +108,17 @@ void MoneyFeedback::Show(engine::Vec3 world, float amount) {
 }
 
 void MoneyFeedback::Bump() {
-  engine::RectTransform* target = coin.get();
-  if (!target) return;
-  engine::Transform& t = target->transform();
-  engine::tween::Kill(t, false);
-  t.SetLocalScale(engine::Vec3(1));
-  engine::tween::Scale(t, kBumpScale, kBumpSeconds)
-      .SetEase(engine::Ease::OutQuad)
-      .SetLoops(2, engine::LoopType::Yoyo);
+  auto pulse = [](engine::RectTransform* target, float scale) {
+    if (!target) return;
+    engine::Transform& t = target->transform();
+    engine::tween::Kill(t, false);
+    t.SetLocalScale(engine::Vec3(1));
+    engine::tween::Scale(t, scale, kBumpSeconds)
+        .SetEase(engine::Ease::OutQuad)
+        .SetLoops(2, engine::LoopType::Yoyo);
+  };
+  pulse(coin.get(), kBumpScale);
+  pulse(counter.get(), kCounterPulseScale);
 }
 
 std::string MoneyFeedback::Validate() const {

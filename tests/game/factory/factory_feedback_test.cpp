@@ -226,13 +226,17 @@ TEST_F(FactoryFeedbackTest, AMoneyPickupPopsItsAmountAndSendsNotesToTheCounter) 
   EXPECT_EQ(at.labels, 1);
   EXPECT_EQ(at.label, "+500");
   EXPECT_EQ(at.notes, 5);
-  float biggest = 1;
+  engine::Transform& amount = run.Object("/Canvas/InGameScreen/MoneyImage/MoneyText").transform();
+  float biggest = 1, amountBiggest = 1;
   while (run.engine().time().frameTime < picked + 1.5) {
     run.Step();
     biggest = std::max(biggest, coin.localScale().x);
+    amountBiggest = std::max(amountBiggest, amount.localScale().x);
   }
   EXPECT_GT(biggest, 1.1f) << "the coin bumps as the notes land";
   EXPECT_FLOAT_EQ(coin.localScale().x, 1);
+  EXPECT_GT(amountBiggest, 1.05f) << "the amount pulses with them";
+  EXPECT_FLOAT_EQ(amount.localScale().x, 1);
   EXPECT_EQ(FlyingOver(run).labels + FlyingOver(run).notes, 0) << "every copy is destroyed";
   EXPECT_FLOAT_EQ(keys::Get(run.engine().prefs(), keys::kTotalMoney), 500)
       << "shown, not paid twice";
