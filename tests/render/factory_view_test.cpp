@@ -9,6 +9,7 @@
 
 #include "engine/audio/audio_service.h"
 #include "engine/input/input.h"
+#include "engine/media/arm_rig.h"
 #include "engine/media/camera.h"
 #include "engine/ui/rect_transform.h"
 #include "render/camera_view.h"
@@ -163,6 +164,24 @@ TEST_F(FactoryViewTest, TheOpenUpgradePanelLeavesTheWorkerInViewAndClosesUpAroun
   EXPECT_GT(set2.min.y, screenRect(set1 + "Capacity").max().y);
   EXPECT_GT(screenRect(panel).size.y, shortHeight + 150);
   EXPECT_TRUE(run.Object(panel + "/Set2/Set2Label").activeInHierarchy());
+}
+
+// A welding arm at rest stands up: its hand waits high above the shoulder with the arm nearly
+// straight, rather than folded so far that its elbow lies out flat over the floor beside it.
+TEST_F(FactoryViewTest, EveryWeldingArmRestsUpright) {
+  game::test::FactoryRun run;
+  run.RunUntil(0.5);
+  for (const char* set : {"/Set1", "/Set2"})
+    for (const char* arm : {"/Line/WeldArm1", "/Line/WeldArm2", "/Line/WeldArm3"}) {
+      const std::string path = std::string(set) + arm;
+      const auto& rig = run.ComponentOf<engine::ArmRig>(path);
+      ASSERT_TRUE(rig.target) << path;
+      const Vec3 shoulder = rig.transform().TransformPoint(rig.shoulderOffset);
+      const Vec3 reach = rig.target->position() - shoulder;
+      EXPECT_GT(glm::length(reach), 0.8f * (rig.upperLength + rig.lowerLength))
+          << path << ": folded at rest";
+      EXPECT_GT(reach.y, 0.9f * glm::length(reach)) << path << ": leaning at rest";
+    }
 }
 
 }  // namespace
