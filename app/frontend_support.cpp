@@ -1,9 +1,9 @@
 // Front-end helpers shared by `play` and `shot`.
 #include "app/frontend_support.h"
 
-#include <cstdlib>
 #include <regex>
 
+#include "app/data_root.h"
 #include "engine/core/engine.h"
 #include "engine/media/haptics.h"
 
@@ -20,9 +20,14 @@ std::optional<FrameSize> ParseFrameSize(const std::string& text) {
   return size;
 }
 
-std::string DataRoot() {
-  if (const char* env = std::getenv("FORGELINE_DATA_DIR"); env && *env) return env;
-  return FORGELINE_DATA_DIR;
+render::RendererOptions GameRendererOptions() {
+  render::RendererOptions options;
+  options.dataRoot = DataRoot();
+  options.fonts.body = BundledOr(options.dataRoot, options.fonts.body);
+  options.fonts.display = BundledOr(options.dataRoot, options.fonts.display);
+  options.fonts.icons = BundledOr(options.dataRoot, options.fonts.icons);
+  options.emojiFont = BundledOr(options.dataRoot, options.emojiFont);
+  return options;
 }
 
 engine::Component* WinLoseScreenComponent(engine::Engine& engine) {

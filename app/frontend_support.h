@@ -7,6 +7,7 @@
 #include <string>
 
 #include "render/scene_collector.h"
+#include "render/scene_renderer.h"
 
 namespace engine {
 class Component;
@@ -25,8 +26,9 @@ inline constexpr int kMaxSide = 8192;
 // "540x960" -> 540 x 960; empty when malformed or a side lies outside [kMinSide, kMaxSide].
 std::optional<FrameSize> ParseFrameSize(const std::string& text);
 
-// The project's data folder (FORGELINE_DATA_DIR in the environment, else the source tree).
-std::string DataRoot();
+// The renderer's options for the game: sprite pictures from the data folder (app/data_root.h),
+// the fonts it bundles when installed, else the system's.
+render::RendererOptions GameRendererOptions();
 
 // Opens the game's win (true) or lose screen. The default calls LevelWinLoseScreenOpen(win)
 // on the first component that offers it; false when none does.

@@ -59,9 +59,7 @@ int RunPlay(const PlayOptions& options) {
               << "; run `forgeline sim` to play headless\n";
     return 1;
   }
-  render::RendererOptions rendererOptions;
-  rendererOptions.dataRoot = DataRoot();
-  auto renderer = render::SceneRenderer::Create(rendererOptions, error);
+  auto renderer = render::SceneRenderer::Create(GameRendererOptions(), error);
   if (!renderer) {
     std::cerr << "error: play cannot start the renderer: " << error << "\n";
     return 1;

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <type_traits>
 
+#include "app/data_root.h"
 #include "app/prefs_setup.h"
 #include "engine/core/log.h"
 #include "engine/prefs/store_location.h"
@@ -15,8 +16,11 @@ namespace app {
 
 std::string DefaultScenePath() {
   namespace fs = std::filesystem;
-  fs::path data = FORGELINE_DATA_DIR;
-  if (const char* env = std::getenv("FORGELINE_DATA_DIR")) data = env;
+  const fs::path data = DataRoot();
+  if (data.empty())
+    throw std::runtime_error(
+        "the game's data folder is not found (no share/forgeline beside the binary, no source "
+        "tree above it); set FORGELINE_DATA_DIR or pass --scene");
   fs::path factory = data / "scenes" / "factory.json";
   return (fs::exists(factory) ? factory : data / "scenes" / "demo.json").string();
 }

@@ -22,9 +22,7 @@ int RunShot(const ShotOptions& options) {
     std::cerr << "error: shot cannot render offscreen: " << error << "\n";
     return 1;
   }
-  render::RendererOptions rendererOptions;
-  rendererOptions.dataRoot = DataRoot();
-  auto renderer = render::SceneRenderer::Create(rendererOptions, error);
+  auto renderer = render::SceneRenderer::Create(GameRendererOptions(), error);
   if (!renderer) {
     std::cerr << "error: shot cannot start the renderer: " << error << "\n";
     return 1;

@@ -1,9 +1,13 @@
-# Every library comes from Debian's packages (scripts/packages.txt); see docs/dependencies in
+# Every library comes from Debian's packages (scripts/packages-*.txt); see docs/dependencies in
 # the design notes for how each one is found. Prefixes *_PC avoid clashes with CMake's own modules.
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
-find_package(GTest REQUIRED)
-find_package(benchmark REQUIRED)
+if(FORGELINE_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(FORGELINE_BENCHMARKS)
+  find_package(benchmark REQUIRED)
+endif()
 find_package(SQLite3 REQUIRED)
 find_package(nlohmann_json 3.11 REQUIRED)
 find_package(CLI11 CONFIG REQUIRED)

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/core/asset_library.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/scene/asset_library.h"
 
 namespace engine {
 

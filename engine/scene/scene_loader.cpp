@@ -12,8 +12,8 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/asset_library.h"
 #include "engine/core/log.h"
-#include "engine/scene/asset_library.h"
 #include "engine/scene/source_file.h"
 
 namespace engine {

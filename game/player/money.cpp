@@ -6,7 +6,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/tween/transform_tweens.h"
 #include "game/foundation/progress_keys.h"
-#include "game/sites/site_tags.h"
+#include "game/foundation/tags.h"
 #include "game/ui/money_feedback.h"
 #include "game/ui/sound_cue.h"
 

@@ -5,8 +5,8 @@
 #include "engine/input/input.h"
 #include "engine/media/haptics.h"
 #include "engine/physics/collider.h"
+#include "game/foundation/tags.h"
 #include "game/production/charge_rules.h"
-#include "game/sites/site_tags.h"
 #include "game/ui/sound_cue.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/physics/collider.h"
-#include "game/sites/site_tags.h"
+#include "game/foundation/tags.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
 #include "engine/tween/transform_tweens.h"
-#include "game/sites/site_tags.h"
+#include "game/foundation/tags.h"
 
 namespace game {
 namespace {

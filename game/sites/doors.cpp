@@ -3,7 +3,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
-#include "game/sites/site_tags.h"
+#include "game/foundation/tags.h"
 
 namespace game {
 

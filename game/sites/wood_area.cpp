@@ -8,9 +8,9 @@
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
 #include "engine/tween/transform_tweens.h"
+#include "game/foundation/tags.h"
 #include "game/player/carry_item.h"
 #include "game/player/player_trigger_controller.h"
-#include "game/sites/site_tags.h"
 #include "game/workers/helper.h"
 
 namespace game {

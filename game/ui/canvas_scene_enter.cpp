@@ -1,7 +1,7 @@
 // CanvasSceneEnter: the entry start and the emptying sequence.
 #include "game/ui/canvas_scene_enter.h"
 
-#include "engine/tween/ui_tweens.h"
+#include "engine/ui/ui_tweens.h"
 #include "game/ui/overlay_steps.h"
 
 namespace game {

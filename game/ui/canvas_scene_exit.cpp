@@ -1,7 +1,7 @@
 // CanvasSceneExit: the fill sequence, each tile one physics step after the one before.
 #include "game/ui/canvas_scene_exit.h"
 
-#include "engine/tween/ui_tweens.h"
+#include "engine/ui/ui_tweens.h"
 #include "game/ui/overlay_steps.h"
 #include "game/ui/ui_animation_manager.h"
 

@@ -10,8 +10,8 @@
 #include "engine/input/input.h"
 #include "engine/media/camera.h"
 #include "engine/tween/transform_tweens.h"
-#include "engine/tween/ui_tweens.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_tweens.h"
 #include "game/foundation/extension.h"
 #include "game/foundation/shared_instance.h"
 

@@ -5,9 +5,9 @@
 #include "engine/core/game_object.h"
 #include "engine/media/haptics.h"
 #include "engine/tween/transform_tweens.h"
-#include "engine/tween/ui_tweens.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_tweens.h"
 #include "game/foundation/progress_keys.h"
 #include "game/ui/audio_manager.h"
 

@@ -2,7 +2,7 @@
 #include "game/ui/ui_animation_manager.h"
 
 #include "engine/tween/transform_tweens.h"
-#include "engine/tween/ui_tweens.h"
+#include "engine/ui/ui_tweens.h"
 #include "game/foundation/shared_instance.h"
 #include "game/ui/in_game_screen_exit.h"
 

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/asset_library.h"
 #include "engine/core/engine.h"
-#include "engine/scene/asset_library.h"
 #include "wav_bytes.h"
 
 using namespace engine;

@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/asset_library.h"
 #include "engine/core/engine.h"
 #include "engine/media/camera.h"
 #include "engine/media/material.h"
 #include "engine/media/skinned_mesh_renderer.h"
 #include "engine/media/sprite.h"
-#include "engine/scene/asset_library.h"
 
 using namespace engine;
 

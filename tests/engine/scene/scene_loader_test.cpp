@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/asset_library.h"
 #include "engine/prefs/pref_store.h"
-#include "engine/scene/asset_library.h"
 #include "engine/scene/state_dump.h"
 #include "scene_test_types.h"
 

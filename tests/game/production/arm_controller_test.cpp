@@ -72,19 +72,16 @@ TEST_F(ArmControllerTest, OneCycleTakesAboutTwentyOneSecondsAndYieldsTwoPieces) 
 TEST_F(ArmControllerTest, ACycleRunsThroughItsStatesInOrder) {
   Load();
   Battery().bateryCharge = 1;
-  const std::vector<ArmState> expected{ArmState::MovingToTarget,
-                                       ArmState::Wait,  // reach
-                                       ArmState::CollectBegin,
-                                       ArmState::MovingToConveyor,
-                                       ArmState::Wait,  // carry
-                                       ArmState::Drop,
-                                       ArmState::Cutting,
-                                       ArmState::Wait,  // cut
-                                       ArmState::MovingToIdle,
-                                       ArmState::Wait,  // return
-                                       ArmState::Idle,
-                                       ArmState::MovingToTarget,
-                                       ArmState::Wait};  // the next item
+  const std::vector<ArmState> expected{
+      ArmState::MovingToTarget,
+      ArmState::Wait,  // reach
+      ArmState::CollectBegin,   ArmState::MovingToConveyor,
+      ArmState::Wait,  // carry
+      ArmState::Drop,           ArmState::Cutting,
+      ArmState::Wait,  // cut
+      ArmState::MovingToIdle,
+      ArmState::Wait,                                                         // return
+      ArmState::Idle,           ArmState::MovingToTarget,   ArmState::Wait};  // the next item
   std::vector<ArmState> seen{State()};
   while (seen.size() < expected.size() && Now() < 30) {
     e_.Step();

@@ -1,5 +1,5 @@
 // Interface tweens: alpha fades that keep the colour, fill amount, anchored position.
-#include "engine/tween/ui_tweens.h"
+#include "engine/ui/ui_tweens.h"
 
 #include <gtest/gtest.h>
 

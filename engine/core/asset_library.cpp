@@ -1,4 +1,4 @@
-#include "engine/scene/asset_library.h"
+#include "engine/core/asset_library.h"
 
 namespace engine {
 

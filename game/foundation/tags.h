@@ -1,5 +1,5 @@
-// The tags that the site triggers tell their visitors apart by, and the tags of the three kinds
-// of resource area.
+// The tags shared across subsystems: the player and helpers that triggers tell apart, and the
+// three kinds of resource area.
 #pragma once
 
 #include <string_view>

@@ -1,6 +1,6 @@
 // Interface tweens over the elements' fields. Fields and lambdas point into the element, which is
 // also the tween's target: the service touches them only while the target lives.
-#include "engine/tween/ui_tweens.h"
+#include "engine/ui/ui_tweens.h"
 
 #include "engine/tween/transform_tweens.h"
 #include "engine/ui/image.h"
