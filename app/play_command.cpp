@@ -59,7 +59,8 @@ int RunPlay(const PlayOptions& options) {
               << "; run `forgeline sim` to play headless\n";
     return 1;
   }
-  auto renderer = render::SceneRenderer::Create(GameRendererOptions(), error);
+  const render::RendererOptions rendererOptions = GameRendererOptions();
+  auto renderer = render::SceneRenderer::Create(rendererOptions, error);
   if (!renderer) {
     std::cerr << "error: play cannot start the renderer: " << error << "\n";
     return 1;
