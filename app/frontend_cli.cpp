@@ -67,6 +67,7 @@ void AddPlayOptions(CLI::App& cmd, PlayOptions& o, std::string& prefsPath) {
       ->check(CLI::Range(0, 16));
   cmd.add_flag("--frame-stats", o.frameStats,
                "print the frame rate (median, 99th percentile) and the first frame's time on exit");
+  cmd.add_flag("--debug", o.debug, "debug keys: F1 overlay, F5/F6 win and lose screens");
   cmd.add_option("--exit-after", o.exitAfter, "close the window after this many seconds")
       ->check(Seconds(1e6));
   cmd.add_option("--record", o.record,

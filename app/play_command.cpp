@@ -80,11 +80,12 @@ int RunPlay(const PlayOptions& options) {
   engine::Engine& e = session.engine();
   engine::InstallCommitOnSignal(e.prefs());
   e.Get<engine::Input>().SetScreenSize(window->framebufferWidth(), window->framebufferHeight());
-  PlayInput input(e, options.openWinLose);
+  PlayInput input(e, options.openWinLose, options.debug);
   if (recorder) input.Record(recorder.get());
   render::DebugInfo info;
   const double frameSeconds = 1.0 / std::max(e.time().targetFrameRate, 1);
   const double start = window->Seconds();
+  double pausedSeconds = 0;  // wall time spent minimised: the game does not see it
   render::FrameTiming timing;
   timing.SetStartOffset(render::SecondsSinceProcessStart() - start);
 
@@ -95,10 +96,19 @@ int RunPlay(const PlayOptions& options) {
     const bool overlayMouse = overlay && input.overlayVisible() && overlay->wantsMouse();
     for (const render::WindowEvent& ev : window->TakeEvents())
       if (!input.Handle(ev, overlayMouse)) window->RequestClose();
+    if (input.TakeFullscreenToggle()) window->ToggleFullscreen();
+    if (input.hidden() || window->hidden()) {
+      // Minimised: nothing drawn, the game paused; wake now and then for the restore.
+      const double before = window->Seconds();
+      window->WaitEvents(0.25);
+      pausedSeconds += window->Seconds() - before;
+      continue;
+    }
+    input.Gamepad(window->Gamepad());
     input.Flush();
     const auto t1 = Clock::now();
 
-    const double now = window->Seconds() - start;
+    const double now = window->Seconds() - start - pausedSeconds;
     if (options.exitAfter > 0 && now >= options.exitAfter) window->RequestClose();
     if (recorder) {
       // The headless clock's frames: the recorded lines name them, and the replay runs them.

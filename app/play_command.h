@@ -1,6 +1,8 @@
 // `forgeline play`: the game in a desktop window at the wall clock. The mouse is the primary
 // touch (left button; right button or Shift+left is a second finger), WASD/arrows push the
-// joystick, Escape quits, F1 shows the debug overlay, F5/F6 open the win/lose screens.
+// joystick, a gamepad's left stick steers and its south button taps, F11 or Alt+Enter toggle
+// fullscreen, Escape quits; with --debug, F1 shows the debug overlay and F5/F6 open the win/lose
+// screens. Minimised, nothing is drawn and the game waits.
 #pragma once
 
 #include <string>
@@ -20,6 +22,7 @@ struct PlayOptions {
   // Multisampling of the window; 0 for none, -1: 4x on a GPU, a screen-space edge pass on a
   // software rasteriser.
   int samples = -1;
+  bool debug = false;       // the debug keys: F1 overlay, F5/F6 win/lose screens
   bool frameStats = false;  // print the frame rate and the first frame's time on exit
   double exitAfter = 0;     // > 0: close after this many seconds (smoke tests)
   WinLoseHook openWinLose;  // F5 (win) / F6 (lose); empty: OpenWinLoseScreen

@@ -1,6 +1,8 @@
 // PlayInput: window events into engine::Input.
 #include "app/play_input.h"
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 
@@ -61,10 +63,18 @@ bool PlayInput::Handle(const render::WindowEvent& e, bool overlayWantsMouse) {
       break;
     case Kind::KeyDown:
       if (e.key == render::Key::Escape) return false;
-      if (e.key == render::Key::F1) overlayVisible_ = !overlayVisible_;
-      if (e.key == render::Key::F5 || e.key == render::Key::F6)
+      if (e.key == render::Key::F11 || (e.key == render::Key::Enter && e.alt))
+        toggleFullscreen_ = true;
+      if (debugKeys_ && e.key == render::Key::F1) overlayVisible_ = !overlayVisible_;
+      if (debugKeys_ && (e.key == render::Key::F5 || e.key == render::Key::F6))
         OpenScreen(e.key == render::Key::F5);
       keys_[Index(e.key)] = true;
+      break;
+    case Kind::Hidden:
+      hidden_ = true;
+      break;
+    case Kind::Shown:
+      hidden_ = false;
       break;
     case Kind::KeyUp:
       keys_[Index(e.key)] = false;
@@ -77,6 +87,7 @@ bool PlayInput::Handle(const render::WindowEvent& e, bool overlayWantsMouse) {
       break;
     case Kind::FocusLost:
       input.QueueCancelAll();
+      padTap_ = false;
       // A script has no cancel: the nearest it can write is a release (a button pressed at that
       // moment would click on replay).
       for (int finger : {0, 1})
@@ -106,11 +117,36 @@ void PlayInput::Flush() {
     moved_ = false;
   }
   using render::Key;
-  const float x =
+  const float keyX =
       (Held(Key::D, Key::Right) ? 1.0f : 0.0f) - (Held(Key::A, Key::Left) ? 1.0f : 0.0f);
-  const float y = (Held(Key::W, Key::Up) ? 1.0f : 0.0f) - (Held(Key::S, Key::Down) ? 1.0f : 0.0f);
-  input.SetKeyboardAxes(x, y);
-  if (recorder_) recorder_->Joystick(NextFrameTime(), {x, y});
+  const float keyY =
+      (Held(Key::W, Key::Up) ? 1.0f : 0.0f) - (Held(Key::S, Key::Down) ? 1.0f : 0.0f);
+  const engine::Vec2 axes{std::clamp(keyX + stick_.x, -1.0f, 1.0f),
+                          std::clamp(keyY + stick_.y, -1.0f, 1.0f)};
+  if (axesSent_ && axes == sentAxes_) return;
+  axesSent_ = true;
+  sentAxes_ = axes;
+  input.SetKeyboardAxes(axes.x, axes.y);
+  if (recorder_) recorder_->Joystick(NextFrameTime(), axes);
+}
+
+void PlayInput::Gamepad(const render::GamepadState& pad) {
+  // A resting stick reads a little off centre.
+  constexpr float kDeadZone = 0.2f;
+  engine::Vec2 stick = pad.connected ? pad.leftStick : engine::Vec2{0, 0};
+  if (glm::length(stick) < kDeadZone) stick = {0, 0};
+  stick_ = stick;
+  StartOrEndGamepadTap(pad.connected && pad.south);
+}
+
+// The south button is a tap of finger 0 where the pointer is; the mouse holding finger 0 wins.
+void PlayInput::StartOrEndGamepadTap(bool south) {
+  if (south == padTap_) return;
+  if (south && down_[0]) return;
+  padTap_ = south;
+  down_[0] = south;
+  buttonOf_[0] = render::MouseButton::Other;
+  QueuePointer(0, lastPosition_, south);
 }
 
 int PlayInput::FingerOf(const render::WindowEvent& e) {

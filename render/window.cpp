@@ -5,6 +5,8 @@
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
+
 #include "render/gl.h"
 
 namespace render {
@@ -26,6 +28,11 @@ Key KeyOf(int key) {
       return Key::F5;
     case GLFW_KEY_F6:
       return Key::F6;
+    case GLFW_KEY_F11:
+      return Key::F11;
+    case GLFW_KEY_ENTER:
+    case GLFW_KEY_KP_ENTER:
+      return Key::Enter;
     case GLFW_KEY_W:
       return Key::W;
     case GLFW_KEY_A:
@@ -53,6 +60,46 @@ MouseButton ButtonOf(int button) {
   return MouseButton::Other;
 }
 
+struct FittedSize {
+  int width, height;
+};
+
+// The asked size, shrunk (keeping its shape) where it, scaled to the monitor, would not fit the
+// primary monitor's work area: a portrait 540 x 960 window at scale 2 needs 1920 rows.
+FittedSize FitToWorkArea(const WindowOptions& options) {
+  FittedSize size{options.width, options.height};
+  GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+  if (!monitor) return size;
+  float sx = 1, sy = 1;
+  if (options.scaleToMonitor) glfwGetMonitorContentScale(monitor, &sx, &sy);
+  int x = 0, y = 0, w = 0, h = 0;
+  glfwGetMonitorWorkarea(monitor, &x, &y, &w, &h);
+  if (w <= 0 || h <= 0) return size;
+  const double fit = std::min({1.0, 0.95 * w / (size.width * std::max(sx, 1.0f)),
+                               0.95 * h / (size.height * std::max(sy, 1.0f))});
+  size.width = std::max(1, static_cast<int>(size.width * fit));
+  size.height = std::max(1, static_cast<int>(size.height * fit));
+  return size;
+}
+
+// The monitor that holds the centre of the window, else the primary one.
+GLFWmonitor* MonitorOf(GLFWwindow* window) {
+  int wx = 0, wy = 0, ww = 0, wh = 0;
+  glfwGetWindowPos(window, &wx, &wy);
+  glfwGetWindowSize(window, &ww, &wh);
+  const int cx = wx + ww / 2, cy = wy + wh / 2;
+  int count = 0;
+  GLFWmonitor** monitors = glfwGetMonitors(&count);
+  for (int i = 0; i < count; ++i) {
+    int mx = 0, my = 0;
+    glfwGetMonitorPos(monitors[i], &mx, &my);
+    const GLFWvidmode* mode = glfwGetVideoMode(monitors[i]);
+    if (mode && cx >= mx && cx < mx + mode->width && cy >= my && cy < my + mode->height)
+      return monitors[i];
+  }
+  return glfwGetPrimaryMonitor();
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
@@ -67,9 +114,11 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
   glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
   glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
   glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+  glfwWindowHint(GLFW_SCALE_TO_MONITOR, options.scaleToMonitor ? GLFW_TRUE : GLFW_FALSE);
   glfwWindowHint(GLFW_SAMPLES, options.samples > 1 ? options.samples : 0);
+  const FittedSize size = FitToWorkArea(options);
   GLFWwindow* handle =
-      glfwCreateWindow(options.width, options.height, options.title.c_str(), nullptr, nullptr);
+      glfwCreateWindow(size.width, size.height, options.title.c_str(), nullptr, nullptr);
   if (!handle) {
     error = "cannot open a window with a GL 3.3 core context (" + g_lastGlfwError + ")";
     glfwTerminate();
@@ -128,7 +177,11 @@ void Window::InstallCallbacks() {
     WindowEvent e{action == GLFW_PRESS ? WindowEvent::Kind::KeyDown : WindowEvent::Kind::KeyUp};
     e.key = KeyOf(key);
     e.shift = w->shift_;
+    e.alt = (mods & GLFW_MOD_ALT) != 0;
     w->Push(e);
+  });
+  glfwSetWindowIconifyCallback(window_, [](GLFWwindow* h, int iconified) {
+    Of(h)->Push(WindowEvent{iconified ? WindowEvent::Kind::Hidden : WindowEvent::Kind::Shown});
   });
   glfwSetFramebufferSizeCallback(window_, [](GLFWwindow* h, int width, int height) {
     Window* w = Of(h);
@@ -168,6 +221,53 @@ void Window::BindDefaultFramebuffer() const {
 }
 double Window::Seconds() const {
   return glfwGetTime();
+}
+
+void Window::ToggleFullscreen() {
+  if (fullscreen()) {
+    glfwSetWindowMonitor(window_, nullptr, windowedX_, windowedY_, windowedWidth_, windowedHeight_,
+                         GLFW_DONT_CARE);
+    return;
+  }
+  GLFWmonitor* monitor = MonitorOf(window_);
+  const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+  if (!mode) return;
+  glfwGetWindowPos(window_, &windowedX_, &windowedY_);
+  glfwGetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+  glfwSetWindowMonitor(window_, monitor, 0, 0, mode->width, mode->height, mode->refreshRate);
+}
+
+bool Window::fullscreen() const {
+  return glfwGetWindowMonitor(window_) != nullptr;
+}
+
+bool Window::hidden() const {
+  return glfwGetWindowAttrib(window_, GLFW_ICONIFIED) == GLFW_TRUE ||
+         glfwGetWindowAttrib(window_, GLFW_VISIBLE) == GLFW_FALSE;
+}
+
+void Window::WaitEvents(double seconds) {
+  glfwWaitEventsTimeout(seconds);
+}
+
+float Window::contentScale() const {
+  float sx = 1, sy = 1;
+  glfwGetWindowContentScale(window_, &sx, &sy);
+  return std::max(sx, sy);
+}
+
+GamepadState Window::Gamepad() const {
+  GamepadState state;
+  for (int id = GLFW_JOYSTICK_1; id <= GLFW_JOYSTICK_LAST; ++id) {
+    GLFWgamepadstate pad;
+    if (!glfwJoystickIsGamepad(id) || !glfwGetGamepadState(id, &pad)) continue;
+    state.connected = true;
+    // GLFW's stick y grows towards the player.
+    state.leftStick = {pad.axes[GLFW_GAMEPAD_AXIS_LEFT_X], -pad.axes[GLFW_GAMEPAD_AXIS_LEFT_Y]};
+    state.south = pad.buttons[GLFW_GAMEPAD_BUTTON_A] == GLFW_PRESS;
+    break;
+  }
+  return state;
 }
 
 }  // namespace render

@@ -34,11 +34,12 @@ class PlayInputTest : public testing::Test {
   engine::Input& input = engine.Get<engine::Input>();
   int winLoseCalls = 0;
   bool lastWin = false;
-  PlayInput play{engine, [this](engine::Engine&, bool win) {
-                   ++winLoseCalls;
-                   lastWin = win;
-                   return true;
-                 }};
+  WinLoseHook hook = [this](engine::Engine&, bool win) {
+    ++winLoseCalls;
+    lastWin = win;
+    return true;
+  };
+  PlayInput play{engine, hook, /*debugKeys=*/true};
 
   void Frame() {
     play.Flush();
@@ -123,6 +124,98 @@ TEST_F(PlayInputTest, FunctionKeysQuitToggleAndOpenScreens) {
   EXPECT_EQ(winLoseCalls, 2);
   EXPECT_FALSE(lastWin);
   EXPECT_FALSE(play.Handle(KeyEvent(Kind::KeyDown, Key::Escape), false));
+}
+
+TEST_F(PlayInputTest, DebugKeysOnlyWithDebug) {
+  for (bool debug : {false, true}) {
+    int calls = 0;
+    PlayInput other{engine,
+                    [&calls](engine::Engine&, bool) {
+                      ++calls;
+                      return true;
+                    },
+                    debug};
+    for (Key k : {Key::F1, Key::F5, Key::F6}) other.Handle(KeyEvent(Kind::KeyDown, k), false);
+    EXPECT_EQ(other.overlayVisible(), debug) << debug;
+    EXPECT_EQ(calls, debug ? 2 : 0) << debug;
+  }
+}
+
+TEST_F(PlayInputTest, F11OrAltEnterAskForFullscreen) {
+  struct Case {
+    Key key;
+    bool alt;
+    bool toggles;
+  };
+  for (const Case& c : {Case{Key::F11, false, true}, Case{Key::Enter, true, true},
+                        Case{Key::Enter, false, false}, Case{Key::F1, true, false}}) {
+    render::WindowEvent e = KeyEvent(Kind::KeyDown, c.key);
+    e.alt = c.alt;
+    EXPECT_TRUE(play.Handle(e, false));
+    EXPECT_EQ(play.TakeFullscreenToggle(), c.toggles) << static_cast<int>(c.key) << " " << c.alt;
+    EXPECT_FALSE(play.TakeFullscreenToggle()) << "once per press";
+  }
+}
+
+TEST_F(PlayInputTest, MinimisedUntilShown) {
+  EXPECT_FALSE(play.hidden());
+  play.Handle(render::WindowEvent{Kind::Hidden}, false);
+  EXPECT_TRUE(play.hidden());
+  play.Handle(render::WindowEvent{Kind::Shown}, false);
+  EXPECT_FALSE(play.hidden());
+}
+
+TEST_F(PlayInputTest, GamepadStickSteersWithKeysAndSouthTapsAtThePointer) {
+  struct Case {
+    engine::Vec2 stick;
+    bool keyRight;
+    engine::Vec2 axes;
+  };
+  const Case cases[] = {
+      {{0.1f, -0.1f}, false, {0, 0}},  // inside the dead zone
+      {{0.6f, 0.8f}, false, {0.6f, 0.8f}},
+      {{0.6f, 0.8f}, true, {1, 0.8f}},  // keys add, clamped
+      {{-1, 0}, true, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    play.Handle(KeyEvent(c.keyRight ? Kind::KeyDown : Kind::KeyUp, Key::Right), false);
+    play.Gamepad({true, c.stick, false});
+    Frame();
+    EXPECT_EQ(input.keyboardAxes(), c.axes) << c.stick.x << "," << c.stick.y << " " << c.keyRight;
+  }
+  play.Handle(KeyEvent(Kind::KeyUp, Key::Right), false);
+  play.Gamepad({false, {1, 1}, true});
+  Frame();
+  EXPECT_EQ(input.keyboardAxes(), engine::Vec2(0, 0)) << "an unplugged pad steers nothing";
+  EXPECT_EQ(input.touchCount(), 0);
+
+  play.Handle(Mouse(Kind::MouseMove, MouseButton::Other, {70, 80}), false);
+  play.Gamepad({true, {0, 0}, true});
+  Frame();
+  ASSERT_EQ(input.touchCount(), 1);
+  EXPECT_EQ(input.GetTouch(0).position, engine::Vec2(70, 80));
+  EXPECT_TRUE(input.GetMouseButtonDown(0));
+  play.Gamepad({true, {0, 0}, true});
+  Frame();
+  EXPECT_FALSE(input.GetMouseButtonDown(0)) << "held, not pressed again";
+  play.Gamepad({true, {0, 0}, false});
+  Frame();
+  EXPECT_TRUE(input.GetMouseButtonUp(0));
+}
+
+// A script's joystick line goes to the same axes: the window's input leaves it alone until a key
+// or the stick changes.
+TEST_F(PlayInputTest, AScriptedJoystickHoldsWhileTheKeysRest) {
+  Frame();
+  input.SetKeyboardAxes(0, 1);
+  for (int i = 0; i < 3; ++i) {
+    play.Gamepad({false, {0, 0}, false});
+    Frame();
+  }
+  EXPECT_EQ(input.keyboardAxes(), engine::Vec2(0, 1));
+  play.Handle(KeyEvent(Kind::KeyDown, Key::Left), false);
+  Frame();
+  EXPECT_EQ(input.keyboardAxes(), engine::Vec2(-1, 0)) << "a key takes over";
 }
 
 TEST_F(PlayInputTest, ResizeSetsTheScreenAndFocusLossCancelsTouches) {
