@@ -1,8 +1,8 @@
 // Any bytes given as a scene file load, or give one SceneError and leave the engine empty and
 // running; an escaping exception, a crash, a hang or a sanitizer report is a finding.
 //
-// The scene is written into a scratch folder whose prefabs/ links to scenes/prefabs, so inputs
-// grown from the real scenes reach real prefabs.
+// The scene is written into a scratch folder holding a copy of scenes/prefabs, so inputs grown
+// from the real scenes reach real prefabs.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -20,8 +20,10 @@ namespace {
 std::string ScenePath() {
   static const std::string path = [] {
     const auto& folder = fuzz::ScratchFolder();
-    std::filesystem::create_directory_symlink(std::string(FORGELINE_SOURCE_DIR) + "/scenes/prefabs",
-                                              folder / "prefabs");
+    // A copy, not a link: a link out of the scene's folder is refused like a ../ path.
+    std::filesystem::copy(std::string(FORGELINE_SOURCE_DIR) + "/scenes/prefabs", folder / "prefabs",
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
     return (folder / "scene.json").string();
   }();
   return path;

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <stdexcept>
 
 #include "engine/prefs/pref_store.h"
 
@@ -44,6 +45,10 @@ Engine::Engine(EngineConfig config, std::unique_ptr<PrefStore> prefs)
     : config_(config),
       random_(config.seed),
       prefs_(prefs ? std::move(prefs) : std::make_unique<PrefStore>()) {
+  if (!(config.fixedDeltaTime >= kMinFixedDeltaTime))
+    throw std::invalid_argument(Str("fixedDeltaTime ", config.fixedDeltaTime,
+                                    " s is shorter than the shortest physics step, ",
+                                    kMinFixedDeltaTime, " s"));
   time_.targetFrameRate = config.targetFrameRate;
   time_.fixedDeltaTime = config.fixedDeltaTime;
   time_.maximumDeltaTime = config.maximumDeltaTime;
@@ -155,10 +160,18 @@ void Engine::ForEachLive(ComponentList& list, Fn&& fn) {
 void Engine::RunFixedSteps() {
   const double step = static_cast<double>(time_.fixedDeltaTime);
   uint64_t target = static_cast<uint64_t>(std::floor((time_.frameTime + kTimeEpsilon) / step));
-  uint64_t maxSteps =
-      static_cast<uint64_t>(std::floor(time_.maximumDeltaTime / step + kTimeEpsilon));
-  if (target > time_.fixedStepCount + maxSteps)
+  uint64_t maxSteps = std::min<uint64_t>(
+      static_cast<uint64_t>(std::floor(time_.maximumDeltaTime / step + kTimeEpsilon)),
+      kMaxFixedStepsPerFrame);
+  if (target > time_.fixedStepCount + maxSteps) {
+    if (maxSteps == kMaxFixedStepsPerFrame && !warnedStepCap_) {
+      warnedStepCap_ = true;
+      Log::Warning(Str("physics needs more than ", kMaxFixedStepsPerFrame,
+                       " steps in one frame (a step of ", time_.fixedDeltaTime,
+                       " s); the rest are dropped, so the game runs slower than real time"));
+    }
     time_.fixedStepCount = target - maxSteps;  // drop backlog
+  }
   const float frameDelta = time_.deltaTime;
   while (time_.fixedStepCount < target) {
     ++time_.fixedStepCount;

@@ -255,6 +255,7 @@ class Engine {
   std::vector<GameObject*> cloneStack_;
   std::vector<Transform*> deletingChildren_;  // DeleteObject's scratch
   bool reloadRequested_ = false;
+  bool warnedStepCap_ = false;  // the per-frame cap on physics steps was said once
   int sceneLoads_ = 0;
   Engine* previousCurrent_ = nullptr;
 

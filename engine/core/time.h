@@ -19,6 +19,11 @@ struct Time {
   bool inFixedStep = false;
 };
 
+// The shortest physics step a scene may ask for, and the most steps one frame runs: past them a
+// step's work outgrows a frame and the factory stops moving (1e-9 s would be 3e8 steps a frame).
+inline constexpr double kMinFixedDeltaTime = 0.001;
+inline constexpr int kMaxFixedStepsPerFrame = 100;
+
 // Due times compare with this tolerance.
 inline constexpr double kTimeEpsilon = 1e-6;
 

@@ -57,7 +57,8 @@ rcConfig ConfigOf(const NavGeometry& g) {
   // Room above the highest surface. The bottom stays on the lowest vertex (the floor), which
   // makes a flat floor's voxel top exactly one cell above it (see heightOffset()).
   cfg.bmax[1] += s.agentHeight;
-  rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+  // The grid size is set by GridCells: Recast's own count converts a float beyond int (a floor
+  // scaled by 3e38) to int, which is undefined and came out negative.
   return cfg;
 }
 
@@ -123,11 +124,26 @@ std::unique_ptr<NavMesh> NavMesh::Bake(const NavGeometry& g, std::string& error)
     error = "there is no floor to bake (no active NavMeshSurface)";
     return nullptr;
   }
-  const rcConfig cfg = ConfigOf(g);
-  if (cfg.width > kMaxGridCells || cfg.height > kMaxGridCells) {
-    error = "the floor is too large for the cell size (more than 4096 cells a side)";
+  rcConfig cfg = ConfigOf(g);
+  // In double, so that neither the extent nor the count can overflow.
+  double cells[2];
+  for (int axis = 0; axis < 2; ++axis) {
+    const int i = axis == 0 ? 0 : 2;
+    const double extent = double(cfg.bmax[i]) - double(cfg.bmin[i]);
+    if (!std::isfinite(extent)) {
+      error = "the floor's corners are not finite numbers (is it scaled beyond a float?)";
+      return nullptr;
+    }
+    cells[axis] = extent / double(cfg.cs) + 0.5;
+  }
+  if (cells[0] > kMaxGridCells || cells[1] > kMaxGridCells) {
+    error =
+        Str("the floor is too large for the cell size (", std::floor(cells[0]), " x ",
+            std::floor(cells[1]), " cells of ", cfg.cs, " m; at most ", kMaxGridCells, " a side)");
     return nullptr;
   }
+  cfg.width = static_cast<int>(cells[0]);
+  cfg.height = static_cast<int>(cells[1]);
   if (cfg.width < kMinGridCells || cfg.height < kMinGridCells) {
     error = Str("the floor is too small for the cell size (", cfg.width, " x ", cfg.height,
                 " cells of ", cfg.cs, " m; at least ", kMinGridCells, " a side)");

@@ -53,6 +53,37 @@ struct Context {
   GameObject* fileRoot = nullptr;  // null: the scene
 };
 
+// The folder tree a scene's files must stay in: the scene file's folder, or the folder above it
+// when that one holds the prefabs (scenes/fixtures/*.json use ../prefabs). Symbolic links are
+// followed, so a link cannot lead out of it either.
+fs::path SceneTree(const std::string& scenePath) {
+  std::error_code ec;
+  fs::path folder = fs::weakly_canonical(fs::absolute(scenePath, ec), ec).parent_path();
+  if (fs::is_directory(folder.parent_path() / "prefabs", ec) &&
+      !fs::is_directory(folder / "prefabs", ec))
+    folder = folder.parent_path();
+  return folder;
+}
+
+bool InsideTree(const fs::path& file, const fs::path& tree) {
+  std::error_code ec;
+  const fs::path real = fs::weakly_canonical(fs::absolute(file, ec), ec);
+  if (ec) return false;
+  const fs::path rel = real.lexically_relative(tree);
+  return !rel.empty() && *rel.begin() != ".." && rel != ".";
+}
+
+// A JSON parser's message without the text it last read: a file given as a prefab may be
+// anything, and an error must not show its contents.
+std::string WithoutQuotedText(std::string message) {
+  const size_t from = message.find("; last read: '");
+  if (from == std::string::npos) return message;
+  const size_t expected = message.rfind("'; expected ");
+  message.erase(from, expected != std::string::npos && expected > from ? expected + 1 - from
+                                                                       : std::string::npos);
+  return message;
+}
+
 struct PendingRef {
   Context ctx;
   GameObject* base;
@@ -124,7 +155,10 @@ Json Without(const Json& v, std::initializer_list<const char*> dropped) {
 class Loader {
  public:
   Loader(Engine& e, std::string scenePath)
-      : engine_(e), assets_(e.Get<AssetLibrary>()), scenePath_(std::move(scenePath)) {}
+      : engine_(e),
+        assets_(e.Get<AssetLibrary>()),
+        scenePath_(std::move(scenePath)),
+        tree_(SceneTree(scenePath_)) {}
 
   void Run() {
     const Json& doc = ReadFile(scenePath_);
@@ -170,7 +204,11 @@ class Loader {
     if (relative.empty() || fs::path(relative).is_absolute())
       Fail(ctx, jsonPath,
            "expected a file path relative to " + ctx.file + ", got \"" + relative + "\"");
-    return (fs::path(ctx.file).parent_path() / relative).lexically_normal().string();
+    std::string file = (fs::path(ctx.file).parent_path() / relative).lexically_normal().string();
+    if (!InsideTree(file, tree_))
+      Fail(ctx, jsonPath,
+           "the path \"" + relative + "\" leads outside the scene's folder " + tree_.string());
+    return file;
   }
 
   const Json& ReadFile(const std::string& path) {
@@ -186,7 +224,7 @@ class Loader {
       return files_.emplace(path, Json::parse(source.text)).first->second;
     } catch (const Json::exception& e) {
       // parse_error, and out_of_range for a number beyond a double ("1e400").
-      throw SceneError(path, "", std::string("not valid JSON: ") + e.what());
+      throw SceneError(path, "", "not valid JSON: " + WithoutQuotedText(e.what()));
     }
   }
 
@@ -273,10 +311,19 @@ class Loader {
     }
     if (s.contains("fixedDeltaTime")) {
       const Json& v = s["fixedDeltaTime"];
-      if (!v.is_number() || v.get<double>() <= 0 || v.get<double>() > 1)
-        Fail(ctx, "/settings/fixedDeltaTime", "expected seconds per physics step (0 < s <= 1)");
+      if (!v.is_number() || v.get<double>() < kMinFixedDeltaTime || v.get<double>() > 1)
+        Fail(ctx, "/settings/fixedDeltaTime",
+             Str("expected seconds per physics step (", kMinFixedDeltaTime, " <= s <= 1), got ",
+                 Describe(v)));
       t.fixedDeltaTime = v.get<float>();
     }
+    // A frame at the target rate must fit in the steps one frame may run.
+    const double stepsPerFrame = 1.0 / (double(t.targetFrameRate) * double(t.fixedDeltaTime));
+    if (stepsPerFrame > kMaxFixedStepsPerFrame + kTimeEpsilon)
+      Fail(ctx, "/settings/fixedDeltaTime",
+           Str("a physics step of ", t.fixedDeltaTime, " s at ", t.targetFrameRate,
+               " frames a second takes ", std::ceil(stepsPerFrame - kTimeEpsilon),
+               " steps a frame; at most ", kMaxFixedStepsPerFrame, " run in one frame"));
   }
 
   // --- objects -----------------------------------------------------------------------------
@@ -693,6 +740,7 @@ class Loader {
   Engine& engine_;
   AssetLibrary& assets_;
   std::string scenePath_;
+  fs::path tree_;  // every file the scene reads lies inside
   std::map<std::string, Json> files_;
   std::set<std::string> assetFilesDone_;
   std::map<std::string, GameObject*> templates_;

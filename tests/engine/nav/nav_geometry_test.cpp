@@ -75,6 +75,28 @@ TEST(NavGeometryTest, TheBakeRefusesFloorsOfTooFewCells) {
   }
 }
 
+// A floor scaled far up: the cell count is computed without overflow, and the message says the
+// floor is too large (it used to wrap negative and call the floor too small).
+TEST(NavGeometryTest, TheBakeNamesAFloorScaledFarUpAsTooLarge) {
+  struct Case {
+    float scale;
+    const char* message;
+  };
+  const Case cases[] = {{1e4f, "too large for the cell size (500000 x 500000 cells"},
+                        {3e37f, "too large for the cell size"},
+                        {3e38f, "not finite"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "scale " << c.scale);
+    Engine e;
+    NavMeshSurface& floor = AddFloor(e, {10, 10});
+    floor.transform().SetLocalScale(Vec3(c.scale, 1, c.scale));
+    std::string error;
+    EXPECT_EQ(NavMesh::Bake(CollectNavGeometry(e), error), nullptr);
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    EXPECT_EQ(error.find("too small"), std::string::npos) << error;
+  }
+}
+
 TEST(NavGeometryTest, ObstacleBoxFacesPointOutward) {
   Engine e;
   AddFloor(e, {10, 10});

@@ -74,6 +74,20 @@ const BadCase kBadCases[] = {
     {"enum_beyond_int",
      R"({"objects":[{"name":"A","components":[{"type":"Probe","mood":4294967297}]}]})",
      "/objects/0/components/0/mood", "expected one of"},
+    // Files stay inside the scene's folder tree (here the fixtures folder, which holds prefabs/).
+    {"prefab_outside_the_tree", R"({"objects":[{"prefab":"../../../../../../../../etc/passwd"}]})",
+     "/objects/0/prefab", "leads outside the scene's folder"},
+    {"include_outside_the_tree", R"({"include":["../scene_errors_test.cpp"],"objects":[]})",
+     "/include/0", "leads outside the scene's folder"},
+    // Physics steps: at least a millisecond (1e-9 s froze the factory, 1e-50 s is 0 as a float
+    // and never stepped), and a frame's worth of them within the per-frame cap.
+    {"step_too_short", R"({"settings":{"fixedDeltaTime":1e-9},"objects":[]})",
+     "/settings/fixedDeltaTime", "(0.001 <= s <= 1), got 1e-09"},
+    {"step_zero_as_a_float", R"({"settings":{"fixedDeltaTime":1e-50},"objects":[]})",
+     "/settings/fixedDeltaTime", "(0.001 <= s <= 1)"},
+    {"steps_beyond_the_frame_cap",
+     R"({"settings":{"targetFrameRate":5,"fixedDeltaTime":0.001},"objects":[]})",
+     "/settings/fixedDeltaTime", "takes 200 steps a frame; at most 100 run in one frame"},
     {"frame_rate_beyond_int", R"({"settings":{"targetFrameRate":4294967356},"objects":[]})",
      "/settings/targetFrameRate", "frames per second (1..1000)"},
 };
@@ -106,6 +120,41 @@ TEST_P(SceneErrorTest, RefusesTheFileWithOneClearMessage) {
 
 INSTANTIATE_TEST_SUITE_P(BadFiles, SceneErrorTest, testing::ValuesIn(kBadCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A link out of the tree is refused like a ../ path, and a file that is not JSON is refused
+// without a word of what it holds.
+TEST(SceneTreeTest, LinksOutAndForeignFilesNeverShowTheirContents) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / "forgeline_scene_tree";
+  fs::remove_all(dir);
+  fs::create_directories(dir / "scene" / "prefabs");
+  const std::string secret = "hunter2-PRIVATE-KEY";
+  std::ofstream(dir / "outside.json") << "{\"root\": {\"name\": \"" << secret << "\"}}";
+  // The parser stops inside the string, where it would quote what it read so far.
+  std::ofstream(dir / "scene" / "prefabs" / "notes.json")
+      << "{\"root\": \"" << secret << " and more\n";
+  fs::create_symlink(dir / "outside.json", dir / "scene" / "prefabs" / "link.json");
+  const std::pair<const char*, const char*> cases[] = {
+      {"prefabs/link.json", "leads outside the scene's folder"},
+      {"prefabs/notes.json", "not valid JSON"},
+  };
+  for (const auto& [prefab, message] : cases) {
+    SCOPED_TRACE(prefab);
+    const fs::path scene = dir / "scene" / "scene.json";
+    std::ofstream(scene) << "{\"objects\": [{\"prefab\": \"" << prefab << "\"}]}";
+    Engine e;
+    e.SetSceneLoader(SceneFileLoader(scene.string()));
+    try {
+      e.LoadScene();
+      ADD_FAILURE() << "loaded";
+    } catch (const SceneError& err) {
+      const std::string what = err.what();
+      EXPECT_NE(what.find(message), std::string::npos) << what;
+      EXPECT_EQ(what.find("hunter2"), std::string::npos) << what;
+    }
+  }
+  fs::remove_all(dir);
+}
 
 namespace {
 
