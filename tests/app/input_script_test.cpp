@@ -40,6 +40,8 @@ TEST(InputScript, RefusesNonsenseWithFileAndLine) {
       {"tap 1 2", "expected \"at SECONDS COMMAND"},
       {"at 1 press 1", "expected: at T press"},
       {"at 1 release 12", "finger number 0..9"},
+      {"at 1 release 10", "finger number 0..9"},
+      {"at 1 press 5 5 10", "finger number 0..9"},
       {"at 1 call Canvas X Y", "starts at the scene root"},
       {"at nan tap 1 2", "expected a time"},
       {"at 1e400 tap 1 2", "expected a time"},

@@ -4,6 +4,7 @@
 #include <stb_image.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -275,6 +276,51 @@ TEST_F(OffscreenRenderTest, InstancesShareOneDrawPerMesh) {
   // Plane, box and sphere draws, plus one depth draw for all the casters, closed shapes batched
   // together (the floor casts nothing; the shadow map replaces the blobs).
   EXPECT_EQ(s.drawCalls, 4);
+}
+
+// A ball whose centre lies past the left edge while its right part is on the screen is drawn:
+// the culling tests the whole bounding sphere, not its centre.
+TEST_F(OffscreenRenderTest, AnObjectWhoseCentreIsOffTheScreenStillShowsItsPartOnIt) {
+  TestScene scene;
+  const Vec3 probe{0, 1, 0};
+  const float pixelsPerMetre =
+      static_cast<float>(PixelOf(scene, probe + Vec3(1, 0, 0)).first - PixelOf(scene, probe).first);
+  ASSERT_GT(pixelsPerMetre, 5);
+  const float radius = 1;
+  // Step left until the centre is 0.4 radii past the edge.
+  Vec3 centre = probe;
+  while (static_cast<float>(PixelOf(scene, centre).first) > -0.4f * radius * pixelsPerMetre)
+    centre.x -= 0.01f;
+  scene.AddMesh("Ball", MeshPrimitive::Sphere, centre, Vec3(2 * radius), {1, 0, 0, 1});
+  scene.Settle();
+  const Image image = Render(scene);
+  EXPECT_EQ(renderer_->stats().meshInstances, 1);
+  const int row = PixelOf(scene, centre).second;
+  const Rgba8 edge = image.At(1, row);
+  EXPECT_GT(edge.r, 100) << "the ball's inner part at the left edge";
+  EXPECT_LT(edge.b, 60);
+}
+
+// Round shapes are cut coarser only when small on the screen, by the radius of the sphere round
+// their box (for a ball, sqrt(3) times its own): the finest cut down to 28 pixels, the middle one
+// down to 10, the coarsest below. Each size sits a little past a threshold.
+TEST_F(OffscreenRenderTest, RoundShapesAreCutCoarserOnlyWhenSmallOnTheScreen) {
+  auto trianglesAt = [&](float boundPixels) {
+    TestScene scene;
+    const float pixelsPerMetre =
+        static_cast<float>(PixelOf(scene, {1, 0, 0}).first - PixelOf(scene, {0, 0, 0}).first);
+    const float diameter = 2 * boundPixels / (std::sqrt(3.0f) * pixelsPerMetre);
+    scene.AddMesh("Ball", MeshPrimitive::Sphere, {0, 0, 0}, Vec3(diameter), {1, 0, 0, 1});
+    scene.Settle();
+    Render(scene);
+    return renderer_->stats().triangles;
+  };
+  const int full = trianglesAt(200);
+  ASSERT_GT(full, 0);
+  EXPECT_EQ(trianglesAt(36), full);
+  const int middle = trianglesAt(13);
+  EXPECT_LT(middle, full);
+  EXPECT_LT(trianglesAt(6), middle);
 }
 
 TEST_F(OffscreenRenderTest, MultisampledTargetsResolveOnRead) {

@@ -1,6 +1,7 @@
 // Timers by operation name: due times, one run per frame, cancel, two starts.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -51,6 +52,23 @@ TEST(Timers, RepeatingRunsAtTheFirstFramesAtOrAfterEachDueTime) {
   EXPECT_EQ(t.frames, (std::vector<uint64_t>{2, 14, 26, 38, 50}));
 }
 
+// Each next due time is the previous due time plus the period, not the run's frame time plus the
+// period: a period that falls between frames does not drift later by the remainders.
+TEST(Timers, APeriodBetweenFramesKeepsToItsDueTimes) {
+  Engine e;
+  Ticker& t = MakeTicker(e);
+  const float period = 0.21f;  // 12.6 frames
+  const double start = e.time().frameTime;
+  t.InvokeRepeating("Tick", 0, period);
+  e.RunFor(2.0);
+  ASSERT_GE(t.ticks.size(), 9u);
+  for (size_t i = 0; i < t.ticks.size(); ++i) {
+    const double due = start + static_cast<double>(period) * static_cast<double>(i);
+    EXPECT_GE(t.ticks[i], due - 1e-6) << i;
+    EXPECT_LE(t.ticks[i], due + 1.0 / 60 + 1e-6) << i << ": the first frame at or after " << due;
+  }
+}
+
 TEST(Timers, TinyPeriodRunsOncePerFrameWithoutCatchingUp) {
   Engine e;
   Ticker& t = MakeTicker(e);
@@ -97,4 +115,35 @@ TEST(Timers, KeepRunningWhileInactiveAndEndWithTheComponent) {
   e.Destroy(t.gameObject());
   e.RunFor(0.1);
   EXPECT_FALSE(ref);  // and nothing ran on a freed component (ASan would say)
+}
+
+namespace {
+class StageLog : public Component {
+ public:
+  std::vector<std::string> log;
+  void Update() override { log.push_back("update"); }
+  void LateUpdate() override { log.push_back("late"); }
+  void Mark() { log.push_back("timer"); }
+  Sequence EveryFrame() {
+    for (;;) {
+      co_await NextFrame();
+      log.push_back("sequence");
+    }
+  }
+  FL_COMPONENT(StageLog, Component, FL_FIELDS(), FL_OPS(Mark))
+};
+FL_REGISTER_COMPONENT(StageLog)
+}  // namespace
+
+// Within a frame: the game logic, then the due timers, then the waiting sequences, then the late
+// updates (a timer's effect is seen by a sequence step of the same frame, never the other way).
+TEST(Timers, RunAfterTheUpdatesAndBeforeTheSequences) {
+  Engine e;
+  StageLog& s = e.CreateObject("s").AddComponent<StageLog>();
+  e.Step();
+  s.InvokeRepeating("Mark", 0, 0.0001f);
+  s.StartSequence(s.EveryFrame());
+  s.log.clear();
+  e.Step();
+  EXPECT_EQ(s.log, (std::vector<std::string>{"update", "timer", "sequence", "late"}));
 }

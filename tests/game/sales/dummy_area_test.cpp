@@ -145,7 +145,8 @@ TEST_F(DummyAreaTest, ArmsSentToWaitAtRestAreIdleInTheirNextFrame) {
 // just locked a basket, or its reach has just ended): the arm still welds onto the new dummy,
 // and no basket stays locked for longer than a reach.
 TEST_F(DummyAreaTest, DummyCreateInTheFrameOfAnArmsStepKeepsThatArmWorking) {
-  for (ArmState caught : {ArmState::MovingToTarget, ArmState::CollectBegin}) {
+  for (ArmState caught : {ArmState::MovingToTarget, ArmState::CollectBegin, ArmState::Drop,
+                          ArmState::Cutting, ArmState::MovingToIdle}) {
     SCOPED_TRACE(testing::Message() << "caught in state " << static_cast<int>(caught));
     LoadNormal();
     ASSERT_TRUE(RunUntil([&] { return Arm(1).armState == caught; }));

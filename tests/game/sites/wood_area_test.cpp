@@ -131,6 +131,25 @@ TEST_F(WoodAreaTest, APlayerAndAHelperInsideTogetherAreServedInTurn) {
   EXPECT_TRUE(Player().ColumnFull());
 }
 
+// The player, served and far from full, loses his turn to a waiting helper as soon as anyone
+// leaves: served last, he waits while a helper is inside.
+TEST_F(WoodAreaTest, ANonFullPlayersTurnEndsWhenSomeoneLeavesWhileAHelperWaits) {
+  keys::Set(e_.prefs(), keys::kPlayerCapacity, 50);
+  PlacePlayer(kWoodArea);
+  ASSERT_TRUE(RunUntil([&] { return PlayerStacking(); }, 1.5));
+  Helper& waiting = StandingHelper(0, kWoodArea + Vec3(1.2f, 0, 1.2f));
+  Helper& leaving = StandingHelper(1, kWoodArea + Vec3(-1.2f, 0, 1.2f));
+  e_.RunFor(0.5);
+  ASSERT_TRUE(PlayerStacking());
+  ASSERT_FALSE(Player().ColumnFull());
+
+  leaving.transform().SetPosition(kOutside + Vec3(3, 0, 0));
+  ASSERT_TRUE(RunUntil([&] { return waiting.IsInvoking("WoodStackStart"); }, 2));
+  EXPECT_FALSE(PlayerStacking());
+  EXPECT_FALSE(Player().ColumnFull());
+  EXPECT_EQ(waiting.TriggerParent.get(), &WoodEntry());
+}
+
 TEST_F(WoodAreaTest, OfTwoHelpersOneIsServedAndTheOtherAfterAFreshSecondOnceItLeaves) {
   Helper& first = StandingHelper(0, kWoodArea + Vec3(-1.2f, 0, 0));
   Helper& second = StandingHelper(1, kWoodArea + Vec3(1.2f, 0, 0));
