@@ -105,5 +105,37 @@ TEST_F(EdgeSmoothingTest, WithoutSmoothingOrWithSamplesThePictureArrivesWhole) {
   }
 }
 
+// The renderer hands the world to the pass and draws the overlay after it: a round badge's
+// edge over the floor comes out exactly as without smoothing.
+TEST_F(EdgeSmoothingTest, TheOverlayIsDrawnAfterThePass) {
+  TestScene scene;
+  scene.AddFloor({0.6f, 0.6f, 0.6f, 1});
+  engine::GameObject& badge = scene.AddUi("Badge", {0, 0}, {400, 400});
+  auto sprite = std::make_shared<engine::Sprite>();
+  sprite->shape = engine::SpriteShape::Circle;
+  auto& image = badge.AddComponent<engine::Image>();
+  image.sprite = engine::AssetRef<engine::Sprite>(sprite);
+  image.color = {0.1f, 0.1f, 0.9f, 1};
+  scene.Settle();
+  const Image plain = Render(scene);
+  Framebuffer out(kWidth, kHeight, 0);
+  out.Bind();
+  SmoothedFrame frame;
+  std::string error;
+  ASSERT_TRUE(frame.Init(GlslDialect::Desktop330, error)) << error;
+  frame.Begin({SmoothingMode::ScreenPass, 0}, kWidth, kHeight);
+  renderer_->Render(scene.engine, kWidth, kHeight, {}, &frame);
+  const Image smoothed = out.ReadPixels();
+  // The badge is 100 pixels across at this size: its rim crosses rows and columns near the middle.
+  int rimPixels = 0;
+  for (int y = kHeight / 2 - 60; y < kHeight / 2 + 60; ++y)
+    for (int x = kWidth / 2 - 60; x < kWidth / 2 + 60; ++x) {
+      const Rgba8 a = plain.At(x, y), b = smoothed.At(x, y);
+      if (a.b > 60 && a.b < 200) ++rimPixels;
+      ASSERT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b) << "pixel " << x << ", " << y;
+    }
+  EXPECT_GT(rimPixels, 20) << "the window of pixels holds the badge's soft rim";
+}
+
 }  // namespace
 }  // namespace render::test
