@@ -16,8 +16,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The whole file, or empty when it cannot be read.
+// A bake is about a megabyte; anything far larger is not one and is not read into memory.
+constexpr std::uintmax_t kLargestBake = 16u << 20;
+
+// The whole file, or empty when it cannot be read or is too large to be a bake.
 std::string ReadAll(const std::string& path) {
+  std::error_code ec;
+  const std::uintmax_t size = fs::file_size(path, ec);
+  if (ec || size > kLargestBake) return {};
   std::ifstream in(path, std::ios::binary);
   if (!in) return {};
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

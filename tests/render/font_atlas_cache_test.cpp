@@ -123,6 +123,10 @@ TEST_F(FontAtlasCacheTest, TheCacheIsFilledOnceUsedAfterwardsAndMendedWhenBad) {
     ExpectSameGlyphs(*mended, *baked_);
     EXPECT_EQ(ReadFile(cached), baked_->SaveBaked()) << "a bad cache file is baked again";
   }
+  // Far too large to be a bake (sparse, so the test writes nothing): not read, baked again.
+  fs::resize_file(cached, 64u << 20);
+  ASSERT_NE(LoadFontAtlas(FontFiles{}, sources, error_), nullptr) << error_;
+  EXPECT_EQ(fs::file_size(cached), baked_->SaveBaked().size());
 }
 
 TEST_F(FontAtlasCacheTest, ABakedFileComesFirstAndABadOneFallsBackToTheCache) {
