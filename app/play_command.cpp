@@ -102,6 +102,7 @@ int RunPlay(const PlayOptions& options) {
       const double before = window->Seconds();
       window->WaitEvents(0.25);
       pausedSeconds += window->Seconds() - before;
+      timing.Pause();
       continue;
     }
     input.Gamepad(window->Gamepad());

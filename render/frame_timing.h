@@ -23,6 +23,8 @@ class FrameTiming {
  public:
   // `seconds`: a monotonic clock at the present; `busyMs`: the frame's work before it.
   void Presented(double seconds, double busyMs);
+  // The next present starts a new interval (the window was minimised and drew nothing).
+  void Pause() { last_ = -1; }
   FrameSummary Summary() const;
   void SetStartOffset(double seconds) { startOffset_ = seconds; }
 

@@ -41,6 +41,13 @@ TEST(FrameTimingTest, IntervalsRunFromPresentToPresent) {
 
   timing.Presented(t + 0.040, 20);
   EXPECT_NEAR(timing.Summary().p99Ms, 40, 1e-6) << "two slow frames in 101 reach the 99th";
+
+  // A pause (a minimised window) is no frame: the present after it starts a new interval.
+  timing.Pause();
+  timing.Presented(t + 60, 5);
+  timing.Presented(t + 60.016, 5);
+  EXPECT_EQ(timing.Summary().frames, 102);
+  EXPECT_NEAR(timing.Summary().p99Ms, 40, 1e-6);
 }
 
 TEST(FrameTimingTest, TheProcessStartedBeforeNowButNotLongAgo) {
