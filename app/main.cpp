@@ -1,16 +1,22 @@
 // forgeline: the game's command line. `sim` runs headless, `play` opens the window, `shot`
 // renders a frame to PNG without a display, `prefs` lists a progress store, `autoplay` lets the
 // bot play.
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 #include <cmath>
 #include <csignal>
+#include <ctime>
+#include <filesystem>
 #include <iostream>
 
 #include "app/option_checks.h"
 #include "app/prefs_command.h"
 #include "app/session_options.h"
 #include "app/sim_command.h"
+#include "engine/core/crash_report.h"
 #include "engine/core/host_features.h"
+#include "engine/prefs/store_location.h"
 #include "engine/scene/scene_error.h"
 #if FORGELINE_HAS_AUTOPLAY
 #include "app/autoplay/autoplay_command.h"
@@ -27,6 +33,18 @@ constexpr int kUsageError = 2;
 // Simulated time a run may ask for (about four months at 60 frames a second).
 constexpr double kMaxSimSeconds = 1e7;
 
+// crash-YYYYMMDD-HHMMSS-PID.txt in the state folder, named at start: the handler may not format.
+std::string CrashReportPath() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  return (std::filesystem::path(engine::UserStateFolder()) /
+          ("crash-" + std::string(stamp) + "-" + std::to_string(::getpid()) + ".txt"))
+      .string();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -35,6 +53,7 @@ int main(int argc, char** argv) {
   // the dump's write check handle; the signal's default would end the game on the spot.
   std::signal(SIGXFSZ, SIG_IGN);
 #endif
+  engine::InstallCrashReport(CrashReportPath());
   CLI::App cli{"Forgeline: build dummies, sell them, grow the factory."};
   cli.set_version_flag("--version", "forgeline " FORGELINE_VERSION);
   cli.require_subcommand(1);

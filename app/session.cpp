@@ -27,8 +27,7 @@ std::string DefaultScenePath() {
 
 Session::Session(const SessionOptions& options) {
   engine::Log::SetVerbose(options.verbose);
-  engine::Log::SetDebugFile(
-      (std::filesystem::path(engine::UserDataFolder()) / "debug.log").string());
+  engine::Log::SetDebugFolder(engine::UserStateFolder());
   scenePath_ = options.scene.empty() ? DefaultScenePath() : options.scene;
   std::vector<ScriptEvent> events;
   if (!options.script.empty()) events = LoadInputScript(options.script);

@@ -15,7 +15,7 @@ void AddSessionOptions(CLI::App& cmd, SessionOptions& s, std::string& prefsPath)
   cmd.add_option("--script", s.script, "timed input script (format in README.md, Input scripts)")
       ->check(RegularFile());
   cmd.add_flag("--verbose", s.verbose,
-               "print the game's debug lines (always in the data folder's debug.log)");
+               "print the game's debug lines (always in the session's log in the state folder)");
 }
 
 }  // namespace app

@@ -1,8 +1,17 @@
 #include "engine/core/log.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <vector>
+
+#include "engine/core/private_files.h"
 
 namespace engine {
 namespace {
@@ -15,6 +24,7 @@ struct State {
   bool echo = true;
   bool verbose = false;
   std::string filePath;
+  bool sessionFile = false;  // named by SetDebugFolder: older sessions' files are pruned
   std::ofstream file;
   bool fileFailed = false;
 };
@@ -36,12 +46,48 @@ const char* Prefix(LogLevel level) {
   return "";
 }
 
+constexpr const char* kSessionPrefix = "debug-";
+constexpr const char* kSessionSuffix = ".log";
+
+// Session files sort by name in the order they were made (time, then pid): all but the newest
+// kKeptSessionLogs go. A file a running session still writes is only unlinked; it keeps writing.
+void PruneSessionLogs(const std::filesystem::path& folder) {
+  namespace fs = std::filesystem;
+  std::vector<fs::path> logs;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(folder, ec)) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind(kSessionPrefix, 0) == 0 && name.size() > std::strlen(kSessionSuffix) &&
+        name.compare(name.size() - std::strlen(kSessionSuffix), std::string::npos,
+                     kSessionSuffix) == 0)
+      logs.push_back(e.path());
+  }
+  std::sort(logs.begin(), logs.end());
+  for (size_t i = 0; i + Log::kKeptSessionLogs < logs.size(); ++i) fs::remove(logs[i], ec);
+}
+
+// "12:04:31.250 " in local time.
+std::string TimeOfDay() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()) % 1000;
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d ", local.tm_hour, local.tm_min,
+                local.tm_sec, static_cast<int>(ms.count()));
+  return text;
+}
+
 // Opened at the first line so that a run that logs nothing leaves no file behind.
 std::ofstream* DebugFile(State& s) {
   if (s.filePath.empty() || s.fileFailed) return nullptr;
   if (!s.file.is_open()) {
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(s.filePath).parent_path(), ec);
+    const std::filesystem::path folder = std::filesystem::path(s.filePath).parent_path();
+    CreatePrivateFolders(folder.string());
+    CreatePrivateFileIfMissing(s.filePath);
+    if (s.sessionFile) PruneSessionLogs(folder);
     s.file.open(s.filePath, std::ios::out | std::ios::trunc);
     if (!s.file) {
       s.fileFailed = true;
@@ -59,7 +105,8 @@ void Log::Write(LogLevel level, const std::string& message) {
   State& s = state();
   if (level == LogLevel::Error) ++s.errors;
   s.recent.Push(level, message);
-  if (std::ofstream* file = DebugFile(s)) *file << Prefix(level) << message << '\n' << std::flush;
+  if (std::ofstream* file = DebugFile(s))
+    *file << TimeOfDay() << Prefix(level) << message << '\n' << std::flush;
   if (!s.echo) return;
   if (level == LogLevel::Debug && !s.verbose) return;
   if (level == LogLevel::Info && s.quiet) return;
@@ -90,7 +137,24 @@ void Log::SetDebugFile(const std::string& path) {
   State& s = state();
   if (s.file.is_open()) s.file.close();
   s.filePath = path;
+  s.sessionFile = false;
   s.fileFailed = false;
+}
+
+void Log::SetDebugFolder(const std::string& folder) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  SetDebugFile(
+      (std::filesystem::path(folder) / Str(kSessionPrefix, stamp, "-", ::getpid(), kSessionSuffix))
+          .string());
+  state().sessionFile = true;
+}
+
+const std::string& Log::DebugFilePath() {
+  return state().filePath;
 }
 
 }  // namespace engine

@@ -30,10 +30,17 @@ class Log {
   static void SetEcho(bool echo);  // false: nothing goes to stderr (tests)
   // Debug lines on stderr as well (`--verbose`).
   static void SetVerbose(bool verbose);
-  // Every line from now on is appended to `path` too (the file is emptied when the first line
-  // comes, and its folder created); empty stops. A file that cannot be written is said once as
-  // a warning and then left alone.
+  // Every line from now on is appended to `path` too, with the time of day before it (the file
+  // is emptied when the first line comes, and its folder created 0700); empty stops. A file that
+  // cannot be written is said once as a warning and then left alone.
   static void SetDebugFile(const std::string& path);
+  // This session's own file in `folder`: debug-YYYYMMDD-HHMMSS-PID.log, so that concurrent runs
+  // never share one. When the file is made, the oldest session files beyond kKeptSessionLogs
+  // are removed.
+  static void SetDebugFolder(const std::string& folder);
+  static constexpr int kKeptSessionLogs = 10;
+  // The debug file set (made or not yet); empty when none.
+  static const std::string& DebugFilePath();
 };
 
 // Builds a message from pieces: Log::Info(Str("charge ", 0.5f)).

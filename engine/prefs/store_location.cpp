@@ -50,6 +50,17 @@ std::string UserDataFolder(const EnvLookup& getenv) {
   return (data / "forgeline").string();
 }
 
+std::string UserStateFolder(const EnvLookup& getenv) {
+  std::filesystem::path state = Env(getenv, "XDG_STATE_HOME");
+  if (state.empty() || state.is_relative())
+    state = std::filesystem::path(HomeFolder(getenv)) / ".local" / "state";
+  return (state / "forgeline").string();
+}
+
+std::string UserStateFolder() {
+  return UserStateFolder([](const char* name) -> const char* { return std::getenv(name); });
+}
+
 std::string UserDataFolder() {
   return UserDataFolder([](const char* name) -> const char* { return std::getenv(name); });
 }

@@ -19,8 +19,13 @@ using EnvLookup = std::function<const char*(const char*)>;
 std::string ResolvePrefsPath(std::optional<std::string> cliPath, const EnvLookup& getenv);
 
 // The game's folder in the user's data directory ($XDG_DATA_HOME/forgeline or
-// $HOME/.local/share/forgeline), whatever --prefs says: the debug log lives there.
+// $HOME/.local/share/forgeline), whatever --prefs says.
 std::string UserDataFolder();
 std::string UserDataFolder(const EnvLookup& getenv);
+
+// The game's folder for logs and crash reports ($XDG_STATE_HOME/forgeline, else
+// $HOME/.local/state/forgeline; a relative $XDG_STATE_HOME is ignored).
+std::string UserStateFolder();
+std::string UserStateFolder(const EnvLookup& getenv);
 
 }  // namespace engine

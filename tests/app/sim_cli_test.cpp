@@ -1,19 +1,26 @@
 // The headless runner as a player or tool meets it: exit codes, one clear error, dumps, and the
 // same dump for the same seed and script.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/prefs/pref_store.h"
 #include "engine/prefs/sqlite_pref_backend.h"
@@ -247,13 +254,26 @@ TEST(SimCli, AFileSizeLimitFailsWritesWithAnErrorInsteadOfASignal) {
   fs::remove_all(dir);
 }
 
-// The game's debug values (the trigger trace "a", ...) reach the data folder's debug.log, and the
-// terminal only with --verbose.
-TEST(SimCli, DebugLinesGoToTheLogFileUnlessVerbose) {
-  auto data =
+// The session log files in `state`/forgeline, oldest first, with their text.
+std::vector<std::pair<std::string, std::string>> SessionLogs(const std::filesystem::path& state) {
+  std::vector<std::pair<std::string, std::string>> logs;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(state / "forgeline", ec)) {
+    std::ifstream in(e.path());
+    logs.emplace_back(e.path().filename().string(),
+                      std::string(std::istreambuf_iterator<char>(in), {}));
+  }
+  std::sort(logs.begin(), logs.end());
+  return logs;
+}
+
+// The game's debug values (the trigger trace "a", ...) reach the session's own log in the state
+// folder, every line after the time of day, and the terminal only with --verbose.
+TEST(SimCli, DebugLinesGoToTheSessionLogUnlessVerbose) {
+  auto state =
       std::filesystem::temp_directory_path() / ("forgeline_cli_xdg_" + std::to_string(getpid()));
-  std::filesystem::remove_all(data);
-  const std::string env = "XDG_DATA_HOME=" + data.string() + " ";
+  std::filesystem::remove_all(state);
+  const std::string env = "XDG_STATE_HOME=" + state.string() + " ";
   const std::string run = "sim --fresh --seconds 3 --script " + std::string(FORGELINE_SOURCE_DIR) +
                           "/scenes/fixtures/factory_first_loop.txt";
   for (bool verbose : {false, true}) {
@@ -263,13 +283,110 @@ TEST(SimCli, DebugLinesGoToTheLogFileUnlessVerbose) {
     std::array<char, 4096> buf;
     for (size_t n; (n = fread(buf.data(), 1, buf.size(), p)) > 0;) out.append(buf.data(), n);
     ASSERT_EQ(pclose(p), 0) << out;
-    std::ifstream file(data / "forgeline" / "debug.log");
-    std::string log((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    EXPECT_NE(log.find("debug: a\n"), std::string::npos) << log;
+    const auto logs = SessionLogs(state);
+    ASSERT_EQ(logs.size(), verbose ? 2u : 1u) << "one file a session";
+    const auto& [name, log] = logs.back();
+    EXPECT_TRUE(std::regex_match(name, std::regex(R"(debug-\d{8}-\d{6}-\d+\.log)"))) << name;
+    EXPECT_TRUE(std::regex_search(log, std::regex(R"((^|\n)\d\d:\d\d:\d\d\.\d{3} debug: a\n)")))
+        << log;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);)
+      EXPECT_TRUE(std::regex_match(line, std::regex(R"(\d\d:\d\d:\d\d\.\d{3} .*)"))) << line;
     EXPECT_EQ(out.find("debug: "), verbose ? out.find("debug: a\n") : std::string::npos) << out;
     EXPECT_NE(out.find("simulated 3"), std::string::npos) << out;
   }
-  std::filesystem::remove_all(data);
+  std::filesystem::remove_all(state);
+}
+
+// Runs side by side write files of their own (they used to share one, truncating each other's),
+// and only the newest few sessions' files stay.
+TEST(SimCli, ConcurrentRunsWriteTheirOwnLogsAndOldOnesGo) {
+  namespace fs = std::filesystem;
+  const fs::path state =
+      fs::temp_directory_path() / ("forgeline_cli_logs_" + std::to_string(getpid()));
+  fs::remove_all(state);
+  fs::create_directories(state / "forgeline");
+  // Older sessions' files, named as the game names them.
+  for (int i = 0; i < 12; ++i)
+    std::ofstream(state / "forgeline" / ("debug-20200101-0000" + std::to_string(10 + i) + "-1.log"))
+        << "old\n";
+  const std::string run = "XDG_STATE_HOME=" + state.string() + " " + FORGELINE_BINARY +
+                          " sim --fresh --seconds 3 --script " + FORGELINE_SOURCE_DIR +
+                          "/scenes/fixtures/factory_first_loop.txt >/dev/null 2>&1";
+  ASSERT_EQ(std::system(("(" + run + " & " + run + " & " + run + " & wait)").c_str()), 0);
+  const auto logs = SessionLogs(state);
+  EXPECT_EQ(logs.size(), 10u);
+  int sessions = 0;
+  for (const auto& [name, log] : logs) {
+    if (log == "old\n") continue;
+    ++sessions;
+    EXPECT_NE(log.find(" debug: a\n"), std::string::npos) << name;
+    EXPECT_EQ(log.find('\0'), std::string::npos) << name;
+  }
+  EXPECT_EQ(sessions, 3);
+  fs::remove_all(state);
+}
+
+// A crash (here the signal sent by kill, as a fault would raise it) leaves a report in the state
+// folder with the signal, a backtrace and the last log lines, says where on stderr, and the
+// process still ends as the signal ends it (or, under a sanitizer, as the sanitizer ends it).
+TEST(SimCli, ACrashLeavesAReportWithABacktraceAndTheLastLogLines) {
+  namespace fs = std::filesystem;
+  const fs::path state =
+      fs::temp_directory_path() / ("forgeline_cli_crash_" + std::to_string(getpid()));
+  for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE}) {
+    SCOPED_TRACE(strsignal(sig));
+    fs::remove_all(state);
+    fs::create_directories(state);
+    const std::string err = (state / "stderr.txt").string();
+    const std::string script =
+        std::string(FORGELINE_SOURCE_DIR) + "/scenes/fixtures/factory_first_loop.txt";
+    pid_t pid = fork();
+    if (pid == 0) {
+      setenv("XDG_STATE_HOME", state.c_str(), 1);
+      if (!freopen(err.c_str(), "w", stderr)) _exit(126);
+      execl(FORGELINE_BINARY, FORGELINE_BINARY, "sim", "--fresh", "--seconds", "100000", "--script",
+            script.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // Once the trace "a" is in the session's log, it is in the log's ring too.
+    bool traced = false;
+    for (int tries = 0; tries < 500 && !traced; ++tries) {
+      for (const auto& [name, log] : SessionLogs(state))
+        traced = traced || log.find(" debug: a\n") != std::string::npos;
+      if (!traced) usleep(10'000);
+    }
+    EXPECT_TRUE(traced);
+    kill(pid, sig);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == sig) ||
+                (WIFEXITED(status) && WEXITSTATUS(status) != 0))
+        << status;
+    std::string report, reportName;
+    for (const auto& e : fs::directory_iterator(state / "forgeline")) {
+      reportName = e.path().filename().string();
+      if (reportName.rfind("crash-", 0) != 0) continue;
+      std::ifstream in(e.path());
+      report.assign(std::istreambuf_iterator<char>(in), {});
+      break;
+    }
+    EXPECT_NE(report.find(std::string("forgeline crashed: ") + (sig == SIGSEGV   ? "SIGSEGV"
+                                                                : sig == SIGABRT ? "SIGABRT"
+                                                                : sig == SIGBUS  ? "SIGBUS"
+                                                                                 : "SIGFPE")),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("backtrace:\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("forgeline("), std::string::npos) << "frames of the binary: " << report;
+    EXPECT_NE(report.find("last log lines:\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("debug: a\n"), std::string::npos) << report;
+    std::ifstream in(err);
+    const std::string said(std::istreambuf_iterator<char>(in), {});
+    EXPECT_NE(said.find("are in " + (state / "forgeline" / reportName).string()), std::string::npos)
+        << said;
+  }
+  fs::remove_all(state);
 }
 
 TEST(SimCli, VersionNeedsNoCommand) {

@@ -93,7 +93,7 @@ pid_t StartSim(const Options& o, const fs::path& dir, const std::string& seconds
   std::fflush(nullptr);  // a child must not write the parent's buffered lines again
   pid_t pid = fork();
   if (pid != 0) return pid;
-  setenv("XDG_DATA_HOME", dir.c_str(), 1);  // the debug log stays in the scratch folder
+  setenv("XDG_STATE_HOME", dir.c_str(), 1);  // the debug logs stay in the scratch folder
   setenv("ALSOFT_DRIVERS", "null", 1);
   if (keepAsidePauseMs) setenv("FORGELINE_KEEP_ASIDE_PAUSE_MS", keepAsidePauseMs, 1);
   if (!freopen(log.c_str(), "a", stdout) || !freopen(log.c_str(), "a", stderr)) _exit(126);

@@ -70,6 +70,23 @@ TEST_F(StoreLocationFolderTest, AFolderMeansTheFileInsideIt) {
   EXPECT_EQ(ResolvePrefsPath(std::nullopt, env), (dir / "progress.sqlite").string());
 }
 
+TEST(StateFolder, FollowsXdgStateHomeElseHome) {
+  using Env = std::map<std::string, std::string>;
+  const std::pair<Env, std::string> cases[] = {
+      {{{"XDG_STATE_HOME", "/xdg/state"}, {"HOME", "/home/u"}}, "/xdg/state/forgeline"},
+      {{{"HOME", "/home/u"}}, "/home/u/.local/state/forgeline"},
+      {{{"XDG_STATE_HOME", ""}, {"HOME", "/home/u"}}, "/home/u/.local/state/forgeline"},
+      {{{"XDG_STATE_HOME", "relative"}, {"HOME", "/home/u"}}, "/home/u/.local/state/forgeline"},
+  };
+  for (const auto& [env, folder] : cases) {
+    auto lookup = [&](const char* name) -> const char* {
+      auto it = env.find(name);
+      return it == env.end() ? nullptr : it->second.c_str();
+    };
+    EXPECT_EQ(UserStateFolder(lookup), folder);
+  }
+}
+
 TEST(StoreLocationErrors, AnEmptyCommandLinePathIsRefused) {
   EXPECT_THROW(ResolvePrefsPath(std::string()), std::invalid_argument);
 }
