@@ -29,6 +29,8 @@ sqlite_store::Check Judge(const std::string& path, PrefMap& values) {
                                                  : sqlite_store::ReadMode::Immutable;
   int rc = sqlite_store::OpenReadOnly(db, path, nullptr, mode);
   if (rc != SQLITE_OK) return {sqlite_store::VerdictForError(rc), db.Error(), rc};
+  // A running game's checkpoint holds a lock for a moment; wait that long, never longer.
+  sqlite3_busy_timeout(db.get(), 100);
   return sqlite_store::ReadStore(db.get(), values);
 }
 

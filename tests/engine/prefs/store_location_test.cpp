@@ -78,12 +78,13 @@ TEST(StateFolder, FollowsXdgStateHomeElseHome) {
       {{{"XDG_STATE_HOME", ""}, {"HOME", "/home/u"}}, "/home/u/.local/state/forgeline"},
       {{{"XDG_STATE_HOME", "relative"}, {"HOME", "/home/u"}}, "/home/u/.local/state/forgeline"},
   };
-  for (const auto& [env, folder] : cases) {
-    auto lookup = [&](const char* name) -> const char* {
+  for (const auto& c : cases) {
+    const Env& env = c.first;
+    auto lookup = [&env](const char* name) -> const char* {
       auto it = env.find(name);
       return it == env.end() ? nullptr : it->second.c_str();
     };
-    EXPECT_EQ(UserStateFolder(lookup), folder);
+    EXPECT_EQ(UserStateFolder(lookup), c.second);
   }
 }
 
