@@ -18,11 +18,6 @@ struct EmojiAtlas::Library {
   }
 };
 
-bool IsEmojiCodepoint(uint32_t cp) {
-  return (cp >= 0x1F000 && cp <= 0x1FAFF) || (cp >= 0x2600 && cp <= 0x27BF) || cp == 0x2B50 ||
-         cp == 0x2B55;
-}
-
 EmojiAtlas::~EmojiAtlas() = default;
 
 std::unique_ptr<EmojiAtlas> EmojiAtlas::Load(const std::string& path, std::string& error) {

@@ -19,7 +19,10 @@ inline constexpr const char* kEmojiFontPath = "/usr/share/fonts/truetype/noto/No
 inline constexpr const char* kEmojiTexture = "@emoji";
 
 // Code points drawn from the emoji font rather than the text faces.
-bool IsEmojiCodepoint(uint32_t cp);
+inline bool IsEmojiCodepoint(uint32_t cp) {
+  return (cp >= 0x1F000 && cp <= 0x1FAFF) || (cp >= 0x2600 && cp <= 0x27BF) || cp == 0x2B50 ||
+         cp == 0x2B55;
+}
 
 struct EmojiGlyph {
   engine::Vec2 uvMin{0, 0};  // atlas coordinates of the cell's bottom-left

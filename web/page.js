@@ -1,0 +1,147 @@
+// The page's side of the game (loaded before forgeline.js): reads the query (?seed=N, ?fresh,
+// ?script=URL), mounts the progress store on IndexedDB and loads it before the game starts,
+// flushes it back at least once a second and whenever the page is hidden or closed, starts the
+// audio at the first tap, plays haptic pulses, registers the service worker and offers the test
+// hooks as window.forgeline (dump(), stats(), flush(), ready).
+'use strict';
+(function () {
+  const params = new URLSearchParams(location.search);
+  const status = document.getElementById('status');
+  const storeDir = '/store';
+  const scriptPath = '/tmp/input-script.txt';
+  const fresh = params.has('fresh');
+  const script = params.get('script');
+  const args = [];
+  if (params.has('seed')) args.push('--seed', params.get('seed'));
+  if (fresh) args.push('--fresh');
+  else args.push('--prefs', storeDir + '/progress.sqlite');
+  if (script) args.push('--script', scriptPath);
+
+  let started = false;
+  let failed = false;
+  let storeMounted = false;
+  let readyResolve;
+  const ready = new Promise(resolve => { readyResolve = resolve; });
+
+  function showError(text) {
+    failed = true;
+    console.error('forgeline: ' + text);
+    status.textContent = text;
+    status.className = 'error';
+  }
+
+  // Audio contexts start suspended until the player touches the page: keep each one the game
+  // opens and resume them all at the first tap, key or click.
+  const audioContexts = [];
+  const BaseAudioContext = window.AudioContext || window.webkitAudioContext;
+  if (BaseAudioContext) {
+    const Kept = function (...options) {
+      const context = new BaseAudioContext(...options);
+      audioContexts.push(context);
+      return context;
+    };
+    Kept.prototype = BaseAudioContext.prototype;
+    window.AudioContext = window.webkitAudioContext = Kept;
+  }
+  function resumeAudio() {
+    for (const context of audioContexts) if (context.state !== 'running') context.resume();
+  }
+  for (const type of ['touchend', 'pointerup', 'mousedown', 'keydown'])
+    window.addEventListener(type, resumeAudio, { capture: true, passive: true });
+
+  // One flush at a time; a request during one runs again when it is done, so the last frame
+  // before a hide always reaches IndexedDB.
+  let flushing = false;
+  let flushAgain = false;
+  let flushes = 0;
+  function flush() {
+    if (!started || !storeMounted) return Promise.resolve(false);
+    if (flushing) {
+      flushAgain = true;
+      return new Promise(resolve => setTimeout(() => resolve(flush()), 50));
+    }
+    flushing = true;
+    return new Promise(resolve => {
+      Module.FS.syncfs(false, error => {
+        flushing = false;
+        if (error) console.warn('forgeline: the progress could not be written to IndexedDB: ' + error);
+        else ++flushes;
+        if (flushAgain) {
+          flushAgain = false;
+          flush().then(resolve);
+        } else {
+          resolve(!error);
+        }
+      });
+    });
+  }
+  setInterval(flush, 1000);
+  document.addEventListener('visibilitychange', () => { if (document.hidden) flush(); });
+  window.addEventListener('pagehide', flush);
+
+  // The store's folder on IndexedDB, read before main runs. Without IndexedDB (some private
+  // modes) the game still plays, on a store that lasts as long as the tab.
+  function loadStore() {
+    const FS = Module.FS;
+    FS.mkdir(storeDir);
+    try {
+      FS.mount(FS.filesystems.IDBFS, {}, storeDir);
+    } catch (error) {
+      console.warn('forgeline: no IndexedDB, progress lasts only as long as this tab: ' + error);
+      return;
+    }
+    Module.addRunDependency('store');
+    FS.syncfs(true, error => {
+      if (error) console.warn('forgeline: the saved progress could not be read from IndexedDB: ' + error);
+      else storeMounted = true;
+      Module.removeRunDependency('store');
+    });
+  }
+
+  function loadScript() {
+    Module.addRunDependency('script');
+    fetch(script)
+      .then(response => {
+        if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
+        return response.text();
+      })
+      .then(text => {
+        Module.FS.writeFile(scriptPath, text);
+        Module.removeRunDependency('script');
+      })
+      .catch(error => showError('the input script ' + script + ' cannot be read: ' + error.message));
+  }
+
+  window.Module = {
+    arguments: args,
+    canvas: document.getElementById('canvas'),
+    preRun: [() => {
+      if (!fresh) loadStore();
+      if (script) loadScript();
+    }],
+    print: text => console.log(text),
+    printErr: text => (/^(error|warning)/.test(text) ? console.warn : console.log)(text),
+    showError: showError,
+    started: () => {
+      started = true;
+      status.className = 'hidden';
+      readyResolve();
+    },
+    vibrate: ms => { if (navigator.vibrate) navigator.vibrate(ms); },
+    setStatus: text => { if (!started && !failed && text) status.textContent = text; },
+    onAbort: what => showError('the game stopped: ' + what),
+  };
+
+  window.forgeline = {
+    ready: ready,
+    dump: () => JSON.parse(Module.UTF8ToString(Module._forgeline_dump())),
+    stats: () => JSON.parse(Module.UTF8ToString(Module._forgeline_stats())),
+    flush: flush,
+    flushes: () => flushes,
+  };
+
+  // Offline after the first visit (service workers need https or localhost).
+  if ('serviceWorker' in navigator && location.protocol !== 'file:')
+    navigator.serviceWorker.register('sw.js').catch(error =>
+      console.warn('forgeline: no offline copy: ' + error));
+})();
