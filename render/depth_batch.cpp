@@ -61,10 +61,15 @@ int DepthBatch::Draw() {
                  static_cast<GLsizeiptr>(indexCapacity_ * sizeof(uint32_t)), nullptr,
                  GL_STREAM_DRAW);
   }
-  glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0,
-                  static_cast<GLsizeiptr>(closed_.size() * sizeof(uint32_t)), closed_.data());
-  glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(closed_.size() * sizeof(uint32_t)),
-                  static_cast<GLsizeiptr>(open_.size() * sizeof(uint32_t)), open_.data());
+  // No empty uploads: WebGL 2 reads a length of 0 as "the rest of the source" (all of the page's
+  // memory), refuses it and warns.
+  if (!closed_.empty())
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0,
+                    static_cast<GLsizeiptr>(closed_.size() * sizeof(uint32_t)), closed_.data());
+  if (!open_.empty())
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER,
+                    static_cast<GLintptr>(closed_.size() * sizeof(uint32_t)),
+                    static_cast<GLsizeiptr>(open_.size() * sizeof(uint32_t)), open_.data());
   int draws = 0;
   // The light's view has no mirror: outward faces wind counter-clockwise.
   glFrontFace(GL_CCW);

@@ -1,5 +1,5 @@
 // The page's side of the game (loaded before forgeline.js): reads the query (?seed=N, ?fresh,
-// ?script=URL), mounts the progress store on IndexedDB and loads it before the game starts,
+// ?script=URL, ?scene=NAME.json of the packed scenes folder), mounts the progress store on IndexedDB and loads it before the game starts,
 // flushes it back at least once a second and whenever the page is hidden or closed, starts the
 // audio at the first tap, plays haptic pulses, registers the service worker and offers the test
 // hooks as window.forgeline (dump(), stats(), flush(), ready).
@@ -16,6 +16,13 @@
   if (fresh) args.push('--fresh');
   else args.push('--prefs', storeDir + '/progress.sqlite');
   if (script) args.push('--script', scriptPath);
+  const scene = params.get('scene');
+  let badScene = false;
+  if (scene !== null) {
+    // A file of the packed scenes folder, never a path out of it.
+    if (/^[\w-]+(\/[\w-]+)*\.json$/.test(scene)) args.push('--scene', '/data/scenes/' + scene);
+    else badScene = true;
+  }
 
   let started = false;
   let failed = false;
@@ -112,6 +119,13 @@
       .catch(error => showError('the input script ' + script + ' cannot be read: ' + error.message));
   }
 
+  if (badScene) {
+    showError('?scene= names a .json file of the scenes folder, such as fixtures/sales.json');
+    window.Module = { noInitialRun: true };  // the module loads, the game does not start
+    return;
+  }
+
+  let firstFrameMs = null;
   window.Module = {
     arguments: args,
     canvas: document.getElementById('canvas'),
@@ -127,6 +141,7 @@
       status.className = 'hidden';
       readyResolve();
     },
+    firstFrame: () => { firstFrameMs = performance.now(); },
     vibrate: ms => { if (navigator.vibrate) navigator.vibrate(ms); },
     setStatus: text => { if (!started && !failed && text) status.textContent = text; },
     onAbort: what => showError('the game stopped: ' + what),
@@ -138,6 +153,8 @@
     stats: () => JSON.parse(Module.UTF8ToString(Module._forgeline_stats())),
     flush: flush,
     flushes: () => flushes,
+    // Milliseconds from navigation to the first drawn frame; null before it.
+    firstFrameMs: () => firstFrameMs,
   };
 
   // Offline after the first visit (service workers need https or localhost).

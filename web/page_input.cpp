@@ -68,16 +68,25 @@ void PageInput::Touch(int type, long id, double x, double y) {
   const engine::Vec2 p = ToScreen(x, y);
   switch (type) {
     case EMSCRIPTEN_EVENT_TOUCHSTART:
-      if (int f = fingers_.Begin(id); f >= 0) input_.QueuePointer(f, p, true);
+      if (int f = fingers_.Begin(id); f >= 0) {
+        input_.QueuePointer(f, p, true);
+        pending_[f] = {true, false, p};
+      }
       break;
     case EMSCRIPTEN_EVENT_TOUCHMOVE:
-      if (int f = fingers_.Find(id); f >= 0) input_.QueuePointer(f, p, true);
+      if (int f = fingers_.Find(id); f >= 0) QueueMove(f, p);
       break;
     case EMSCRIPTEN_EVENT_TOUCHEND:
-      if (int f = fingers_.End(id); f >= 0) input_.QueuePointer(f, p, false);
+      if (int f = fingers_.End(id); f >= 0) {
+        input_.QueuePointer(f, p, false);
+        pending_[f] = {};
+      }
       break;
     case EMSCRIPTEN_EVENT_TOUCHCANCEL:
-      if (int f = fingers_.End(id); f >= 0) input_.QueueCancel(f);
+      if (int f = fingers_.End(id); f >= 0) {
+        input_.QueueCancel(f);
+        pending_[f] = {};
+      }
       break;
   }
 }
@@ -93,6 +102,7 @@ void PageInput::Mouse(int type, int button, bool shift, double x, double y) {
       if (int f = fingers_.Begin(id); f >= 0) {
         mouseFinger_[button] = f;
         input_.QueuePointer(f, p, true);
+        pending_[f] = {true, false, p};
       }
       break;
     }
@@ -100,7 +110,7 @@ void PageInput::Mouse(int type, int button, bool shift, double x, double y) {
       bool any = false;
       for (int f : mouseFinger_)
         if (f >= 0) {
-          input_.QueuePointer(f, p, true);
+          QueueMove(f, p);
           any = true;
         }
       if (!any && !fingers_.anyDown()) input_.QueuePointer(0, p, false);  // hover
@@ -113,8 +123,27 @@ void PageInput::Mouse(int type, int button, bool shift, double x, double y) {
       for (long id : {kMouseTouchId, kMouseTouchId - 2})
         if (fingers_.Find(id) == f) fingers_.End(id);
       input_.QueuePointer(f, p, false);
+      pending_[f] = {};
       break;
     }
+  }
+}
+
+void PageInput::QueueMove(int finger, engine::Vec2 position) {
+  pending_[finger].moved = true;
+  pending_[finger].position = position;
+}
+
+void PageInput::Flush() {
+  for (int f = 0; f < FingerSlots::kFingers; ++f) {
+    Pending& p = pending_[f];
+    if (p.pressed) {
+      p.pressed = false;  // its moves go in with the next frame
+      continue;
+    }
+    if (!p.moved) continue;
+    input_.QueuePointer(f, p.position, true);
+    p.moved = false;
   }
 }
 
@@ -143,6 +172,7 @@ void PageInput::UpdateAxes() {
 void PageInput::CancelAll() {
   input_.QueueCancelAll();
   fingers_.Clear();
+  for (Pending& p : pending_) p = {};
   for (int& f : mouseFinger_) f = -1;
   left_ = right_ = up_ = down_ = false;
   UpdateAxes();

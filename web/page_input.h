@@ -24,6 +24,10 @@ class PageInput {
   void SetScale(double cssWidth, double cssHeight, int bufferWidth, int bufferHeight);
   // The page is hidden or lost focus: every finger is lifted without a click, keys let go.
   void CancelAll();
+  // Once per animation frame, before the game's frames: the latest position of each finger that
+  // moved. Moves wait for the frame after their finger's press, so that a press and the quick
+  // drag after it (events between two frames) reach the game as a press and then a drag.
+  void Flush();
 
   // Used by the handlers.
   void Touch(int eventType, long id, double cssX, double cssY);
@@ -33,12 +37,19 @@ class PageInput {
  private:
   engine::Vec2 ToScreen(double cssX, double cssY) const;
   void UpdateAxes();
+  void QueueMove(int finger, engine::Vec2 position);
 
   engine::Input& input_;
   FingerSlots fingers_;
   double sx_ = 1, sy_ = 1;  // buffer pixels per CSS pixel
   int bufferHeight_ = 0;
   int mouseFinger_[3] = {-1, -1, -1};  // by button
+  struct Pending {
+    bool pressed = false;  // went down since the last flush
+    bool moved = false;
+    engine::Vec2 position{0, 0};
+  };
+  Pending pending_[FingerSlots::kFingers];
   bool left_ = false, right_ = false, up_ = false, down_ = false;
 };
 

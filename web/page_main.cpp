@@ -1,6 +1,7 @@
 // The game as a web page: the same session as `forgeline play`, on the browser's animation
 // frames. page.js loads the store from IndexedDB, fetches a ?script= file and passes the query's
-// options as arguments (--seed N, --fresh, --script PATH, --prefs PATH) before main runs; it also
+// options as arguments (--seed N, --fresh, --script PATH, --scene PATH, --prefs PATH) before main
+// runs; it also
 // flushes the store to IndexedDB (every second and when the page is hidden or closed), starts the
 // audio at the first tap and exposes window.forgeline.
 //
@@ -52,6 +53,7 @@ struct Page {
   double cssWidth = 0, cssHeight = 0, pixelRatio = 0, scale = 0;
   int pulses = 0;  // haptic pulses played so far
   bool hidden = false;
+  bool drawn = false;      // the first frame was drawn
   double lastFrameMs = 0;  // the last frame's own work (simulate + draw), for forgeline.stats()
   double lastSimMs = 0;
 };
@@ -117,6 +119,7 @@ void Frame() {
   engine::Engine& e = p.session->engine();
   p.clock += std::min(interval / 1000.0, kMaxClockStep);
   const double frameSeconds = 1.0 / std::max(e.time().targetFrameRate, 1);
+  p.input->Flush();
   try {
     int n = 0;
     for (; n < kMaxCatchUpFrames && (e.time().frameCount + 1) * frameSeconds <= p.clock; ++n)
@@ -134,6 +137,10 @@ void Frame() {
   p.renderer->Render(e, p.bufferWidth, p.bufferHeight, app::EffectsOf(e));
   p.lastSimMs = simulated - now;
   p.lastFrameMs = emscripten_get_now() - now;
+  if (!p.drawn) {
+    p.drawn = true;
+    EM_ASM({ Module.firstFrame(); });
+  }
   PlayHaptics(p);
 }
 
@@ -161,6 +168,8 @@ bool ParseArguments(int argc, char** argv, app::SessionOptions& options) {
       }
     } else if (arg == "--script" && hasValue) {
       options.script = argv[++i];
+    } else if (arg == "--scene" && hasValue) {
+      options.scene = argv[++i];
     } else if (arg == "--prefs" && hasValue) {
       options.prefs = argv[++i];
     } else {

@@ -2,7 +2,8 @@
 // frames and lowers the drawing buffer's scale (a fraction of the device pixels) while frames
 // come late, and raises it again when they are quick, so the game holds its rate instead of
 // stuttering. Decisions wait for a window of frames and a pause after each change, and a scale
-// once seen too slow is not tried again, so the scale does not flicker between two steps.
+// seen too slow is tried again only after a long quick run, so the scale does not flicker between
+// two steps.
 #pragma once
 
 namespace web {
@@ -16,6 +17,7 @@ class ResolutionGovernor {
   static constexpr double kStep = 0.85;
   static constexpr int kWindow = 30;  // frames per decision
   static constexpr int kSettle = 30;  // frames ignored after a change (new buffer, new timing)
+  static constexpr int kRetryDecisions = 10;  // quick windows in a row before a slow scale again
 
   // The time since the previous frame; a gap (hidden tab, debugger) is ignored. True when the
   // scale changed.
@@ -25,7 +27,8 @@ class ResolutionGovernor {
 
  private:
   double scale_ = 1.0;
-  double ceiling_ = 1.01;  // the smallest scale seen too slow: never raised to it again
+  double ceiling_ = 1.01;  // the smallest scale seen too slow: not raised to it again soon
+  int quickRun_ = 0;       // quick windows in a row
   double sum_ = 0;
   int count_ = 0;
   int settle_ = kSettle;
