@@ -28,8 +28,10 @@ bool Exists(const std::string& path) {
 
 // rename(2) that never replaces an existing file; errno as rename's.
 bool RenameNoReplace(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE  // a C library without renameat2 (the web page's) takes the check below
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
   if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
   // A file system without RENAME_NOREPLACE: the name was free a moment ago, and the store's lock
   // keeps other sessions from keeping files aside meanwhile.
   if (Exists(to)) {
