@@ -9,7 +9,7 @@ import pathlib
 import sys
 
 FILES = ["index.html", "page.js", "forgeline.js", "forgeline.wasm", "forgeline.data",
-         "manifest.webmanifest", "icon-192.png", "icon-512.png"]
+         "manifest.webmanifest", "icon-256.png", "icon-512.png"]
 
 
 def main():

@@ -223,7 +223,7 @@ EMSCRIPTEN_KEEPALIVE const char* forgeline_stats() {
 }  // extern "C"
 
 int main(int argc, char** argv) {
-  // The data package holds scenes/ (and the fonts at their Debian paths) at /data.
+  // The data package holds scenes/, fonts/ and the font atlas bake at /data.
   setenv("FORGELINE_DATA_DIR", "/data", 1);
   app::SessionOptions options;
   if (!ParseArguments(argc, argv, options)) return 2;
@@ -233,8 +233,7 @@ int main(int argc, char** argv) {
   }
   auto* page = new Page();  // lives as long as the page
   std::string error;
-  render::RendererOptions rendererOptions;
-  rendererOptions.dataRoot = app::DataRoot();
+  render::RendererOptions rendererOptions = app::GameRendererOptions();
   rendererOptions.dialect = render::GlslDialect::Es300;
   page->renderer = render::SceneRenderer::Create(rendererOptions, error);
   if (!page->renderer) {
