@@ -11,6 +11,7 @@
 namespace {
 
 using engine::PrefMap;
+using engine::PrefRecords;
 using engine::PrefValue;
 
 // Shortest text that reads back as the same float ("0.1", "-0", "1e-45", "inf", "nan").
@@ -75,7 +76,19 @@ void PrintTable(const PrefMap& values, std::ostream& out) {
   if (values.empty()) out << "(no keys)\n";
 }
 
-void PrintJson(const std::string& path, const PrefMap& values, std::ostream& out) {
+// Records are the game's own bytes: a line each with its size, after the keys (none: no section).
+void PrintRecordTable(const PrefRecords& records, std::ostream& out) {
+  if (records.empty()) return;
+  size_t nameWidth = 6;
+  for (const auto& [name, bytes] : records) nameWidth = std::max(nameWidth, TextKey(name).size());
+  out << "\nrecord" << std::string(nameWidth - 6 + 2, ' ') << "bytes\n";
+  for (const auto& [name, bytes] : records)
+    out << TextKey(name) << std::string(nameWidth - TextKey(name).size() + 2, ' ') << bytes.size()
+        << '\n';
+}
+
+void PrintJson(const std::string& path, const PrefMap& values, const PrefRecords& records,
+               std::ostream& out) {
   out << "{\n  \"path\": " << JsonString(path) << ",\n  \"prefs\": [";
   const char* separator = "\n";
   for (const auto& [key, v] : values) {
@@ -83,7 +96,18 @@ void PrintJson(const std::string& path, const PrefMap& values, std::ostream& out
         << "\", \"value\": " << JsonValue(v) << "}";
     separator = ",\n";
   }
-  out << (values.empty() ? "]\n}\n" : "\n  ]\n}\n");
+  out << (values.empty() ? "]" : "\n  ]");
+  if (!records.empty()) {
+    out << ",\n  \"records\": [";
+    separator = "\n";
+    for (const auto& [name, bytes] : records) {
+      out << separator << "    {\"name\": " << JsonString(name) << ", \"bytes\": " << bytes.size()
+          << "}";
+      separator = ",\n";
+    }
+    out << "\n  ]";
+  }
+  out << "\n}\n";
 }
 
 }  // namespace
@@ -94,9 +118,11 @@ int RunPrefsCommand(const std::string& path, bool json, std::ostream& out, std::
     err << "forgeline prefs: " << path << ": " << contents.error << '\n';
     return 1;
   }
-  if (json)
-    PrintJson(path, contents.values, out);
-  else
+  if (json) {
+    PrintJson(path, contents.values, contents.records, out);
+  } else {
     PrintTable(contents.values, out);
+    PrintRecordTable(contents.records, out);
+  }
   return 0;
 }

@@ -22,7 +22,7 @@ PrefFileContents Failed(std::string error) {
   return r;
 }
 
-sqlite_store::Check Judge(const std::string& path, PrefMap& values) {
+sqlite_store::Check Judge(const std::string& path, PrefMap& values, PrefRecords& records) {
   sqlite_store::Connection db;
   // Immutable unless a writer or a crash's frames may be in a -wal: then only locking sees them.
   auto mode = sqlite_store::HasLiveSidecar(path) ? sqlite_store::ReadMode::Locking
@@ -31,7 +31,7 @@ sqlite_store::Check Judge(const std::string& path, PrefMap& values) {
   if (rc != SQLITE_OK) return {sqlite_store::VerdictForError(rc), db.Error(), rc};
   // A running game's checkpoint holds a lock for a moment; wait that long, never longer.
   sqlite3_busy_timeout(db.get(), 100);
-  return sqlite_store::ReadStore(db.get(), values);
+  return sqlite_store::ReadStore(db.get(), values, records);
 }
 
 }  // namespace
@@ -46,12 +46,14 @@ PrefFileContents ReadPrefFile(const std::string& path) {
   if (st.st_size == 0) return Failed("an empty database, not a preference store");
 
   PrefFileContents r;
-  sqlite_store::Check c = Judge(path, r.values);
-  if (sqlite_store::NeedsRollback(c)) c = sqlite_store::JudgeRolledBackCopy(path, r.values);
+  sqlite_store::Check c = Judge(path, r.values, r.records);
+  if (sqlite_store::NeedsRollback(c))
+    c = sqlite_store::JudgeRolledBackCopy(path, r.values, r.records);
   if (c.verdict == Verdict::Empty) return Failed("an empty database, not a preference store");
   if (c.verdict == Verdict::NotAStore) return Failed("not a valid preference store: " + c.reason);
   if (c.verdict == Verdict::Newer) return Failed("a preference store " + c.reason);
   if (c.verdict != Verdict::Store) return Failed("could not read it: " + c.reason);
+  r.schemaVersion = c.version;
   r.ok = true;
   return r;
 }

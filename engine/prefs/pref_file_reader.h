@@ -11,6 +11,8 @@ struct PrefFileContents {
   bool ok = false;
   std::string error;  // when !ok: what is wrong with the file, for one line of output
   PrefMap values;
+  PrefRecords records;
+  int schemaVersion = 0;
 };
 
 // Opens read-only (sqlite_store::OpenReadOnly): never creates, moves or writes the file. While a

@@ -6,12 +6,13 @@ namespace engine {
 
 PrefStore::PrefStore(std::unique_ptr<PrefBackend> backend) : backend_(std::move(backend)) {
   values_ = backend_->Load();
+  records_ = backend_->LoadRecords();
 }
 PrefStore::PrefStore() : PrefStore(std::make_unique<MemoryPrefBackend>()) {}
 PrefStore::~PrefStore() {
   if (Commit()) return;
-  Log::Error(Str(pending_.size(), " change(s) of this session could not be saved to ",
-                 backend_->Describe(),
+  Log::Error(Str(pending_.size() + pendingRecords_.size(),
+                 " change(s) of this session could not be saved to ", backend_->Describe(),
                  " and are lost; the file keeps the progress of the last successful save"));
 }
 
@@ -56,6 +57,27 @@ void PrefStore::Set(std::string_view key, PrefValue v) {
   MarkPending(key, v);
 }
 
+const std::string* PrefStore::GetRecord(std::string_view name) const {
+  auto it = records_.find(name);
+  return it == records_.end() ? nullptr : &it->second;
+}
+
+// A record set several times within a frame is written once, with its last bytes.
+void PrefStore::SetRecord(std::string_view name, std::string_view bytes) {
+  auto it = records_.find(name);
+  if (it == records_.end()) {
+    it = records_.emplace(std::string(name), std::string()).first;
+  } else if (it->second == bytes) {
+    return;
+  }
+  it->second.assign(bytes);
+  auto pending = pendingRecords_.find(name);
+  if (pending == pendingRecords_.end())
+    pendingRecords_.emplace(std::string(name), std::string(bytes));
+  else
+    pending->second.assign(bytes);
+}
+
 // A key changed again within a frame keeps its entry; a new one takes an entry that an earlier
 // commit handed back, so that a frame of changes to the usual keys allocates nothing.
 void PrefStore::MarkPending(std::string_view key, PrefValue v) {
@@ -75,8 +97,10 @@ void PrefStore::MarkPending(std::string_view key, PrefValue v) {
 }
 
 bool PrefStore::Commit() {
-  if (pending_.empty()) return true;
-  if (!backend_->Commit(pending_)) {
+  if (pending_.empty() && pendingRecords_.empty()) return true;
+  const bool written = pendingRecords_.empty() ? backend_->Commit(pending_)
+                                               : backend_->CommitFrame(pending_, pendingRecords_);
+  if (!written) {
     if (!warnedFailure_) {
       std::string why = backend_->LastError();
       Log::Warning("could not save progress to " + backend_->Describe() +
@@ -89,6 +113,7 @@ bool PrefStore::Commit() {
   if (warnedFailure_) Log::Info("progress saved to " + backend_->Describe() + " again");
   warnedFailure_ = false;
   while (!pending_.empty()) spareEntries_.push_back(pending_.extract(pending_.begin()));
+  pendingRecords_.clear();
   return true;
 }
 

@@ -30,6 +30,9 @@ struct PrefValue {
 };
 
 using PrefMap = std::map<std::string, PrefValue, std::less<>>;
+// Records beside the keys: opaque bytes by name (the game's saved world, one record per part of
+// it), committed in the same transaction as the keys.
+using PrefRecords = std::map<std::string, std::string, std::less<>>;
 
 // Where the values live between runs.
 class PrefBackend {
@@ -40,6 +43,14 @@ class PrefBackend {
   // Writes one frame's changes atomically: all of them or none. False when the write failed
   // (the store keeps the changes and tries again at the next commit).
   virtual bool Commit(const PrefMap& changes) = 0;
+  // The stored records (called once, after Load()). A backend without records has none.
+  virtual PrefRecords LoadRecords() { return {}; }
+  // Writes one frame's key and record changes atomically. A backend without records keeps the
+  // keys only: the records then last as long as the session.
+  virtual bool CommitFrame(const PrefMap& changes, const PrefRecords& records) {
+    (void)records;
+    return changes.empty() || Commit(changes);
+  }
   // A human-readable location for messages ("memory" for the throw-away backend).
   virtual std::string Describe() const = 0;
   // Why the last Commit() failed, for messages ("database or disk is full"); empty if unknown.
@@ -49,13 +60,17 @@ class PrefBackend {
 class MemoryPrefBackend final : public PrefBackend {
  public:
   PrefMap Load() override { return stored; }
-  bool Commit(const PrefMap& changes) override {
+  PrefRecords LoadRecords() override { return storedRecords; }
+  bool Commit(const PrefMap& changes) override { return CommitFrame(changes, {}); }
+  bool CommitFrame(const PrefMap& changes, const PrefRecords& records) override {
     ++commits;
     for (const auto& [k, v] : changes) stored[k] = v;
+    for (const auto& [name, bytes] : records) storedRecords[name] = bytes;
     return true;
   }
   std::string Describe() const override { return "memory"; }
   PrefMap stored;
+  PrefRecords storedRecords;
   int commits = 0;
 };
 
@@ -74,12 +89,18 @@ class PrefStore {
   void SetInt(std::string_view key, int value);
   void SetFloat(std::string_view key, float value);
 
+  // The record by name, or null when none was stored or set. Records are never removed.
+  const std::string* GetRecord(std::string_view name) const;
+  // Replaces the record; bytes equal to the present ones are no change.
+  void SetRecord(std::string_view name, std::string_view bytes);
+  const PrefRecords& records() const { return records_; }
+
   // Hands the changes since the last successful commit to the backend; a frame without changes
   // does not touch the backend. Returns false when the backend refused: the changes stay pending
   // and go out, merged with later ones, at the next commit. The first failure logs one warning,
   // the first success after it one info line.
   bool Commit();
-  bool HasPendingChanges() const { return !pending_.empty(); }
+  bool HasPendingChanges() const { return !pending_.empty() || !pendingRecords_.empty(); }
 
   const PrefMap& values() const { return values_; }
   PrefBackend& backend() { return *backend_; }
@@ -90,6 +111,8 @@ class PrefStore {
   std::unique_ptr<PrefBackend> backend_;
   PrefMap values_;
   PrefMap pending_;
+  PrefRecords records_;
+  PrefRecords pendingRecords_;
   std::vector<PrefMap::node_type> spareEntries_;  // entries of committed changes, for reuse
   bool warnedFailure_ = false;
 };

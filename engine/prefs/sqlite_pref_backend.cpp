@@ -94,16 +94,17 @@ struct SqlitePrefBackend::Impl {
   StoreLock lock;
   bool inUseElsewhere = false;  // the last Connect found another session holding the store
   PrefMap loaded;
+  PrefRecords loadedRecords;
   Stats stats;
 
   // Declared before the statements so that they are finalized first.
   sqlite_store::Connection db;
-  sqlite_store::Statement begin, commit, rollback, upsert;
+  sqlite_store::Statement begin, commit, rollback, upsert, recordUpsert;
 
   // Connects and reads every value. Store: ready to commit. Otherwise disconnected again; the
   // FileCheck tells whether a file was there and whether it may be moved.
-  Check Connect(PrefMap& values, FileCheck& file);
-  Check Probe(PrefMap& values);
+  Check Connect(PrefMap& values, PrefRecords& records, FileCheck& file);
+  Check Probe(PrefMap& values, PrefRecords& records);
   void RollBackHotJournal();
   Check Configure();
   Check Prepare();
@@ -111,22 +112,22 @@ struct SqlitePrefBackend::Impl {
   void OpenAtStart();
   void Detach(const std::string& message, const std::string& reason);
   bool Reconnect();
-  bool Write(const PrefMap& changes);
-  int WriteOnce(const PrefMap& changes);
+  bool Write(const PrefMap& changes, const PrefRecords& records);
+  int WriteOnce(const PrefMap& changes, const PrefRecords& records);
   bool CheckpointToReuseWal();
   int Step(sqlite3_stmt* stmt);
 };
 
 // Judges the file on read-only connections: a read-write one would already change a file that is
 // not ours (checkpoint or delete a WAL beside it, switch a database to WAL).
-Check SqlitePrefBackend::Impl::Probe(PrefMap& values) {
+Check SqlitePrefBackend::Impl::Probe(PrefMap& values, PrefRecords& records) {
   const char* vfs = options.vfs.empty() ? nullptr : options.vfs.c_str();
   auto look = [&](sqlite_store::ReadMode mode) -> Check {
     sqlite_store::Connection probe;
     int rc = sqlite_store::OpenReadOnly(probe, path, vfs, mode);
     if (rc != SQLITE_OK) return {sqlite_store::VerdictForError(rc), probe.Error()};
     sqlite3_busy_timeout(probe.get(), options.busyTimeoutMs);
-    return sqlite_store::ReadStore(probe.get(), values);
+    return sqlite_store::ReadStore(probe.get(), values, records);
   };
   // Without a -wal or -journal beside it the file alone is the store (a writer keeps a -wal
   // beside it): an immutable read then leaves nothing beside a file that is refused.
@@ -135,7 +136,8 @@ Check SqlitePrefBackend::Impl::Probe(PrefMap& values) {
   if (sqlite_store::NeedsRollback(c)) {
     // Only a store of ours is rolled back in place; anything else is kept aside with its journal.
     PrefMap ignored;
-    Check copy = sqlite_store::JudgeRolledBackCopy(path, ignored);
+    PrefRecords ignoredRecords;
+    Check copy = sqlite_store::JudgeRolledBackCopy(path, ignored, ignoredRecords);
     if (copy.verdict != Verdict::Store && copy.verdict != Verdict::Empty) return copy;
     RollBackHotJournal();
     c = look(sqlite_store::ReadMode::Locking);
@@ -168,7 +170,7 @@ void SqlitePrefBackend::Impl::RollBackHotJournal() {
   sqlite3_exec(writer.get(), "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
 }
 
-Check SqlitePrefBackend::Impl::Connect(PrefMap& values, FileCheck& file) {
+Check SqlitePrefBackend::Impl::Connect(PrefMap& values, PrefRecords& records, FileCheck& file) {
   std::filesystem::path folder = std::filesystem::path(path).parent_path();
   if (std::error_code ec = CreatePrivateFolders(folder.string()))
     return {Verdict::Unavailable,
@@ -197,9 +199,10 @@ Check SqlitePrefBackend::Impl::Connect(PrefMap& values, FileCheck& file) {
   const char* vfs = options.vfs.empty() ? nullptr : options.vfs.c_str();
   Check c{Verdict::Empty, ""};
   if (file.exists) {
-    c = Probe(values);
+    c = Probe(values, records);
     if (c.verdict != Verdict::Store && c.verdict != Verdict::Empty) return c;
   }
+  const int version = c.version;
   file.read = true;
   // Without the lock the values may be read, never written: commits retry and take it first.
   if (locked == StoreLock::Result::NoLockFile) return {Verdict::Unavailable, lock.error()};
@@ -217,6 +220,9 @@ Check SqlitePrefBackend::Impl::Connect(PrefMap& values, FileCheck& file) {
   bool empty = c.verdict == Verdict::Empty;
   c = Configure();
   if (c.verdict == Verdict::Store && empty) c = sqlite_store::CreateSchema(db.get());
+  // An older store (read whole above) takes the new tables before the first commit needs them.
+  if (c.verdict == Verdict::Store && !empty && version < sqlite_store::kSchemaVersion)
+    c = sqlite_store::MigrateSchema(db.get(), version);
   if (c.verdict == Verdict::Store) c = Prepare();
   if (c.verdict != Verdict::Store) Disconnect();
   return c;
@@ -247,6 +253,7 @@ Check SqlitePrefBackend::Impl::Prepare() {
       {&commit, "COMMIT"},
       {&rollback, "ROLLBACK"},
       {&upsert, sqlite_store::kUpsertSql},
+      {&recordUpsert, sqlite_store::kRecordUpsertSql},
   };
   for (auto [statement, sql] : statements) {
     int rc = statement->Prepare(db.get(), sql);
@@ -258,6 +265,7 @@ Check SqlitePrefBackend::Impl::Prepare() {
 }
 
 void SqlitePrefBackend::Impl::Disconnect() {
+  recordUpsert = {};
   upsert = {};
   rollback = {};
   commit = {};
@@ -275,7 +283,7 @@ void SqlitePrefBackend::Impl::Detach(const std::string& message, const std::stri
 
 void SqlitePrefBackend::Impl::OpenAtStart() {
   FileCheck file;
-  Check c = Connect(loaded, file);
+  Check c = Connect(loaded, loadedRecords, file);
   if (c.verdict == Verdict::Store) {
     state = State::Open;
     return;
@@ -313,7 +321,8 @@ void SqlitePrefBackend::Impl::OpenAtStart() {
   }
   keptPath = *kept;
   loaded.clear();
-  Check fresh = Connect(loaded, file);
+  loadedRecords.clear();
+  Check fresh = Connect(loaded, loadedRecords, file);
   if (fresh.verdict == Verdict::Store)
     state = State::Open;
   else
@@ -327,8 +336,9 @@ void SqlitePrefBackend::Impl::OpenAtStart() {
 // with space. A file that turned into something else meanwhile is left alone.
 bool SqlitePrefBackend::Impl::Reconnect() {
   PrefMap ignored;
+  PrefRecords ignoredRecords;
   FileCheck file;
-  Check c = Connect(ignored, file);
+  Check c = Connect(ignored, ignoredRecords, file);
   if (c.verdict == Verdict::Store) {
     state = State::Open;
     return true;
@@ -354,7 +364,7 @@ int SqlitePrefBackend::Impl::Step(sqlite3_stmt* stmt) {
 }
 
 // One transaction; on failure it is rolled back and the connection stays open.
-int SqlitePrefBackend::Impl::WriteOnce(const PrefMap& changes) {
+int SqlitePrefBackend::Impl::WriteOnce(const PrefMap& changes, const PrefRecords& records) {
   db.SetBudget(sqlite_store::kCommitBudgetMs);
   int rc = Step(begin.get());
   if (rc != SQLITE_DONE) return rc;
@@ -368,6 +378,14 @@ int SqlitePrefBackend::Impl::WriteOnce(const PrefMap& changes) {
     if (rc != SQLITE_DONE) break;
   }
   sqlite3_clear_bindings(up);
+  sqlite3_stmt* rec = recordUpsert.get();
+  for (auto it = records.begin(); rc == SQLITE_DONE && it != records.end(); ++it) {
+    const auto& [name, bytes] = *it;
+    sqlite3_bind_text(rec, 1, name.data(), int(name.size()), SQLITE_STATIC);
+    sqlite3_bind_blob(rec, 2, bytes.data(), int(bytes.size()), SQLITE_STATIC);
+    rc = Step(rec);
+  }
+  sqlite3_clear_bindings(rec);
   if (rc == SQLITE_DONE) rc = Step(commit.get());
   if (rc == SQLITE_DONE) return SQLITE_OK;
   if (!sqlite3_get_autocommit(db.get())) Step(rollback.get());
@@ -383,11 +401,11 @@ bool SqlitePrefBackend::Impl::CheckpointToReuseWal() {
   return rc == SQLITE_OK && logFrames > 0 && logFrames == copiedFrames;
 }
 
-bool SqlitePrefBackend::Impl::Write(const PrefMap& changes) {
-  int rc = WriteOnce(changes);
+bool SqlitePrefBackend::Impl::Write(const PrefMap& changes, const PrefRecords& records) {
+  int rc = WriteOnce(changes, records);
   // A full medium: the WAL may have grown only because no checkpoint came yet. Closing would
   // delete it and free that space, so the next frame would save and the one after fail again.
-  if ((rc & 0xff) == SQLITE_FULL && CheckpointToReuseWal()) rc = WriteOnce(changes);
+  if ((rc & 0xff) == SQLITE_FULL && CheckpointToReuseWal()) rc = WriteOnce(changes, records);
   if (rc != SQLITE_OK) {
     Disconnect();
     ++stats.failedCommits;
@@ -416,14 +434,22 @@ PrefMap SqlitePrefBackend::Load() {
   return std::move(impl_->loaded);
 }
 
+PrefRecords SqlitePrefBackend::LoadRecords() {
+  return std::move(impl_->loadedRecords);
+}
+
 bool SqlitePrefBackend::Commit(const PrefMap& changes) {
+  return CommitFrame(changes, {});
+}
+
+bool SqlitePrefBackend::CommitFrame(const PrefMap& changes, const PrefRecords& records) {
   Impl& m = *impl_;
   if (m.state == State::Detached) return false;
   if (m.state == State::Closed && !m.Reconnect()) {
     ++m.stats.failedCommits;
     return false;
   }
-  return m.Write(changes);
+  return m.Write(changes, records);
 }
 
 std::string SqlitePrefBackend::Describe() const {

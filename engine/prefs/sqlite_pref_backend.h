@@ -48,7 +48,9 @@ class SqlitePrefBackend final : public PrefBackend {
   SqlitePrefBackend& operator=(const SqlitePrefBackend&) = delete;
 
   PrefMap Load() override;
+  PrefRecords LoadRecords() override;
   bool Commit(const PrefMap& changes) override;
+  bool CommitFrame(const PrefMap& changes, const PrefRecords& records) override;
   std::string Describe() const override;
   std::string LastError() const override;
 

@@ -55,6 +55,8 @@ constexpr ColumnLayout kLayout[] = {
     {1, "prefs", "key", "TEXT PRIMARY KEY"},
     {1, "prefs", "type", "INT NOT NULL CHECK(type IN (0, 1))"},
     {1, "prefs", "value", ""},
+    {2, "records", "name", "TEXT PRIMARY KEY"},
+    {2, "records", "data", "BLOB NOT NULL"},
 };
 constexpr const char* kMetaTable = "meta";
 
@@ -324,23 +326,40 @@ Check CheckFile(sqlite3* db) {
   return version;
 }
 
-Check ReadStore(sqlite3* db, PrefMap& out) {
-  Check c = CheckFile(db);
-  if (c.verdict != Verdict::Store) return c;
-  Statement upsert;
-  int rc = upsert.Prepare(db, kUpsertSql);
-  // SQLITE_ERROR: the tables do not have the layout this version writes.
+namespace {
+
+// SQLITE_ERROR on preparing: the tables do not have the layout this version writes.
+Check CanPrepare(sqlite3* db, const char* sql) {
+  Statement s;
+  int rc = s.Prepare(db, sql);
   if (rc == SQLITE_ERROR)
     return {Verdict::NotAStore, "unexpected tables (" + std::string(sqlite3_errmsg(db)) + ")"};
   if (rc != SQLITE_OK) return Fail(db, rc);
-  Check values = LoadValues(db, out);
-  values.version = c.version;
-  return values;
+  return {Verdict::Store, ""};
+}
+
+}  // namespace
+
+Check ReadStore(sqlite3* db, PrefMap& out, PrefRecords& records) {
+  const Check file = CheckFile(db);
+  if (file.verdict != Verdict::Store) return file;
+  Check c = CanPrepare(db, kUpsertSql);
+  if (c.verdict != Verdict::Store) return c;
+  PrefRecords read;
+  if (file.version >= 2) {
+    c = CanPrepare(db, kRecordUpsertSql);
+    if (c.verdict == Verdict::Store) c = LoadRecords(db, read);
+    if (c.verdict != Verdict::Store) return c;
+  }
+  c = LoadValues(db, out);
+  if (c.verdict != Verdict::Store) return c;
+  records = std::move(read);
+  return file;
 }
 
 // The copy is rolled back by SQLite's own recovery, which a read-only connection may not run,
 // and judged as the file would be once rolled back; the pair itself stays byte for byte.
-Check JudgeRolledBackCopy(const std::string& path, PrefMap& values) {
+Check JudgeRolledBackCopy(const std::string& path, PrefMap& values, PrefRecords& records) {
   namespace fs = std::filesystem;
   std::string pattern = (fs::temp_directory_path() / "forgeline-prefs-read-XXXXXX").string();
   if (!::mkdtemp(pattern.data()))
@@ -368,8 +387,12 @@ Check JudgeRolledBackCopy(const std::string& path, PrefMap& values) {
                         HasLiveSidecar(copy) ? ReadMode::Locking : ReadMode::Immutable);
   if (rc != SQLITE_OK) return {VerdictForError(rc), db.Error(), rc};
   PrefMap read;
-  Check c = ReadStore(db.get(), read);
-  if (c.verdict == Verdict::Store) values = std::move(read);
+  PrefRecords readRecords;
+  Check c = ReadStore(db.get(), read, readRecords);
+  if (c.verdict == Verdict::Store) {
+    values = std::move(read);
+    records = std::move(readRecords);
+  }
   return c;
 }
 
@@ -424,6 +447,50 @@ Check CreateSchema(sqlite3* db) {
   Check failed = Fail(db, rc);
   if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
   // Whatever went wrong, the file held nothing yet: never call it damaged.
+  failed.verdict = Verdict::Unavailable;
+  return failed;
+}
+
+Check LoadRecords(sqlite3* db, PrefRecords& out) {
+  Statement s;
+  int rc = s.Prepare(db, "SELECT name, data FROM records");
+  if (rc == SQLITE_ERROR)
+    return {Verdict::NotAStore, "unexpected tables (" + std::string(sqlite3_errmsg(db)) + ")"};
+  if (rc != SQLITE_OK) return Fail(db, rc);
+  PrefRecords records;
+  while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+    sqlite3_stmt* row = s.get();
+    if (sqlite3_column_type(row, 0) != SQLITE_TEXT)
+      return {Verdict::NotAStore, "a record name that is not text"};
+    std::string name(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)),
+                     sqlite3_column_bytes(row, 0));
+    if (sqlite3_column_type(row, 1) != SQLITE_BLOB)
+      return {Verdict::NotAStore, "record \"" + name + "\" holds no bytes"};
+    // An empty BLOB reads back as a null pointer with no bytes.
+    const auto* data = static_cast<const char*>(sqlite3_column_blob(row, 1));
+    const int size = sqlite3_column_bytes(row, 1);
+    records.insert_or_assign(std::move(name), data ? std::string(data, size) : std::string());
+  }
+  if (rc != SQLITE_DONE) return Fail(db, rc);
+  out = std::move(records);
+  return {Verdict::Store, ""};
+}
+
+Check MigrateSchema(sqlite3* db, int from) {
+  if (from >= kSchemaVersion) return {Verdict::Store, "", 0, from};
+  const auto old = TablesOf(from);
+  std::string sql = "BEGIN IMMEDIATE;";
+  for (const auto& [table, create] : TablesOf(kSchemaVersion)) {
+    const bool existed =
+        std::any_of(old.begin(), old.end(), [&](const auto& t) { return t.first == table; });
+    if (!existed) sql += create + ";";
+  }
+  sql += Str("UPDATE meta SET value = ", kSchemaVersion, " WHERE key = 'schema_version';COMMIT;");
+  int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) return {Verdict::Store, "", 0, kSchemaVersion};
+  Check failed = Fail(db, rc);
+  if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  // The file was read whole as a store of `from`: a write that failed proves nothing against it.
   failed.verdict = Verdict::Unavailable;
   return failed;
 }

@@ -13,11 +13,12 @@ namespace engine::sqlite_store {
 
 // Version 1: meta(key, value) holding schema_version, and prefs(key, type, value) where type 0
 // is an int (value INTEGER) and type 1 a float (value REAL, the float widened exactly; a NaN,
-// which SQLite would turn into NULL, is a 4-byte big-endian BLOB of its bits). The columns of
+// which SQLite would turn into NULL, is a 4-byte big-endian BLOB of its bits). Version 2 adds
+// records(name, data): named BLOBs beside the keys, committed with them. The columns of
 // every version are rows of one table in sqlite_store_file.cpp (kLayout): a later version adds
 // its rows there and migrates older files in OpenStore's place for it. meta keeps its layout in
 // every version, so that any build can read which version wrote a file.
-inline constexpr int kSchemaVersion = 1;
+inline constexpr int kSchemaVersion = 2;
 // "FLPR" in the header's application_id, so tools such as file(1) can name the file.
 inline constexpr int kApplicationId = 0x464c5052;
 
@@ -97,15 +98,21 @@ inline constexpr const char* kUpsertSql =
     "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
     "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
 
+// The commit's statement for records (from version 2 on).
+inline constexpr const char* kRecordUpsertSql =
+    "INSERT INTO records(name, data) VALUES(?1, ?2) "
+    "ON CONFLICT(name) DO UPDATE SET data = excluded.data";
+
 // NOTADB and CORRUPT say the bytes are bad; every other failure may pass.
 Verdict VerdictForError(int rc);
 // The header id, meta's layout and the schema version, then the whole schema compared with the
 // layout of that version as data (the stored text is never run), then PRAGMA quick_check. Reads
 // only.
 Check CheckFile(sqlite3* db);
-// CheckFile, that the tables take the commit's statement (prepared, never run), then every
-// value: what the game and the listing both call a store. Reads only.
-Check ReadStore(sqlite3* db, PrefMap& out);
+// CheckFile, that the tables take the commit's statements (prepared, never run), then every
+// value and (from version 2 on) every record: what the game and the listing both call a store.
+// Reads only.
+Check ReadStore(sqlite3* db, PrefMap& out, PrefRecords& records);
 // A crash during a rollback-journal transaction (the first open's switch to WAL is one) left a
 // hot journal that a read-only connection may not roll back.
 inline bool NeedsRollback(const Check& c) {
@@ -114,15 +121,21 @@ inline bool NeedsRollback(const Check& c) {
 // The file with its hot -journal copied to a scratch folder, rolled back there and read: what the
 // file holds once rolled back, learned without changing it (a rollback deletes the journal, and a
 // file that is not a store must be kept aside with it).
-Check JudgeRolledBackCopy(const std::string& path, PrefMap& values);
+Check JudgeRolledBackCopy(const std::string& path, PrefMap& values, PrefRecords& records);
 // A zero-length file beside a non-empty -wal: SQLite would delete that WAL on open, so the pair
 // is kept aside (by the game) or refused (by the listing) instead.
 bool EmptyFileBesideWal(const std::string& path);
 // Every row of prefs; a row of an unknown type or with a value that does not fit its type makes
 // the file NotAStore, as a store this code wrote cannot contain one.
 Check LoadValues(sqlite3* db, PrefMap& out);
+// Every row of records: a text name and a BLOB; anything else makes the file NotAStore.
+Check LoadRecords(sqlite3* db, PrefRecords& out);
 // Creates the tables of kSchemaVersion in an Empty file, in one transaction.
 Check CreateSchema(sqlite3* db);
+// Brings a store of version `from` (as CheckFile read it) to kSchemaVersion in one transaction:
+// the tables that later versions add, and the version row. The keys stay as they are; a kill
+// or a failure leaves the file at its old version, whole.
+Check MigrateSchema(sqlite3* db, int from);
 
 // The value column for `v` bound at `index` of `stmt`.
 int BindValue(sqlite3_stmt* stmt, int index, const PrefValue& v);

@@ -212,11 +212,11 @@ TEST(SimCli, AStoreInUseOrOfANewerVersionStopsTheRunUntouched) {
   }
   sqlite3* db = nullptr;
   sqlite3_open(store.c_str(), &db);
-  ASSERT_EQ(sqlite3_exec(db, "UPDATE meta SET value = 2 WHERE key = 'schema_version'", nullptr,
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE meta SET value = 3 WHERE key = 'schema_version'", nullptr,
                          nullptr, nullptr),
             SQLITE_OK);
   sqlite3_close(db);
-  refusedRun("written with schema version 2; this build reads versions up to 1", true);
+  refusedRun("written with schema version 3; this build reads versions up to 2", true);
   fs::remove_all(dir);
 }
 

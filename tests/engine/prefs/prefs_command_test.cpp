@@ -188,7 +188,7 @@ TEST_F(PrefsCommandTest, AStoreOfANewerVersionSaysWhichVersionWroteIt) {
   Sql(path, "UPDATE meta SET value = 3 WHERE key = 'schema_version'");
   const auto before = Snapshot(dir);
   EXPECT_EQ(Run(false), 1);
-  EXPECT_NE(err.str().find("schema version 3; this build reads versions up to 1"),
+  EXPECT_NE(err.str().find("schema version 3; this build reads versions up to 2"),
             std::string::npos)
       << err.str();
   EXPECT_EQ(Snapshot(dir), before);

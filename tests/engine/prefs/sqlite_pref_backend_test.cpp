@@ -131,7 +131,8 @@ TEST_F(SqliteBackendTest, CreatesTheFolderAVersionedSchemaAndAWalFile) {
   EXPECT_EQ(o.backend->state(), State::Open);
   o.store->SetInt("x", 1);
   ASSERT_TRUE(o.store->Commit());
-  EXPECT_EQ(Query(nested, "SELECT value FROM meta WHERE key = 'schema_version'"), "1");
+  EXPECT_EQ(Query(nested, "SELECT value FROM meta WHERE key = 'schema_version'"), "2");
+  EXPECT_EQ(Query(nested, "SELECT count(*) FROM records"), "0");
   EXPECT_EQ(Query(nested, "PRAGMA journal_mode"), "wal");
   EXPECT_EQ(Query(nested, "SELECT type || ':' || value FROM prefs WHERE key = 'x'"), "0:1");
   EXPECT_TRUE(o.backend->keptPath().empty());
@@ -241,6 +242,16 @@ const BrokenCase kBrokenCases[] = {
        MakeStore(p, 3);
        ExecRaw(p, "INSERT INTO prefs VALUES('Speed', 1, 'fast')");
      }},
+    {"RecordHoldingText",
+     [](const std::string& p) {
+       MakeStore(p, 3);
+       ExecRaw(p, "INSERT INTO records VALUES('world.money', 'ten notes')");
+     }},
+    {"Version2WithoutItsRecords",
+     [](const std::string& p) {
+       MakeStore(p, 3);
+       ExecRaw(p, "DROP TABLE records");
+     }},
     {"IntBeyond32Bits",
      [](const std::string& p) {
        MakeStore(p, 3);
@@ -309,7 +320,7 @@ TEST_F(SqliteBackendTest, AStoreOfANewerSchemaVersionIsLeftUntouchedAndTheSessio
   } catch (const std::runtime_error& e) {
     const std::string message = e.what();
     EXPECT_NE(message.find("schema version 7"), std::string::npos) << message;
-    EXPECT_NE(message.find("up to 1"), std::string::npos) << message;
+    EXPECT_NE(message.find("up to 2"), std::string::npos) << message;
   }
   EXPECT_EQ(prefs_test::FileNames(dir), before);
   EXPECT_TRUE(ReadBytes(path) == bytes);
