@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/prefs/store_location.h"
 #include "engine/scene/scene_loader.h"
+#include "game/persistence/world_saver.h"
 
 namespace app {
 
@@ -36,6 +37,8 @@ Session::Session(const SessionOptions& options) {
   config.seed = options.seed;
   engine_ = std::make_unique<engine::Engine>(config, std::move(prefs));
   engine_->SetSceneLoader(engine::SceneFileLoader(scenePath_));
+  // The world is kept with the keys: put back once the scene has started, saved every frame.
+  engine_->Get<game::persistence::WorldSaver>();
   engine_->LoadScene();
   ScriptPlayer::Handlers h;
   h.joystick = [this](engine::Vec2 d) { ApplyJoystick(d); };

@@ -112,6 +112,7 @@ void Engine::StepTo(double seconds) {
   EachService(services_, &Service::SampleInput);  // 1. input for this frame
   lap(0);
   RunPendingStarts();  // 2. Start before first update
+  EachService(services_, &Service::StartsRun);
   lap(1);
   RunFixedSteps();  // 3. physics catches up
   lap(2);

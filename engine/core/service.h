@@ -20,7 +20,8 @@ class Service {
 
   Engine& engine() const { return engine_; }
 
-  virtual void SampleInput() {}                   // stage 1
+  virtual void SampleInput() {}  // stage 1
+  virtual void StartsRun() {}    // stage 2, after the frame's Start calls, before any update
   virtual void PhysicsStep(float /*dt*/) {}       // stage 3, after every FixedUpdate of the step
   virtual void AfterUpdate(float /*dt*/) {}       // stage 4, after every Update (navigation)
   virtual void AdvanceAnimation(float /*dt*/) {}  // stage 7

@@ -9,6 +9,7 @@
 #include "engine/media/haptics.h"
 #include "game/foundation/progress_keys.h"
 #include "game/foundation/shared_instance.h"
+#include "game/player/carry_tweens.h"
 #include "game/ui/sound_cue.h"
 
 namespace game {
@@ -138,6 +139,16 @@ void PlayerTriggerController::Land(engine::GameObject& item) {
   Carry().Land(item, transform().GetChild(kHolderChild), StackCount).OnComplete([pitch] {
     SoundCue::Play(FeedbackSound::Stack, pitch);
   });
+}
+
+void PlayerTriggerController::PutOnBack(CarryItem kind) {
+  engine::GameObject* item = Carry().Take(kind);
+  if (!item) return;
+  StackList.emplace_back(*item);
+  item->SetActive(true);
+  // Without the landing's sound: a column put back at start lands silently, all at once.
+  Carry().Land(*item, transform().GetChild(kHolderChild), StackCount);
+  SettleCarryTweens(item->transform());
 }
 
 // The top item jumps onto TriggerParent, one unit further along its local Z per child.

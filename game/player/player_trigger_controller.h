@@ -64,6 +64,8 @@ class PlayerTriggerController : public engine::Component {
   void MoneyStackStart();
   void MoneyStackStop();
 
+  // A carried item of a saved world: taken from the pool and landed on the back at once.
+  void PutOnBack(CarryItem kind);
   // StackList holds "PlayerCapacity" items (or more): a stacking tick adds nothing.
   bool ColumnFull() const;
 

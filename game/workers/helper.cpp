@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "game/foundation/progress_keys.h"
+#include "game/player/carry_tweens.h"
 
 namespace game {
 namespace {
@@ -173,6 +174,15 @@ void Helper::StackStep(CarryItem kind) {
 void Helper::Land(engine::GameObject& item, CarryItem kind) {
   const int place = kind == CarryItem::Diamond ? static_cast<int>(StackList.size()) : StackCount;
   Carry().Land(item, stack.get(), place);
+}
+
+void Helper::PutOnBack(CarryItem kind) {
+  engine::GameObject* item = Carry().Take(kind);
+  if (!item) return;
+  StackList.emplace_back(*item);
+  item->SetActive(true);
+  Land(*item, kind);
+  SettleCarryTweens(item->transform());
 }
 
 // The top item jumps onto the pile (TriggerParent), one unit further along its local Z per child.

@@ -68,6 +68,9 @@ class Helper : public engine::Component {
   void DiamondUnloadingStart();
   void DiamondUnloadingStop();
 
+  // A carried item of a saved world: taken from the pool and landed on the back at once.
+  void PutOnBack(CarryItem kind);
+
   std::string Validate() const override;
 
   FL_COMPONENT(Helper, engine::Component,

@@ -17,6 +17,7 @@
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/scene/state_dump.h"
+#include "game/persistence/world_saver.h"
 #include "tests/game/game_scene.h"
 
 namespace game::test {
@@ -30,6 +31,14 @@ class FactoryRun {
   explicit FactoryRun(uint64_t seed = 1, const std::function<void(engine::PrefStore&)>& before = {})
       : engine_(MakeConfig(seed)) {
     LoadSceneFrom(engine_, kFactoryScene, before);
+  }
+
+  // A session on `prefs`, keeping the world in it as the game's front ends do: a new run on the
+  // same store resumes where the last one stopped.
+  FactoryRun(std::unique_ptr<engine::PrefStore> prefs, uint64_t seed)
+      : engine_(MakeConfig(seed), std::move(prefs)) {
+    engine_.Get<persistence::WorldSaver>();
+    LoadSceneFrom(engine_, kFactoryScene);
   }
 
   // Events are played before the frame they fall due in, as `forgeline sim --script` does.
