@@ -1,5 +1,7 @@
 // The preference store's cost per frame on a real SQLite file: a frame that changes three keys
-// (one transaction), and a frame without changes (which must not call SQLite at all).
+// (one transaction), and a frame without changes (which must not call SQLite at all); with the
+// saved world's records beside them, a frame whose world changed in one record and a frame that
+// hands every record again unchanged (compared, not written).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -72,5 +74,64 @@ void BM_PrefsFrameWithoutChanges(benchmark::State& state) {
   ReportSqliteCalls(state, s, steps);
 }
 BENCHMARK(BM_PrefsFrameWithoutChanges)->Unit(benchmark::kMicrosecond);
+
+// The saved world as the factory writes it after a long session: five records, the stock one
+// the largest (a full unlocked factory's piles and baskets), the money one holding 40 pickups.
+struct WorldRecords {
+  std::string names[5] = {"world.carried", "world.charges", "world.dummies", "world.money",
+                          "world.stock"};
+  std::string bytes[5] = {std::string(120, 'c'), std::string(80, 'e'), std::string(90, 'd'),
+                          std::string(40 * 30, 'm'), std::string(2000, 's')};
+  void SetAll(PrefStore& store) const {
+    for (int i = 0; i < 5; ++i) store.SetRecord(names[i], bytes[i]);
+  }
+};
+
+// Arg 0: helpers walk (their record changes, no key does), the usual frame of a running
+// factory. Arg 1: the worst frame, a payment's three keys and a pile's change in the largest
+// record at once.
+void BM_PrefsFrameWithWorldChanging(benchmark::State& state) {
+  engine::Log::SetEcho(false);
+  ScratchStore s;
+  WorldRecords world;
+  world.SetAll(*s.store);
+  s.store->Commit();
+  const bool worst = state.range(0) == 1;
+  std::string& changing = world.bytes[worst ? 4 : 0];
+  int frame = 0;
+  int64_t steps = s.backend->stats().statementSteps;
+  for (auto _ : state) {
+    ++frame;
+    if (worst) {
+      s.store->SetInt("TotalMoney", frame);
+      s.store->SetInt("Zone.1.stock", -frame);
+      s.store->SetFloat("PlayTime", float(frame) * 0.016f);
+    }
+    changing[size_t(frame) % changing.size()] = char('a' + frame % 26);
+    world.SetAll(*s.store);
+    if (!s.store->Commit()) state.SkipWithError("commit failed");
+  }
+  ReportSqliteCalls(state, s, steps);
+}
+BENCHMARK(BM_PrefsFrameWithWorldChanging)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+
+void BM_PrefsFrameWithWorldUnchanged(benchmark::State& state) {
+  engine::Log::SetEcho(false);
+  ScratchStore s;
+  WorldRecords world;
+  world.SetAll(*s.store);
+  s.store->Commit();
+  int64_t steps = s.backend->stats().statementSteps;
+  for (auto _ : state) {
+    world.SetAll(*s.store);
+    benchmark::DoNotOptimize(s.store->Commit());
+  }
+  ReportSqliteCalls(state, s, steps);
+}
+BENCHMARK(BM_PrefsFrameWithWorldUnchanged)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "bench/game/factory_run.h"
 #include "bench/support/malloc_counter.h"
 #include "engine/core/transform.h"
+#include "game/persistence/world_saver.h"
 #include "game/sales/earning.h"
 
 namespace {
@@ -93,6 +94,35 @@ void BM_FactoryFrameUnlocked(benchmark::State& state) {
 }
 BENCHMARK(BM_FactoryFrameFresh)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_FactoryFrameUnlocked)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The saved world on the unlocked factory: what gathering the five records costs at the end of
+// a frame (the store then compares them and writes those that changed; bench/engine prefs cases),
+// the median over minute 2 to 4, and the records' size.
+void BM_FactoryWorldSave(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    bench::FactoryRun run(bench::Progress::Unlocked, kEndSeconds + 10);
+    run.RunUntil(kWarmUpSeconds);
+    std::vector<double> micros;
+    engine::PrefRecords records;
+    state.ResumeTiming();
+    while (run.engine().time().frameTime < 2 * kWarmUpSeconds - 1e-9) {
+      run.Step();
+      const auto t0 = Clock::now();
+      game::persistence::WorldSaver::SaveAll(run.engine(), records);
+      micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+    }
+    state.PauseTiming();
+    std::nth_element(micros.begin(), micros.begin() + static_cast<long>(micros.size() / 2),
+                     micros.end());
+    state.counters["us_per_frame"] = micros[micros.size() / 2];
+    size_t bytes = 0;
+    for (const auto& [name, data] : records) bytes += data.size();
+    state.counters["record_bytes"] = static_cast<double>(bytes);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_FactoryWorldSave)->Unit(benchmark::kSecond)->Iterations(1);
 
 // Objects at rest: the unlocked factory beside copies of it with 500 uncollected money pickups
 // on show platform 3's pile, or 500 wood items (copies of a pooled one) lying on a pile of set 2,

@@ -480,10 +480,10 @@ Check MigrateSchema(sqlite3* db, int from) {
   if (from >= kSchemaVersion) return {Verdict::Store, "", 0, from};
   const auto old = TablesOf(from);
   std::string sql = "BEGIN IMMEDIATE;";
-  for (const auto& [table, create] : TablesOf(kSchemaVersion)) {
+  for (const auto& table : TablesOf(kSchemaVersion)) {
     const bool existed =
-        std::any_of(old.begin(), old.end(), [&](const auto& t) { return t.first == table; });
-    if (!existed) sql += create + ";";
+        std::any_of(old.begin(), old.end(), [&](const auto& t) { return t.first == table.first; });
+    if (!existed) sql += table.second + ";";
   }
   sql += Str("UPDATE meta SET value = ", kSchemaVersion, " WHERE key = 'schema_version';COMMIT;");
   int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);

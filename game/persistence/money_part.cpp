@@ -71,6 +71,24 @@ void SaveMoney(const engine::Engine& e, RecordWriter& out) {
   }
 }
 
+bool CountMoney(RecordReader& in, int64_t& money, int& pickups) {
+  uint32_t n = 0;
+  if (!in.Count(n, 18)) return false;
+  money = 0;
+  pickups = 0;
+  for (uint32_t i = 0; i < n; ++i) {
+    uint8_t kind = 0, hasParent = 0;
+    int32_t value = 0;
+    std::vector<int> address;
+    engine::Vec3 local;
+    if (!in.U8(kind) || !in.I32(value) || !in.U8(hasParent)) return false;
+    if ((hasParent && !ReadAddress(in, address)) || !in.Vec(local)) return false;
+    money += value;
+    ++pickups;
+  }
+  return in.AtEnd();
+}
+
 bool RestoreMoney(engine::Engine& e, RecordReader& in) {
   uint32_t n = 0;
   if (!in.Count(n, 18)) return false;

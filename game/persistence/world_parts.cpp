@@ -10,7 +10,7 @@ std::span<const WorldPart> WorldParts() {
       {"world.stock", SaveStock, RestoreStock},
       {"world.carried", SaveCarried, RestoreCarried},
       {"world.dummies", SaveDummies, RestoreDummies},
-      {"world.money", SaveMoney, RestoreMoney},
+      {kMoneyRecord, SaveMoney, RestoreMoney},
   }};
   return kParts;
 }

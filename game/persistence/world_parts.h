@@ -11,6 +11,9 @@
 
 namespace game::persistence {
 
+// The record of the money on the floor, which tools read to count money.
+inline constexpr std::string_view kMoneyRecord = "world.money";
+
 struct WorldPart {
   std::string_view record;  // the record's name in the store
   void (*save)(const engine::Engine&, RecordWriter&);
@@ -38,5 +41,7 @@ bool RestoreDummies(engine::Engine& e, RecordReader& in);
 // Money pickups lying on the floor, value and place (money_part.cpp).
 void SaveMoney(const engine::Engine& e, RecordWriter& out);
 bool RestoreMoney(engine::Engine& e, RecordReader& in);
+// The pickups' count and total value in a money record, without a scene (for tools).
+bool CountMoney(RecordReader& in, int64_t& money, int& pickups);
 
 }  // namespace game::persistence

@@ -38,6 +38,16 @@ void WorldSaver::RestoreAll(engine::Engine& e, const engine::PrefRecords& record
   }
 }
 
+bool WorldSaver::MoneyOnTheFloor(const engine::PrefRecords& records, int64_t& money, int& pickups) {
+  money = 0;
+  pickups = 0;
+  auto it = records.find(kMoneyRecord);
+  if (it == records.end()) return true;
+  RecordReader in(it->second);
+  uint8_t version = 0;
+  return in.U8(version) && version == kRecordVersion && CountMoney(in, money, pickups);
+}
+
 // Restored before the frame's first update: the scene has started (zones bought, helpers hired,
 // levels read) and nothing has moved yet.
 void WorldSaver::StartsRun() {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "engine/core/engine.h"
 #include "engine/core/service.h"
@@ -29,6 +30,8 @@ class WorldSaver final : public engine::Service {
   // Puts back every record of `records` that this build knows; one warning per record that does
   // not read (the part then keeps what it restored before the fault).
   static void RestoreAll(engine::Engine& e, const engine::PrefRecords& records);
+  // The money lying on the floor in `records` (no record: none); false when it does not read.
+  static bool MoneyOnTheFloor(const engine::PrefRecords& records, int64_t& money, int& pickups);
 
  private:
   bool restorePending_ = true;

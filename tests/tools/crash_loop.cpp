@@ -1,14 +1,18 @@
-// crash_loop: kills the game with SIGKILL at random moments while money moves from TotalMoney
-// into a purchase zone, and checks after every kill that the store is whole, that money plus
-// payments is exactly what it was, and that the next run takes the store up again.
+// crash_loop: kills the game with SIGKILL at random moments while money moves, and checks after
+// every kill that the store is whole, that no money appeared or vanished (in the bank, paid into
+// zones and lying on the floor in the saved world), and that the next run takes the store up
+// again, world and all.
 //
 //   crash_loop --forgeline build/release/app/forgeline --rounds 1000 [--seed N] [--dir DIR]
 //
-// Each epoch seeds a store with kMoney, then every round runs `forgeline sim` on the factory
-// with a script that walks into the iron zone and stands there, and kills it after a random part
-// of the time a whole run takes. Once the zone is paid in full a new epoch starts. Then
-// keep-aside rounds kill the game while it moves a broken file and its side files aside. Exit
-// status 0 when every check held, 1 otherwise; one line per failure and a summary on stdout.
+// Two scenarios of `--rounds` rounds each. Payments: each epoch seeds a store with kMoney, then
+// every round runs `forgeline sim` on the factory with a script that walks into the iron zone
+// and stands there; once the zone is paid in full a new epoch starts. Pickups: each epoch lets
+// the show platform drop money for 35 s, then every round walks onto the pile of pickups
+// and collects; once the floor is empty a new epoch starts. Each round is killed after a random
+// part of the time a whole run takes. Then keep-aside rounds kill the game while it moves a
+// broken file and its side files aside. Exit status 0 when every check held, 1 otherwise; one
+// line per failure and a summary on stdout.
 #include <signal.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -17,6 +21,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -31,6 +36,8 @@
 #include <thread>
 #include <vector>
 
+#include "game/persistence/world_saver.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -38,13 +45,39 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kMoney = 100000;    // whole notes of 10: every sum stays exact in a float
 constexpr double kIronPrice = 2000;  // the iron zone's price (game/foundation/progress_keys.h)
-constexpr const char* kSimSeconds = "12";
+
+// A scenario: how an epoch's store is seeded, and the script of every round.
+struct Scenario {
+  const char* name;
+  const char* seedSeconds;  // the seeding run, without a script
+  double seedMoney;         // TotalMoney after seeding; < 0: as the seeding run left it
+  const char* simSeconds;   // each round; shorter than the first pulse of earning (10 s), so
+                            // that no money is earned during a round
+  const char* script;
+  double busyFrom, busyTo;  // simulated seconds of a round where money moves
+};
 
 // Taps through the start or entry screens, walks 4.8 m down into the iron zone at (0, 0, -5)
 // and stands there: from 0.5 s after arriving one note of 10 a frame moves into the zone.
-constexpr const char* kScript =
-    "at 0.5 tap 540 960\nat 1.5 tap 540 960\nat 2.5 tap 540 960\nat 3.5 tap 540 960\n"
-    "at 4 joystick 0 -1\nat 4.6 joystick 0 0\n";
+constexpr Scenario kPayments{"payments",
+                             "0.1",
+                             kMoney,
+                             "9",
+                             "at 0.5 tap 540 960\nat 1.5 tap 540 960\nat 2.5 tap 540 960\n"
+                             "at 3.5 tap 540 960\nat 4 joystick 0 -1\nat 4.6 joystick 0 0\n",
+                             5,
+                             9};
+// Show platform 1's stand-in drops a pickup of 16 every 10 s onto (-6.5, 0, 24.8); the round
+// taps through the screens, walks up the middle aisle and along the show row onto that pile.
+constexpr Scenario kPickups{"pickups",
+                            "35",
+                            -1,
+                            "9",
+                            "at 0.5 tap 540 960\nat 1.5 tap 540 960\nat 2.5 tap 540 960\n"
+                            "at 3.5 tap 540 960\nat 4 joystick 0 1\nat 7.05 joystick -1 0\n"
+                            "at 7.86 joystick 0 0\n",
+                            7.5,
+                            8.3};
 
 struct Options {
   std::string forgeline;
@@ -84,6 +117,7 @@ std::optional<Options> ParseArgs(int argc, char** argv) {
 // Starts `forgeline sim` on `store` with its output in `log`; returns the child's pid.
 pid_t StartSim(const Options& o, const fs::path& dir, const std::string& seconds, bool script,
                const char* keepAsidePauseMs = nullptr) {
+  std::cout.flush();
   const std::string store = (dir / "progress.sqlite").string();
   const std::string scriptPath = (dir / "walk.txt").string();
   const std::string log = (dir / "run.log").string();
@@ -115,7 +149,10 @@ int Wait(pid_t pid) {
 struct Sums {
   std::string integrity;  // "ok" when whole
   double money = 0, paid = 0, ironPaid = 0;
+  int64_t onFloor = 0;  // the saved world's pickups
+  int pickups = 0;
   std::string error;
+  double Total() const { return money + paid + static_cast<double>(onFloor); }
 };
 
 // Opens the store as any SQLite program would (rolling back or replaying what a crash left),
@@ -151,6 +188,14 @@ Sums ReadSums(const std::string& path) {
             s.paid += v;
           if (key == "demirpay") s.ironPaid = v;
         });
+  engine::PrefRecords records;
+  query("SELECT name, data FROM records", [&](sqlite3_stmt* st) {
+    const auto* data = static_cast<const char*>(sqlite3_column_blob(st, 1));
+    records[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] =
+        std::string(data ? data : "", data ? size_t(sqlite3_column_bytes(st, 1)) : 0);
+  });
+  if (!game::persistence::WorldSaver::MoneyOnTheFloor(records, s.onFloor, s.pickups))
+    s.error = "the saved money on the floor does not read";
   sqlite3_close_v2(db);
   return s;
 }
@@ -187,22 +232,33 @@ bool KeptAside(const fs::path& dir) {
 
 class Loop {
  public:
-  Loop(Options o, fs::path dir) : o_(std::move(o)), dir_(std::move(dir)), rng_(o_.seed) {}
+  Loop(Options o, fs::path dir, const Scenario& scenario)
+      : o_(std::move(o)), dir_(std::move(dir)), scenario_(scenario), rng_(o_.seed) {
+    spread_ = std::uniform_real_distribution<double>(0.0, 1.0)(rng_);
+    std::ofstream(dir_ / "walk.txt") << scenario_.script;
+  }
 
   // One run to its end from a new store: the epoch's start, and how long a whole run takes.
   bool StartEpoch() {
     for (const char* f : {"progress.sqlite", "progress.sqlite-wal", "progress.sqlite-shm",
                           "progress.sqlite-journal"})
       fs::remove(dir_ / f);
-    const int status = Wait(StartSim(o_, dir_, "0.1", false));
+    const int status = Wait(StartSim(o_, dir_, scenario_.seedSeconds, false));
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
       return Fail("the seeding run failed (see run.log)");
-    if (!SetMoney(Store(), kMoney)) return Fail("cannot seed TotalMoney");
+    if (scenario_.seedMoney >= 0 && !SetMoney(Store(), scenario_.seedMoney))
+      return Fail("cannot seed TotalMoney");
+    const Sums seeded = ReadSums(Store());
+    if (!seeded.error.empty()) return Fail("the seeded store: " + seeded.error);
+    earned_ = seeded.Total();
+    if (&scenario_ == &kPickups && seeded.pickups == 0)
+      return Fail("the seeding run left no money on the floor");
     lastPaid_ = ironPaid_ = 0;
+    floorLeft_ = seeded.pickups;
     ++epochs_;
     if (fullRun_.count() == 0) {
       const auto start = Clock::now();
-      const int full = Wait(StartSim(o_, dir_, kSimSeconds, true));
+      const int full = Wait(StartSim(o_, dir_, scenario_.simSeconds, true));
       fullRun_ = Clock::now() - start;
       if (!WIFEXITED(full) || WEXITSTATUS(full) != 0)
         return Fail("a whole run failed (see run.log)");
@@ -211,11 +267,25 @@ class Loop {
     return true;
   }
 
+  // Odd rounds are killed at a random moment of wall time. A run goes by in a fraction of a
+  // second, so the few frames where money moves are rarely hit that way: even rounds stop at a
+  // random frame of the scenario's busy window instead (a stop right after a frame's commit,
+  // which is all a kill there could leave).
   bool Round(int round) {
     fs::remove(dir_ / "run.log");
     std::uniform_real_distribution<double> part(0.0, 1.0);
+    if (round % 2 == 0) {
+      // Spread over the window by the golden ratio, so that a few rounds already cover it.
+      spread_ = std::fmod(spread_ + 0.6180339887, 1.0);
+      const double at = scenario_.busyFrom + (scenario_.busyTo - scenario_.busyFrom) * spread_;
+      const int status = Wait(StartSim(o_, dir_, std::to_string(at), true));
+      if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return Fail("round " + std::to_string(round) + ": the run failed (see run.log)");
+      ++framedStops_;
+      return Check("round " + std::to_string(round) + " (stopped at " + std::to_string(at) + " s)");
+    }
     const auto delay = std::chrono::duration_cast<Clock::duration>(fullRun_ * part(rng_));
-    const pid_t pid = StartSim(o_, dir_, kSimSeconds, true);
+    const pid_t pid = StartSim(o_, dir_, scenario_.simSeconds, true);
     std::this_thread::sleep_for(delay);
     kill(pid, SIGKILL);
     const int status = Wait(pid);
@@ -226,9 +296,12 @@ class Loop {
     return Check("round " + std::to_string(round));
   }
 
-  bool EpochDone() const { return ironPaid_ >= kIronPrice; }
+  bool EpochDone() const {
+    return &scenario_ == &kPayments ? ironPaid_ >= kIronPrice : floorLeft_ == 0;
+  }
   void Summary(int rounds) const {
-    std::cout << "crash_loop: " << rounds << " rounds, " << kills_ << " killed mid-run, " << epochs_
+    std::cout << "crash_loop: " << scenario_.name << ": " << rounds << " rounds, " << kills_
+              << " killed mid-run, " << framedStops_ << " stopped in the busy window, " << epochs_
               << " stores, " << paidRounds_ << " rounds with money moving, " << failures_
               << " failures\n";
   }
@@ -250,23 +323,32 @@ class Loop {
     const Sums s = ReadSums(Store());
     if (!s.error.empty()) return Fail(where + ": " + s.error);
     if (s.integrity != "ok") return Fail(where + ": integrity check says " + s.integrity);
-    if (s.money + s.paid != kMoney)
+    if (s.Total() != earned_)
       return Fail(where + ": money " + std::to_string(s.money) + " + payments " +
-                  std::to_string(s.paid) + " != " + std::to_string(kMoney));
+                  std::to_string(s.paid) + " + on the floor " + std::to_string(s.onFloor) +
+                  " != " + std::to_string(earned_));
     if (s.paid < lastPaid_)
       return Fail(where + ": payments went back from " + std::to_string(lastPaid_));
-    if (s.paid > lastPaid_) ++paidRounds_;
+    if (s.pickups > floorLeft_)
+      return Fail(where + ": " + std::to_string(s.pickups) + " pickups where " +
+                  std::to_string(floorLeft_) + " lay");
+    if (s.paid > lastPaid_ || s.pickups < floorLeft_) ++paidRounds_;
     lastPaid_ = s.paid;
     ironPaid_ = s.ironPaid;
+    floorLeft_ = s.pickups;
     return true;
   }
 
   Options o_;
   fs::path dir_;
+  const Scenario& scenario_;
   std::mt19937 rng_;
   Clock::duration fullRun_{0};
+  double spread_ = 0;  // where the last stop in the busy window fell, 0 to 1
+  double earned_ = 0;  // what the epoch's store holds in all: it must never change
+  int floorLeft_ = 0;
   double lastPaid_ = 0, ironPaid_ = 0;
-  int kills_ = 0, epochs_ = 0, paidRounds_ = 0, failures_ = 0;
+  int kills_ = 0, framedStops_ = 0, epochs_ = 0, paidRounds_ = 0, failures_ = 0;
 };
 
 // Kills the game while it keeps a broken file and its side files aside (the steps stretched to
@@ -393,16 +475,19 @@ int main(int argc, char** argv) {
     dir = pattern;
   }
   fs::create_directories(dir);
-  std::ofstream(dir / "walk.txt") << kScript;
 
-  Loop loop(*o, dir);
-  bool ok = loop.StartEpoch();
-  int round = 0;
-  while (ok && round < o->rounds) {
-    ok = loop.Round(++round);
-    if (ok && loop.EpochDone()) ok = loop.StartEpoch();
+  bool ok = true;
+  for (const Scenario* scenario : {&kPayments, &kPickups}) {
+    Loop loop(*o, dir, *scenario);
+    ok = loop.StartEpoch();
+    int round = 0;
+    while (ok && round < o->rounds) {
+      ok = loop.Round(++round);
+      if (ok && loop.EpochDone()) ok = loop.StartEpoch();
+    }
+    loop.Summary(round);
+    if (!ok) break;
   }
-  loop.Summary(round);
   KeepAsideLoop keeping(*o, dir / "keep");
   int keepRound = 0;
   while (ok && keepRound < o->keepAsideRounds) ok = keeping.Round(++keepRound);
