@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
+#include "game/foundation/item_kinds.h"
 #include "game/foundation/progress_keys.h"
 #include "game/player/player_trigger_controller.h"
-#include "game/production/item_kinds.h"
 #include "game/workers/helper.h"
 
 namespace autoplay {

@@ -6,10 +6,10 @@
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/wait_for_completion.h"
 #include "game/foundation/block_layout.h"
+#include "game/foundation/item_kinds.h"
 #include "game/production/arm_steps.h"
 #include "game/production/basket.h"
 #include "game/production/charge_rules.h"
-#include "game/production/item_kinds.h"
 #include "game/ui/sound_cue.h"
 
 namespace game {

@@ -4,7 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
-#include "game/production/item_kinds.h"
+#include "game/foundation/item_kinds.h"
 
 namespace game {
 

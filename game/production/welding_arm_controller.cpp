@@ -9,10 +9,10 @@
 #include "engine/media/skinned_mesh_renderer.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/wait_for_completion.h"
+#include "game/foundation/item_kinds.h"
 #include "game/production/arm_steps.h"
 #include "game/production/basket.h"
 #include "game/production/charge_rules.h"
-#include "game/production/item_kinds.h"
 #include "game/sales/dummy.h"
 #include "game/sales/dummy_hierarchy.h"
 #include "game/sales/element_worth.h"
@@ -36,7 +36,37 @@ bool Qualifies(const Basket* b) {
   return b && b->transform().childCount() > 0 && !b->inTheProcess;
 }
 
+// States whose next step the arm's own state machine takes in its coming frame: the reach of a
+// basket already locked, the take, the drop, the press and the return. Writing Wait over one
+// drops that step, and the arm (parked away from rest) or its basket lock stays so for good.
+bool StepDue(ArmState state) {
+  switch (state) {
+    case ArmState::MovingToTarget:
+    case ArmState::MovingToConveyor:
+    case ArmState::MovingToIdle:
+    case ArmState::CollectBegin:
+    case ArmState::Drop:
+    case ArmState::Cutting:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
+
+void WeldingArmController::WeldOnto(Dummy* dummy) {
+  dummyscript = dummy;
+}
+
+// The hand is the arm's child 0: a child under it is a piece in hand.
+void WeldingArmController::ServeNewDummy() {
+  const engine::Transform* hand = transform().GetChild(0);
+  if (hand && hand->childCount() > 0)
+    armState = ArmState::MovingToConveyor;
+  else if (!StepDue(armState))
+    armState = ArmState::Wait;
+}
 
 void WeldingArmController::Awake() {
   StateChangeEvent.push_back([this] { OnArmStateChange(); });

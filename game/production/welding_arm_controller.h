@@ -19,13 +19,14 @@
 #include "engine/media/particle_system.h"
 #include "game/production/arm_state.h"
 #include "game/production/panel_pc.h"
+#include "game/sales/dummy_welder.h"
 
 namespace game {
 
 class Basket;
 class Dummy;
 
-class WeldingArmController : public engine::Component {
+class WeldingArmController : public engine::Component, public DummyWelder {
  public:
   // Invoked by ChangeState when the state changes; the arm adds its own OnArmStateChange at
   // creation. Not scene data.
@@ -50,6 +51,11 @@ class WeldingArmController : public engine::Component {
   engine::AssetRef<engine::Material> diamond;
   engine::Ref<Dummy> dummyscript;  // the dummy welded onto; re-pointed at every new dummy
   engine::Ref<engine::ParticleSystem> kaynak;  // the weld effect
+
+  // The dummy area's calls at each new dummy: dummyscript, then armState (Wait, or
+  // MovingToConveyor with a piece in hand, or kept where the arm's own step is due).
+  void WeldOnto(Dummy* dummy) override;
+  void ServeNewDummy() override;
 
   void Awake() override;
   void Start() override;

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "game/production/item_kinds.h"
+#include "game/foundation/item_kinds.h"
 
 namespace game {
 
