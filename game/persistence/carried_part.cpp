@@ -4,10 +4,10 @@
 // comes back with the piles.
 #include <vector>
 
+#include "game/foundation/item_kinds.h"
 #include "game/persistence/scene_address.h"
 #include "game/persistence/world_parts.h"
 #include "game/player/player_trigger_controller.h"
-#include "game/production/item_kinds.h"
 #include "game/workers/helper.h"
 
 namespace game::persistence {

@@ -10,12 +10,12 @@
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "game/foundation/block_layout.h"
+#include "game/foundation/item_kinds.h"
 #include "game/persistence/scene_address.h"
 #include "game/persistence/world_parts.h"
 #include "game/player/player_trigger_controller.h"
 #include "game/production/arm_controller.h"
 #include "game/production/basket.h"
-#include "game/production/item_kinds.h"
 #include "game/production/welding_arm_controller.h"
 #include "game/sites/unloading.h"
 
