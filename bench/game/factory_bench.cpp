@@ -124,8 +124,9 @@ void BM_FactoryWorldSave(benchmark::State& state) {
 }
 BENCHMARK(BM_FactoryWorldSave)->Unit(benchmark::kSecond)->Iterations(1);
 
-// Objects at rest: the unlocked factory beside copies of it with 500 uncollected money pickups
-// on show platform 3's pile, or 500 wood items (copies of a pooled one) lying on a pile of set 2,
+// Objects at rest: the unlocked factory beside copies of it with 2,500 uncollected money pickups
+// on show platform 3's pile (dropped as the platform drops them, each on the top of the pile), or
+// 500 wood items (copies of a pooled one) lying on a pile of set 2,
 // run frame for frame in turn so that the ratios compare like with like.
 bool AddPickups(bench::FactoryRun& run, int count) {
   engine::Engine& e = run.engine();
@@ -148,6 +149,8 @@ bool AddPileItems(bench::FactoryRun& run, int count) {
   return true;
 }
 
+constexpr int kRestingPickups = 2500;  // about what a player standing still leaves in 3 hours
+
 void BM_FactoryObjectsAtRest(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
@@ -156,7 +159,7 @@ void BM_FactoryObjectsAtRest(benchmark::State& state) {
     bench::FactoryRun base(bench::Progress::Unlocked, kEndSeconds + 10, kRoute);
     bench::FactoryRun pickups(bench::Progress::Unlocked, kEndSeconds + 10, kRoute);
     bench::FactoryRun pile(bench::Progress::Unlocked, kEndSeconds + 10, kRoute);
-    if (!AddPickups(pickups, 500) || !AddPileItems(pile, 500)) {
+    if (!AddPickups(pickups, kRestingPickups) || !AddPileItems(pile, 500)) {
       state.SkipWithError("the factory has no show platform 3 pile or no pile of set 2");
       return;
     }

@@ -132,6 +132,12 @@ class Engine {
   // Drops an unfinished build (after a loader error) together with everything in the scene.
   void AbortSceneBuild();
 
+  // Transforms that asked for their next pose change (Transform::WatchWorldPose) and had it
+  // since the last call, in the order they moved; the list is the caller's to empty. A handle
+  // may resolve to null (destroyed since).
+  std::vector<Ref<Transform>>& TakeMovedWatched() { return movedWatched_; }
+  void NoteWatchedMove(Transform& t) { movedWatched_.emplace_back(&t); }
+
   // --- internals used by GameObject / Component -------------------------------------------
   void RegisterComponent(Component& c);
   void OnHierarchyActivation(GameObject& object);
@@ -232,6 +238,7 @@ class Engine {
   mutable std::deque<TypedList> liveTypedLists_;     // live ones, by creation index
   ComponentList updateList_, fixedList_, lateList_;  // live ones, by wake index
   std::vector<Component*> startQueue_;
+  std::vector<Ref<Transform>> movedWatched_;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
   std::vector<GameObject*> flushingObjects_;  // FlushDestroys' scratch

@@ -38,6 +38,7 @@ void Engine::ClearScene() {
   lateList_.Clear();
   startQueue_.clear();
   timers_.clear();
+  movedWatched_.clear();
   ReapSequences();
 }
 

@@ -35,7 +35,13 @@ Transform& Transform::root() {
 void Transform::MarkSubtreeStale() {
   kept_ = 0;
   ++worldVersion_;
+  if (watched_) NoteWatchedMove();
   for (Transform* child : children_) child->MarkStale();
+}
+
+void Transform::NoteWatchedMove() {
+  watched_ = false;
+  gameObject().engine().NoteWatchedMove(*this);
 }
 
 void Transform::SetParent(Transform* newParent, bool keepWorld) {

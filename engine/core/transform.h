@@ -81,6 +81,12 @@ class Transform final : public Component {
   // ancestor, or a parent on the way up, changed. Read right after a world value (which keeps it),
   // an equal version later means the world pose and scale are still the ones read.
   uint32_t worldVersion() const { return worldVersion_; }
+  // Asks for the next change of the world pose or scale (the next new worldVersion) to be noted
+  // in the engine's list of moved watched transforms (Engine::TakeMovedWatched): a service that
+  // leaves resting things alone learns when one moves without looking at it every step. Read a
+  // world value first (the watch rides on the kept values). One note per watch.
+  void WatchWorldPose() { watched_ = true; }
+  void UnwatchWorldPose() { watched_ = false; }
 
  private:
   friend class GameObject;
@@ -93,6 +99,7 @@ class Transform final : public Component {
     if (kept_ != 0) MarkSubtreeStale();
   }
   void MarkSubtreeStale();
+  void NoteWatchedMove();
 
   enum Kept : uint8_t { kKeptMatrix = 1, kKeptInverse = 2, kKeptRotation = 4 };
 
@@ -102,6 +109,7 @@ class Transform final : public Component {
   Quat localRotation_ = IdentityQuat();
   Vec3 localScale_{1, 1, 1};
   mutable uint8_t kept_ = 0;  // which of the three below are current
+  bool watched_ = false;
   uint32_t worldVersion_ = 0;
   mutable Mat4 worldMatrix_{1};
   mutable Mat4 inverseWorldMatrix_{1};

@@ -153,6 +153,7 @@ void ColliderBody::Enter(const BodyDef& def) {
   object_->setWorldTransform(btTransform(ToBt(def.rotation), ToBt(def.centre)));
   object_->setInterpolationWorldTransform(object_->getWorldTransform());
   const Filter f = FilterOf(def.role, def.moving);
+  parked_ = false;
   if (auto* body = btRigidBody::upcast(object_.get()))
     world_.addRigidBody(body, f.group, f.mask);
   else
@@ -161,10 +162,33 @@ void ColliderBody::Enter(const BodyDef& def) {
 
 void ColliderBody::Leave() {
   if (!object_) return;  // a rebuild that failed half-way
+  Unpark();              // Bullet removes by the object's place in its list
   if (auto* body = btRigidBody::upcast(object_.get()))
     world_.removeRigidBody(body);
   else
     world_.removeCollisionObject(object_.get());
+}
+
+// As Bullet takes an object out of its list and puts one in (swap with the last, append), but
+// leaving the broadphase entry and its pairs alone.
+void ColliderBody::Park() {
+  if (parked_ || btRigidBody::upcast(object_.get())) return;
+  btCollisionObjectArray& list = world_.getCollisionObjectArray();
+  const int i = object_->getWorldArrayIndex();
+  if (i < 0 || i >= list.size() || list[i] != object_.get()) return;
+  list.swap(i, list.size() - 1);
+  list.pop_back();
+  if (i < list.size()) list[i]->setWorldArrayIndex(i);
+  object_->setWorldArrayIndex(-1);
+  parked_ = true;
+}
+
+void ColliderBody::Unpark() {
+  if (!parked_) return;
+  btCollisionObjectArray& list = world_.getCollisionObjectArray();
+  object_->setWorldArrayIndex(list.size());
+  list.push_back(object_.get());
+  parked_ = false;
 }
 
 void* ColliderBody::user() const {

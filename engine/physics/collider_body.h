@@ -72,8 +72,15 @@ class ColliderBody {
 
   // Triggers: the user pointers of objects whose bounds overlap (a superset of Touches()).
   void Candidates(std::vector<void*>& out) const;
-  // Exact test: the two shapes penetrate (touching faces do not count).
+  // Exact test: the two shapes penetrate (touching faces do not count). Either may be parked.
   bool Touches(ColliderBody& other);
+
+  // Static triggers at rest: a parked object is out of the world's list of objects, so that the
+  // step's passes over every object (kinematic state, bounds, activation) skip it, but it keeps
+  // its broadphase entry, so its pairs are found as before. Unparking puts it back at the end.
+  void Park();
+  void Unpark();
+  bool parked() const { return parked_; }
 
  private:
   void Enter(const BodyDef& def);
@@ -81,6 +88,7 @@ class ColliderBody {
 
   btDiscreteDynamicsWorld& world_;
   BodyRole role_;
+  bool parked_ = false;
   std::unique_ptr<btCollisionShape> shape_;
   std::unique_ptr<btCollisionObject> object_;
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/block_pool.h"
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/bullet_memory.h"
 #include "engine/physics/collider.h"
@@ -44,6 +45,11 @@ struct Entry {
   bool poseRead = false;
   uint32_t worldVersion = 0;
   uint64_t rigidbodiesMade = 0;
+  // A static trigger whose pose held for a step: out of the awake list and parked in Bullet
+  // until its transform moves, a Rigidbody appears above it, or it leaves.
+  bool resting = false;
+  bool quiet = false;       // its last sync found nothing to change
+  size_t restingIndex = 0;  // in Impl::restingList
   std::unique_ptr<ColliderBody> body;
 
   // From the block pool: a pickup's entry is made and freed with it.
@@ -133,6 +139,10 @@ struct PhysicsWorld::Impl {
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   std::vector<std::unique_ptr<Entry>> entries;  // sorted by id
+  std::vector<Entry*> awake;                    // those not resting, sorted by id
+  std::vector<Entry*> restingList;              // in no order
+  uint64_t rigidbodiesSeen = 0;
+  std::vector<Entry*> settling;  // scratch, per step
   TriggerTracker tracker;
   std::vector<TriggerPair> overlaps;      // scratch, per step
   std::vector<TriggerEvent> events;       // scratch, per step
@@ -153,18 +163,118 @@ struct PhysicsWorld::Impl {
         [](const std::unique_ptr<Entry>& e, uint64_t key) { return e->id < key; });
   }
 
+  static bool IdBefore(const Entry* e, uint64_t id) { return e->id < id; }
+
+  void AddAwake(Entry& e) {
+    awake.insert(std::lower_bound(awake.begin(), awake.end(), e.id, IdBefore), &e);
+  }
+  void DropAwake(const Entry& e) {
+    auto it = std::lower_bound(awake.begin(), awake.end(), e.id, IdBefore);
+    if (it != awake.end() && *it == &e) awake.erase(it);
+  }
+
   void Erase(std::vector<std::unique_ptr<Entry>>::iterator it) {
-    tracker.Forget((*it)->id);
+    Entry& e = **it;
+    if (e.resting) {
+      e.collider->transform().UnwatchWorldPose();
+      DropResting(e);
+    } else {
+      DropAwake(e);
+    }
+    tracker.Forget(e.id);
     entries.erase(it);
+  }
+
+  void DropResting(Entry& e) {
+    Entry* last = restingList.back();
+    restingList[e.restingIndex] = last;
+    last->restingIndex = e.restingIndex;
+    restingList.pop_back();
+  }
+
+  void Rest(Entry& e) {
+    e.resting = true;
+    e.restingIndex = restingList.size();
+    restingList.push_back(&e);
+    e.body->Park();
+    e.collider->transform().WatchWorldPose();
+  }
+
+  void Wake(Entry& e) {
+    if (!e.resting) return;
+    e.resting = false;
+    e.quiet = false;
+    DropResting(e);
+    e.body->Unpark();
+    e.collider->transform().UnwatchWorldPose();
+    AddAwake(e);
+  }
+
+  Entry* EntryOfCollider(const Collider& c) {
+    auto it = Find(c.creationIndex());
+    return it != entries.end() && (*it)->collider == &c ? it->get() : nullptr;
+  }
+
+  // Resting colliders whose transform moved (or went) since the last step wake up.
+  void WakeMoved(std::vector<Ref<Transform>>& moved) {
+    const TypeInfo& collider = Collider::StaticType();
+    for (const Ref<Transform>& ref : moved) {
+      const Transform* t = ref.get();
+      if (!t) continue;
+      for (Component* c : t->gameObject().components())
+        if (c->type().IsA(collider))
+          if (Entry* e = EntryOfCollider(*static_cast<Collider*>(c))) Wake(*e);
+    }
+    moved.clear();
+  }
+
+  // A Rigidbody made anywhere may sit above a resting collider: those that have one now wake.
+  void WakeUnderNewRigidbodies() {
+    const uint64_t made = Rigidbody::createdCount();
+    if (made == rigidbodiesSeen) return;
+    rigidbodiesSeen = made;
+    for (size_t i = restingList.size(); i-- > 0;) {
+      Entry& e = *restingList[i];
+      if (e.collider->attachedRigidbody())
+        Wake(e);
+      else
+        e.rigidbodiesMade = made;
+    }
+  }
+
+  // What a resting trigger's collider says without its transform: still registered, still a
+  // trigger, the same shape. Code may reshape a collider at any time, and only the collider
+  // itself can tell (its fields are plain data).
+  void CheckResting() {
+    for (size_t i = restingList.size(); i-- > 0;) {
+      Entry& e = *restingList[i];
+      const Collider& c = *e.collider;
+      if (c.destroyPending() || !c.isActiveAndEnabled())
+        Erase(Find(e.id));
+      else if (!c.isTrigger || !(c.WorldShape(e.scale) == e.shape) ||
+               c.center * e.scale != e.offset)
+        Wake(e);
+    }
   }
 
   // A collider destroyed during the frame stays registered until its OnDisable at the end of
   // the frame, but leaves the world at once.
   void DropLeavers() {
-    for (size_t i = entries.size(); i-- > 0;) {
-      const Collider& c = *entries[i]->collider;
-      if (c.destroyPending() || !c.isActiveAndEnabled())
-        Erase(entries.begin() + static_cast<long>(i));
+    for (size_t i = awake.size(); i-- > 0;) {
+      const Collider& c = *awake[i]->collider;
+      if (c.destroyPending() || !c.isActiveAndEnabled()) Erase(Find(awake[i]->id));
+    }
+  }
+
+  // Static triggers whose pose held over the last step rest from now on.
+  void Settle() {
+    settling.clear();
+    for (Entry* e : awake)
+      if (e->quiet && e->body && e->role == BodyRole::Trigger && e->owner.slot == 0 && AtRest(*e))
+        settling.push_back(e);
+    for (Entry* e : settling) {
+      DropAwake(*e);
+      Rest(*e);
     }
   }
 
@@ -183,6 +293,7 @@ struct PhysicsWorld::Impl {
   // A collider with no Rigidbody whose transform has not changed since its pose was read, while
   // no Rigidbody has been made since: its Rigidbody (none), scale and pose are the entry's. The
   // walk up the hierarchy that finds them is most of what a resting collider costs a step.
+  static bool AtRest(const Entry& e) { return AtRest(e, e.collider->transform()); }
   static bool AtRest(const Entry& e, const Transform& t) {
     return e.poseRead && e.owner.slot == 0 && t.worldVersion() == e.worldVersion &&
            Rigidbody::createdCount() == e.rigidbodiesMade;
@@ -195,7 +306,8 @@ struct PhysicsWorld::Impl {
     Rigidbody* rb = nullptr;
     Vec3 scale = e.scale, pos = e.position;
     Quat rot = e.rotation;
-    if (!AtRest(e, t)) {
+    const bool atRest = AtRest(e, t);
+    if (!atRest) {
       e.rigidbodiesMade = Rigidbody::createdCount();
       rb = c.attachedRigidbody();
       scale = t.lossyScale();
@@ -212,6 +324,7 @@ struct PhysicsWorld::Impl {
     const bool rebuild = !e.body || role != e.role || !(owner == e.owner) || !(shape == e.shape) ||
                          (role == BodyRole::Dynamic && mass != e.mass);
     const bool moved = pos != e.position || rot != e.rotation || offset != e.offset;
+    e.quiet = atRest && !rebuild && !moved;
     e.rigidbody = rb;
     e.scale = scale;
     e.role = role;
@@ -273,9 +386,9 @@ struct PhysicsWorld::Impl {
   }
 
   void AfterStep() {
-    for (auto& e : entries)
+    for (Entry* e : awake)
       if (e->body && e->role == BodyRole::Dynamic) WriteBack(*e);
-    for (auto& e : entries)
+    for (Entry* e : awake)
       if (e->body && e->owner.slot != 0 &&
           (e->role == BodyRole::Trigger || e->role == BodyRole::Follower))
         Follow(*e);
@@ -284,19 +397,39 @@ struct PhysicsWorld::Impl {
   // Exact overlaps: broadphase candidates of every trigger, confirmed by a narrowphase test.
   void CollectOverlaps() {
     overlaps.clear();
-    for (auto& ep : entries) {
+    for (Entry* ep : awake) {
       Entry& e = *ep;
       if (!e.body || e.role != BodyRole::Trigger) continue;
       e.body->Candidates(candidates);
       for (void* user : candidates) {
         Entry& o = *static_cast<Entry*>(user);
+        if (o.resting) continue;                                   // see below
         if (o.role == BodyRole::Trigger && o.id < e.id) continue;  // that trigger reports the pair
-        if (e.owner.slot == 0 && o.owner.slot == 0) continue;      // neither side moves
-        if (!CentreInside(e, o) && !e.body->Touches(*o.body)) continue;
-        overlaps.push_back(e.id < o.id ? TriggerPair{e.id, o.id, e.ref, o.ref}
-                                       : TriggerPair{o.id, e.id, o.ref, e.ref});
+        AddIfOverlapping(e, o);
       }
     }
+    if (restingList.empty()) return;
+    // A resting trigger's candidates are the broadphase's pairs that hold it: walked from the
+    // pairs (few) rather than from the resting triggers (many).
+    btBroadphasePairArray& pairs = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+      Entry& a = *static_cast<Entry*>(
+          static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject)->getUserPointer());
+      Entry& b = *static_cast<Entry*>(
+          static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject)->getUserPointer());
+      if (a.resting)
+        AddIfOverlapping(a, b);
+      else if (b.resting)
+        AddIfOverlapping(b, a);
+    }
+  }
+
+  // `e` a trigger, `o` one of its broadphase candidates.
+  void AddIfOverlapping(Entry& e, Entry& o) {
+    if (e.owner.slot == 0 && o.owner.slot == 0) return;  // neither side moves
+    if (!o.body || (!CentreInside(e, o) && !e.body->Touches(*o.body))) return;
+    overlaps.push_back(e.id < o.id ? TriggerPair{e.id, o.id, e.ref, o.ref}
+                                   : TriggerPair{o.id, e.id, o.ref, e.ref});
   }
 };
 
@@ -308,15 +441,19 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::PhysicsStep(float dt) {
   Impl& m = *impl_;
+  m.WakeMoved(engine().TakeMovedWatched());
+  m.WakeUnderNewRigidbodies();
+  m.CheckResting();
   m.DropLeavers();
-  for (auto& e : m.entries) m.Sync(*e, gravity_);
+  m.Settle();
+  for (Entry* e : m.awake) m.Sync(*e, gravity_);
   m.world.stepSimulation(dt, 0);  // exactly dt; the defaults would run 1/60 s per call
   m.AfterStep();
   m.CollectOverlaps();
   // Collected first, delivered after: handlers may change the world while events are pending.
   m.events.clear();
   m.tracker.Update(m.overlaps, m.events);
-  for (auto& e : m.entries) e->rigidbody = nullptr;
+  for (Entry* e : m.awake) e->rigidbody = nullptr;
   DeliverTriggerEvents(m.events, m.receivers);
 }
 
@@ -350,6 +487,7 @@ void PhysicsWorld::Add(Collider& collider) {
   e->collider = &collider;
   e->ref = &collider;
   e->id = collider.creationIndex();
+  impl_->AddAwake(*e);
   impl_->entries.insert(it, std::move(e));
 }
 

@@ -322,6 +322,13 @@ const WakeCase kWakeCases[] = {
     {"box grown over the body",
      [](GameObject&, GameObject& t, Engine&) { t.GetComponent<BoxCollider>()->size = Vec3(8); },
      "B"},
+    {"box centre moved onto the body",
+     [](GameObject&, GameObject& t, Engine&) {
+       t.GetComponent<BoxCollider>()->center = Vec3(-3, 0, 0);
+     },
+     "B"},
+    {"own transform moved onto the body",
+     [](GameObject&, GameObject& t, Engine&) { t.transform().SetPosition(Vec3(0)); }, "B"},
     {"moved under another parent",
      [](GameObject&, GameObject& t, Engine& e) {
        t.transform().SetParent(&e.CreateObject("Q").transform(), false);
