@@ -2,6 +2,7 @@
 #include "engine/audio/mixdown.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -55,7 +56,10 @@ class MixdownTest : public testing::Test {
   }
 
   Engine engine_;
-  std::string path_ = testing::TempDir() + "mixdown_test.wav";
+  // One file per test and process: ctest runs the tests of this suite side by side.
+  std::string path_ = testing::TempDir() + "mixdown_" +
+                      testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                      std::to_string(getpid()) + ".wav";
 };
 
 TEST_F(MixdownTest, SourcesSoundFromTheirStartForTheirLengthAndSum) {
