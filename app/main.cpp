@@ -18,6 +18,7 @@
 #include "engine/core/host_features.h"
 #include "engine/prefs/store_location.h"
 #include "engine/scene/scene_error.h"
+#include "engine/scene/tuning.h"
 #if FORGELINE_HAS_AUTOPLAY
 #include "app/autoplay/autoplay_command.h"
 #endif
@@ -133,6 +134,9 @@ int main(int argc, char** argv) {
   } catch (const engine::SceneError& e) {
     std::cerr << "error: the scene cannot be loaded: " << e.what() << "\n";
     return 1;
+  } catch (const engine::TuningError& e) {
+    std::cerr << "error: " << e.what() << "\n";
+    return e.fromOverride() ? kUsageError : 1;
   } catch (const app::ScriptError& e) {
     std::cerr << "error: the input script makes no sense: " << e.what() << "\n";
     return kUsageError;

@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/prefs/store_location.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/scene/tuning.h"
 #include "game/persistence/world_saver.h"
 
 namespace app {
@@ -26,6 +27,25 @@ std::string DefaultScenePath() {
   return (fs::exists(factory) ? factory : data / "scenes" / "demo.json").string();
 }
 
+std::string BalancePathFor(const std::string& scenePath) {
+  return (std::filesystem::path(scenePath).parent_path() / "balance.json").string();
+}
+
+namespace {
+// The balance file, then the overrides, before anything of the scene reads them.
+void LoadBalance(engine::Engine& e, const std::string& scenePath,
+                 const std::vector<std::string>& overrides) {
+  engine::Tuning& tuning = e.Get<engine::Tuning>();
+  std::string source = "the built-in balance";
+  const std::string file = BalancePathFor(scenePath);
+  if (std::filesystem::exists(file)) {
+    tuning.LoadFile(file);
+    source = file;
+  }
+  for (const std::string& assignment : overrides) tuning.Override(assignment, source);
+}
+}  // namespace
+
 Session::Session(const SessionOptions& options) {
   engine::Log::SetVerbose(options.verbose);
   engine::Log::SetDebugFolder(engine::UserStateFolder());
@@ -36,6 +56,7 @@ Session::Session(const SessionOptions& options) {
   engine::EngineConfig config;
   config.seed = options.seed;
   engine_ = std::make_unique<engine::Engine>(config, std::move(prefs));
+  LoadBalance(*engine_, scenePath_, options.balance);
   engine_->SetSceneLoader(engine::SceneFileLoader(scenePath_));
   // The world is kept with the keys: put back once the scene has started, saved every frame.
   engine_->Get<game::persistence::WorldSaver>();

@@ -19,11 +19,17 @@ struct SessionOptions {
   uint64_t seed = 1;
   std::string script;    // input script path, or empty
   bool verbose = false;  // the game's debug lines on stderr too
+  // Balance overrides, "NAME=VALUE", applied over the balance file beside the scene.
+  std::vector<std::string> balance;
   // Headless runs take a script's `screen W H` as the screen size itself, so that a recorded
   // window session replays on the very pixels it was played on; a window or shot keeps its own
   // size and scales the script's points to it.
   bool headless = false;
 };
+
+// The balance file read with a scene: balance.json in the scene's folder (none: the built-in
+// values).
+std::string BalancePathFor(const std::string& scenePath);
 
 // The scene that runs when none is named: the factory, or the demo until the factory exists.
 std::string DefaultScenePath();

@@ -14,6 +14,11 @@ void AddSessionOptions(CLI::App& cmd, SessionOptions& s, std::string& prefsPath)
   cmd.add_option("--seed", s.seed, "random seed")->check(Unsigned64());
   cmd.add_option("--script", s.script, "timed input script (format in README.md, Input scripts)")
       ->check(RegularFile());
+  cmd.add_option("--set", s.balance,
+                 "change a balance entry, e.g. zones.iron.price=1500 (repeatable; the entries are "
+                 "in balance.json beside the scene)")
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   cmd.add_flag("--verbose", s.verbose,
                "print the game's debug lines (always in the session's log in the state folder)");
 }

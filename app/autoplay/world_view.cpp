@@ -47,19 +47,19 @@ constexpr ButtonKeys kButtons[] = {{"Battery", true},         {"Panel", true},
                                    {"Capacity", false},       {"Speed", false},
                                    {"HelperCapacity", false}, {"Helpers", false}};
 
-void ReadButton(const engine::PrefStore& prefs, const game::keys::SetKeys& set, int setNumber,
-                const char* name, UpgradeButton& b) {
+void ReadButton(const engine::PrefStore& prefs, const engine::Tuning& tuning,
+                const game::keys::SetKeys& set, int setNumber, const char* name, UpgradeButton& b) {
   namespace keys = game::keys;
   const std::string n = name;
   b.id = (n == "Battery" || n == "Panel") ? "set" + std::to_string(setNumber) + "." + n : n;
   if (n == "Battery") {
     b.price = keys::Get(prefs, set.batteryPrice);
     b.level = keys::Get(prefs, set.batteryLvl);
-    b.atTop = game::upgrades::SetLevelAtTop(b.level);
+    b.atTop = game::upgrades::SetLevelAtTop(tuning, b.level);
   } else if (n == "Panel") {
     b.price = keys::Get(prefs, set.pcPrice);
     b.level = keys::Get(prefs, set.panelLvl);
-    b.atTop = game::upgrades::SetLevelAtTop(b.level);
+    b.atTop = game::upgrades::SetLevelAtTop(tuning, b.level);
   } else if (n == "Capacity") {
     b.price = keys::Get(prefs, keys::kPlayerCapacityPrice);
     b.level = keys::Get(prefs, keys::kPlayerCapacityLvl);
@@ -72,7 +72,7 @@ void ReadButton(const engine::PrefStore& prefs, const game::keys::SetKeys& set, 
   } else {
     b.price = keys::Get(prefs, keys::kHelperPiecePrice);
     b.level = keys::Get(prefs, keys::kHelperPiece);
-    b.atTop = game::upgrades::HelpersAtTop(b.level);
+    b.atTop = game::upgrades::HelpersAtTop(tuning, b.level);
   }
 }
 
@@ -92,8 +92,8 @@ void ReadPanel(engine::Engine& engine, WorldView& w) {
         engine::Transform* t = canvas->transform().Find(k.name);
         if (!t) continue;
         UpgradeButton b;
-        ReadButton(prefs, game::keys::SetKeysForCanvasTag(canvas->gameObject().tag), setNumber,
-                   k.name, b);
+        ReadButton(prefs, game::balance::Of(engine),
+                   game::keys::SetKeysForCanvasTag(canvas->gameObject().tag), setNumber, k.name, b);
         auto* button = t->gameObject().GetComponent<engine::Button>();
         auto* rect = t->gameObject().GetComponent<engine::RectTransform>();
         // The panel keeps its buttons' state while it is closed, as a player remembers it.

@@ -1,6 +1,8 @@
 // Lookups by tag, typed access and the default writers of the stored progress keys.
 #include "game/foundation/progress_keys.h"
 
+#include "engine/scene/tuning.h"
+
 namespace game::keys {
 
 const SetKeys& SetKeysForCanvasTag(std::string_view tag) {
@@ -43,24 +45,25 @@ void Set(engine::PrefStore& prefs, FloatKey key, float value) {
   prefs.SetFloat(key.name, value);
 }
 
-bool WriteDefault(engine::PrefStore& prefs, StoredKey key) {
+bool WriteDefault(engine::PrefStore& prefs, StoredKey key, const engine::Tuning* balance) {
   if (prefs.HasKey(key.name)) return false;
+  const double* tuned = balance ? balance->StoredDefault(key.name) : nullptr;
   if (key.type == StoredKey::Type::Int)
-    prefs.SetInt(key.name, key.intDefault);
+    prefs.SetInt(key.name, tuned ? static_cast<int32_t>(*tuned) : key.intDefault);
   else
-    prefs.SetFloat(key.name, key.floatDefault);
+    prefs.SetFloat(key.name, tuned ? static_cast<float>(*tuned) : key.floatDefault);
   return true;
 }
 
-void WriteEcoManagerDefaults(engine::PrefStore& prefs) {
-  for (const StoredKey& key : kEcoManagerKeys) WriteDefault(prefs, key);
+void WriteEcoManagerDefaults(engine::PrefStore& prefs, const engine::Tuning* balance) {
+  for (const StoredKey& key : kEcoManagerKeys) WriteDefault(prefs, key, balance);
 }
 
-void WriteZoneDefaults(engine::PrefStore& prefs) {
+void WriteZoneDefaults(engine::PrefStore& prefs, const engine::Tuning* balance) {
   for (const ZoneKeys& zone : kZones) {
-    WriteDefault(prefs, zone.price);
-    WriteDefault(prefs, zone.pay);
-    WriteDefault(prefs, zone.fill);
+    WriteDefault(prefs, zone.price, balance);
+    WriteDefault(prefs, zone.pay, balance);
+    WriteDefault(prefs, zone.fill, balance);
   }
 }
 

@@ -9,6 +9,10 @@
 
 #include "engine/prefs/pref_store.h"
 
+namespace engine {
+class Tuning;
+}
+
 namespace game::keys {
 
 // A key always holds one type; the typed key keeps readers and writers on that type.
@@ -154,15 +158,16 @@ void Set(engine::PrefStore& prefs, IntKey key, int32_t value);
 void Set(engine::PrefStore& prefs, FloatKey key, float value);
 
 // Writes the default only where the key is absent: a stored value is never overwritten,
-// whatever it is. True when it wrote.
-bool WriteDefault(engine::PrefStore& prefs, StoredKey key);
+// whatever it is. True when it wrote. The default is the balance's where an entry gives the
+// key's default (prices, capacities, speed), else the key's own.
+bool WriteDefault(engine::PrefStore& prefs, StoredKey key, const engine::Tuning* balance = nullptr);
 
 // --- the default writers, grouped by the component that calls them ---------------------------
 // EcoManager, before its first frame: the 24 keys of kEcoManagerKeys in order.
-void WriteEcoManagerDefaults(engine::PrefStore& prefs);
+void WriteEcoManagerDefaults(engine::PrefStore& prefs, const engine::Tuning* balance = nullptr);
 // Every purchase zone, before its first frame: price, pay and fill of all 13 zones in table
 // order, whatever its own zone.
-void WriteZoneDefaults(engine::PrefStore& prefs);
+void WriteZoneDefaults(engine::PrefStore& prefs, const engine::Tuning* balance = nullptr);
 // TutorialManager, before its first frame: "Tutorial".
 void WriteTutorialDefaults(engine::PrefStore& prefs);
 // SettingUIScript, at creation: "Audio" then "Vibration".

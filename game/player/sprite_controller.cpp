@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "engine/tween/transform_tweens.h"
+#include "game/foundation/balance.h"
 #include "game/foundation/progress_keys.h"
 #include "game/foundation/tags.h"
 #include "game/player/player_trigger_controller.h"
@@ -28,7 +29,7 @@ constexpr float kPopDownSeconds = 0.1f;
 void SpriteController::Start() {
   image = FillImageOf(transform());
   engine::PrefStore& prefs = engine().prefs();
-  keys::WriteZoneDefaults(prefs);
+  keys::WriteZoneDefaults(prefs, &balance::Of(engine()));
   const keys::ZoneKeys* zone = keys::FindZone(tag());
   if (!zone) return;
   if (image) image->fillAmount = keys::Get(prefs, zone->fill);

@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/wait_for_completion.h"
+#include "game/foundation/balance.h"
 #include "game/foundation/block_layout.h"
 #include "game/foundation/item_kinds.h"
 #include "game/production/arm_steps.h"
@@ -17,7 +18,6 @@ namespace {
 
 constexpr float kMoveSeconds = 3;      // every path of RigTarget
 constexpr float kHeadSeconds = 0.25f;  // after each head trigger, before the next step
-constexpr float kCutSeconds = 8;
 
 // The pieces start at the pool object's origin, the second 0.4 behind the first, and slide
 // along its local -Z to the conveyor's end; the second is quicker and reaches the basket first.
@@ -97,7 +97,7 @@ void ArmController::StartCycleWhenCharged() {
   }
   StartSequence(MovingToTarget());
   armState = ArmState::Wait;
-  bateryscript->bateryCharge -= charge::kCycleCost;
+  bateryscript->bateryCharge -= balance::Float(engine(), balance::kCycleCost);
 }
 
 void ArmController::ChangeState(ArmState state) {
@@ -141,7 +141,7 @@ engine::Sequence ArmController::MovingToCutting() {
   co_await engine::WaitSeconds(kHeadSeconds);
   kesmeparticle->Play();
   SoundCue::Play(FeedbackSound::Cut);
-  co_await engine::WaitSeconds(kCutSeconds);
+  co_await engine::WaitSeconds(balance::Float(engine(), balance::kCuttingSeconds));
   kesmeparticle2->Play();
   kesmeparticle->Stop();
   const int row = currentObj ? items::SlicedRow(currentObj->gameObject().tag) : -1;

@@ -1,5 +1,5 @@
 // The rules that batteries, panel computers and their generators share: the maximum charge by
-// stored level, the charge bar's scale, the charging amounts and the one-second dwell. Charges
+// stored level, the charge bar's scale and the one-second dwell. Charges
 // are 32-bit floats changed by fixed amounts per frame or event, never scaled by the frame time.
 #pragma once
 
@@ -10,10 +10,7 @@
 
 namespace game::charge {
 
-inline constexpr float kCycleCost = 0.2f;   // one arm cycle; paid while any charge above 0 is left
-inline constexpr float kArrival = 0.03f;    // once, when the player has been placed
-inline constexpr float kTrickle = 0.0005f;  // every frame while placed and not full
-inline constexpr float kTap = 0.02f;        // every tap while placed and not full
+// The charging amounts and an arm cycle's cost are balance entries (game/foundation/balance.h).
 
 inline constexpr float kDwellSeconds = 1;     // in the volume before the player is placed
 inline constexpr float kHoldLimit = 0.95f;    // the player's joysticklimit while placed

@@ -5,6 +5,7 @@
 #include "engine/input/input.h"
 #include "engine/media/haptics.h"
 #include "engine/physics/collider.h"
+#include "game/foundation/balance.h"
 #include "game/foundation/tags.h"
 #include "game/production/charge_rules.h"
 #include "game/ui/sound_cue.h"
@@ -48,7 +49,7 @@ bool Generator::waitSecond(float moveDelay) {
 void Generator::PlacePlayer() {
   if (tapfeedback) tapfeedback->SetActive(true);
   charge::HoldPlayer(*this);
-  bateryScript->bateryCharge += charge::kArrival;
+  bateryScript->bateryCharge += balance::Float(engine(), balance::kArrival);
   if (playerAnimator) playerAnimator->SetBool(kChargingPose, true);
   if (Player) Player->SetEulerAngles(charge::PlacedFacing(gameObject().tag));
 }
@@ -59,7 +60,7 @@ void Generator::Charge() {
     charge::SetHintActive(taptapimage.get(), false);
     return;
   }
-  bateryScript->bateryCharge += charge::kTrickle;
+  bateryScript->bateryCharge += balance::Float(engine(), balance::kTrickle);
   charge::SetHintActive(taptapimage.get(), true);
   if (engine().Get<engine::Input>().GetMouseButtonDown(0)) Tap();
 }
@@ -70,7 +71,7 @@ void Generator::Tap() {
   PlayUnlessCurrent(genarotorAnimator.get(), kGeneratorTapState);
   engine().Get<engine::Haptics>().Medium();
   SoundCue::Play(FeedbackSound::ChargeTap);
-  bateryScript->bateryCharge += charge::kTap;
+  bateryScript->bateryCharge += balance::Float(engine(), balance::kTap);
 }
 
 void Generator::OnTriggerEnter(engine::Collider& other) {

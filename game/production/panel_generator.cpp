@@ -6,6 +6,7 @@
 #include "engine/input/input.h"
 #include "engine/media/haptics.h"
 #include "engine/physics/collider.h"
+#include "game/foundation/balance.h"
 #include "game/foundation/tags.h"
 #include "game/production/charge_rules.h"
 #include "game/ui/sound_cue.h"
@@ -30,7 +31,8 @@ bool PanelGenerator::waitSecond(float moveDelay) {
 // Unlike the battery's generator, a full panel computer gets no arrival amount.
 void PanelGenerator::PlacePlayer() {
   if (tapfeedback) tapfeedback->SetActive(true);
-  if (!panelPcScript->panelIsFull) panelPcScript->panelCharge += charge::kArrival;
+  if (!panelPcScript->panelIsFull)
+    panelPcScript->panelCharge += balance::Float(engine(), balance::kArrival);
   charge::HoldPlayer(*this);
   if (Player) Player->SetEulerAngles(charge::PlacedFacing(gameObject().tag));
 }
@@ -44,11 +46,11 @@ void PanelGenerator::Charge() {
     charge::SetHintActive(taptapimage.get(), false);
     return;
   }
-  panelPcScript->panelCharge += charge::kTrickle;
+  panelPcScript->panelCharge += balance::Float(engine(), balance::kTrickle);
   if (engine().Get<engine::Input>().GetMouseButtonDown(0)) {
     engine().Get<engine::Haptics>().Medium();
     SoundCue::Play(FeedbackSound::ChargeTap);
-    panelPcScript->panelCharge += charge::kTap;
+    panelPcScript->panelCharge += balance::Float(engine(), balance::kTap);
   }
   if (panelPcScript->maxCharge == 1) charge::SetHintActive(taptapimage.get(), true);
 }

@@ -9,6 +9,7 @@
 #include "engine/media/skinned_mesh_renderer.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/wait_for_completion.h"
+#include "game/foundation/balance.h"
 #include "game/foundation/item_kinds.h"
 #include "game/production/arm_steps.h"
 #include "game/production/basket.h"
@@ -91,7 +92,7 @@ void WeldingArmController::Update() {
       break;
     case ArmState::MovingToTarget:
       StartSequence(MovingToTarget());  // its first step sets Wait, or Idle for an empty basket
-      if (panelscript) panelscript->panelCharge -= charge::kCycleCost;
+      if (panelscript) panelscript->panelCharge -= balance::Float(engine(), balance::kCycleCost);
       break;
     case ArmState::MovingToConveyor:
       // A return cut short by a new dummy (the area sets this state on an arm holding a piece)
@@ -230,7 +231,7 @@ engine::Sequence WeldingArmController::MovingToConveor() {
 void WeldingArmController::Weld(engine::Transform& piece) {
   const std::string& tag = piece.gameObject().tag;
   const engine::AssetRef<engine::Material>* material = MaterialFor(tag);
-  const std::optional<ElementWorth> worth = ElementWorthFor(tag);
+  const std::optional<ElementWorth> worth = ElementWorthFor(balance::Of(engine()), tag);
   if (!material || !worth) return;
   SoundCue::Play(FeedbackSound::Weld);
   engine::Transform* bodyPart = dummytemp ? dummytemp->parent() : nullptr;

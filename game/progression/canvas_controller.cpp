@@ -7,6 +7,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/media/haptics.h"
+#include "game/foundation/balance.h"
 #include "game/production/batery.h"
 #include "game/production/panel_pc.h"
 #include "game/progression/upgrade_limits.h"
@@ -14,8 +15,6 @@
 
 namespace game {
 namespace {
-
-constexpr int kSpeedStep = 20;  // "PlayerSpeed" per purchase
 
 // The indicator's animator of a battery model: on its child 0; null when the model has none.
 engine::Animator* IndicatorOf(const engine::GameObject& model) {
@@ -28,6 +27,7 @@ engine::Animator* IndicatorOf(const engine::GameObject& model) {
 void CanvasController::BatteryInc() {
   const keys::SetKeys& set = Set();
   const int level = keys::Get(engine().prefs(), set.batteryLvl);
+  if (upgrades::SetLevelAtTop(balance::Of(engine()), level)) return;
   engine::GameObject* model = NextModel(level, battery2, battery3);
   Batery* battery = mainbattery ? mainbattery->GetComponent<Batery>() : nullptr;
   if (!model || !battery) return;
@@ -41,6 +41,7 @@ void CanvasController::BatteryInc() {
 void CanvasController::PanelInc() {
   const keys::SetKeys& set = Set();
   const int level = keys::Get(engine().prefs(), set.panelLvl);
+  if (upgrades::SetLevelAtTop(balance::Of(engine()), level)) return;
   engine::GameObject* screen = NextModel(level, pcbattery2, pcbattery3);
   PanelPc* panel = mainPc ? mainPc->GetComponent<PanelPc>() : nullptr;
   if (!screen || !panel) return;
@@ -53,27 +54,29 @@ void CanvasController::PanelInc() {
 
 void CanvasController::PlayerCapacity() {
   Pulse();
-  Raise(keys::kPlayerCapacity, 1);
+  Raise(keys::kPlayerCapacity, balance::Int(engine(), balance::kCapacityStep));
   Pay(keys::kPlayerCapacityPrice);
   Raise(keys::kPlayerCapacityLvl, 1);
 }
 
 void CanvasController::PlayerSpeed() {
   Pulse();
-  Raise(keys::kPlayerSpeed, kSpeedStep);
+  Raise(keys::kPlayerSpeed, balance::Int(engine(), balance::kSpeedStep));
   Pay(keys::kPlayerSpeedPrice);
   Raise(keys::kPlayerSpeedLvl, 1);
 }
 
 void CanvasController::HelperCapacity() {
   Pulse();
-  Raise(keys::kHelperCapacity, 1);
+  Raise(keys::kHelperCapacity, balance::Int(engine(), balance::kHelperCapacityStep));
   Pay(keys::kHelperCapacityPrice);
   Raise(keys::kHelperCapacityLvl, 1);
 }
 
 void CanvasController::HelperPiece() {
-  if (upgrades::HelpersAtTop(keys::Get(engine().prefs(), keys::kHelperPiece))) return;
+  if (upgrades::HelpersAtTop(balance::Of(engine()),
+                             keys::Get(engine().prefs(), keys::kHelperPiece)))
+    return;
   Pulse();
   Raise(keys::kHelperPiece, 1);
   ShowHelpers(keys::Get(engine().prefs(), keys::kHelperPiece));
@@ -113,7 +116,7 @@ void CanvasController::Pay(keys::FloatKey price) {
   engine::PrefStore& prefs = engine().prefs();
   const float cost = keys::Get(prefs, price);
   keys::Set(prefs, keys::kTotalMoney, keys::Get(prefs, keys::kTotalMoney) - cost);
-  keys::Set(prefs, price, cost * 2);
+  keys::Set(prefs, price, cost * balance::Float(engine(), balance::kPriceGrowth));
 }
 
 void CanvasController::Raise(keys::IntKey key, int by) {

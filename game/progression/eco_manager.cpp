@@ -10,6 +10,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/transform.h"
 #include "engine/ui/button.h"
+#include "game/foundation/balance.h"
 #include "game/foundation/extension.h"
 #include "game/foundation/float_text.h"
 #include "game/foundation/progress_keys.h"
@@ -20,25 +21,25 @@ namespace {
 
 using ObjectField = engine::Ref<engine::GameObject> EcoManager::*;
 using TextField = engine::Ref<engine::Text> EcoManager::*;
-using Limit = bool (*)(const engine::PrefStore&);
+using Limit = bool (*)(const engine::PrefStore&, const engine::Tuning&);
 
 constexpr const char* kMax = "MAX";
 constexpr const char* kLevelPrefix = "LVL ";
 
-bool NoLimit(const engine::PrefStore&) {
+bool NoLimit(const engine::PrefStore&, const engine::Tuning&) {
   return false;
 }
 // The set and its level key apart: a reference to a member of a constant as a template argument
 // is more than every compiler accepts.
 template <const keys::SetKeys& Set, keys::IntKey keys::SetKeys::*Level>
-bool SetLevelAtTop(const engine::PrefStore& p) {
-  return upgrades::SetLevelAtTop(keys::Get(p, Set.*Level));
+bool SetLevelAtTop(const engine::PrefStore& p, const engine::Tuning& t) {
+  return upgrades::SetLevelAtTop(t, keys::Get(p, Set.*Level));
 }
-bool HelpersAtTop(const engine::PrefStore& p) {
-  return upgrades::HelpersAtTop(keys::Get(p, keys::kHelperPiece));
+bool HelpersAtTop(const engine::PrefStore& p, const engine::Tuning& t) {
+  return upgrades::HelpersAtTop(t, keys::Get(p, keys::kHelperPiece));
 }
 // Helper capacity means nothing before the first helper is hired.
-bool NoHelperHired(const engine::PrefStore& p) {
+bool NoHelperHired(const engine::PrefStore& p, const engine::Tuning&) {
   return keys::Get(p, keys::kHelperPiece) == 0;
 }
 
@@ -157,7 +158,7 @@ void SetDisabled(engine::GameObject& overlay, bool disabled) {
 }  // namespace
 
 void EcoManager::Start() {
-  keys::WriteEcoManagerDefaults(engine().prefs());
+  keys::WriteEcoManagerDefaults(engine().prefs(), &balance::Of(engine()));
   ShowStockedPlatforms();
 }
 
@@ -184,10 +185,12 @@ void EcoManager::ShowStockedPlatforms() {
 void EcoManager::UpdateButtons() {
   const engine::PrefStore& prefs = engine().prefs();
   const float money = keys::Get(prefs, keys::kTotalMoney);
+  const engine::Tuning& tuning = balance::Of(engine());
   for (const ButtonRow& row : kButtons) {
     const engine::Ref<engine::GameObject>& overlay = this->*row.overlay;
     if (!overlay) continue;
-    SetDisabled(*overlay, keys::Get(prefs, row.price) > money || row.disabledBeyondPrice(prefs));
+    SetDisabled(*overlay,
+                keys::Get(prefs, row.price) > money || row.disabledBeyondPrice(prefs, tuning));
   }
 }
 
@@ -230,9 +233,10 @@ void EcoManager::UpdateZoneRemainders() {
 
 void EcoManager::UpdateLimitedPrices() {
   const engine::PrefStore& prefs = engine().prefs();
+  const engine::Tuning& tuning = balance::Of(engine());
   Slot slot = kLimitedPriceSlots;
   for (const LimitedPriceRow& row : kLimitedPrices) {
-    const bool atTop = row.atTop(prefs);
+    const bool atTop = row.atTop(prefs, tuning);
     const float price = keys::Get(prefs, row.price);
     Write(slot++, this->*row.label, Key(price, atTop),
           [atTop, price] { return atTop ? std::string(kMax) : Extension::FormatNumber(price); });

@@ -1,6 +1,7 @@
 // DefaultDummy: its wiring before the first frame and its fixed earning.
 #include "game/sales/default_dummy.h"
 
+#include "game/foundation/balance.h"
 #include "game/sales/dummy_hierarchy.h"
 #include "game/sales/earning.h"
 
@@ -17,12 +18,14 @@ void DefaultDummy::Start() {
 }
 
 void DefaultDummy::EarnMoneyControl() {
-  InvokeRepeating("EarnMoneyStart", earning::kPeriodSeconds, earning::kPeriodSeconds);
+  const float period = balance::Float(engine(), balance::kEarningPeriod);
+  InvokeRepeating("EarnMoneyStart", period, period);
 }
 
 void DefaultDummy::EarnMoneyStart() {
   if (!moneyarea || !moneytek) return;
-  earning::DropSinglePickup(*moneytek, *moneyarea, earning::kFixedPulse, dummyworthtext.get());
+  earning::DropSinglePickup(*moneytek, *moneyarea, balance::Int(engine(), balance::kFixedPulse),
+                            dummyworthtext.get());
   // Unlike a displayed dummy's, the rise starts wherever the label stands.
   if (engine::Text* label = dummyworthtext.get()) earning::RiseLabel(*this, *label);
 }

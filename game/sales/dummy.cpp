@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
+#include "game/foundation/balance.h"
 #include "game/sales/dummy_area.h"
 #include "game/sales/dummy_hierarchy.h"
 #include "game/sales/earning.h"
@@ -65,7 +66,8 @@ void Dummy::Update() {
 }
 
 void Dummy::EarnMoneyControl() {
-  InvokeRepeating("EarnMoneyStart", earning::kPeriodSeconds, earning::kPeriodSeconds);
+  const float period = balance::Float(engine(), balance::kEarningPeriod);
+  InvokeRepeating("EarnMoneyStart", period, period);
 }
 
 // The pile is the single money area of the platform that the completion sequence chose.
@@ -73,7 +75,8 @@ void Dummy::EarnMoneyStart() {
   engine::Transform* root = TargetShowPlat ? TargetShowPlat->parent() : nullptr;
   singlemoneyarea = root ? root->GetChild(hierarchy::kRootSingleMoneyArea) : nullptr;
   if (!singlemoneyarea || !moneytek) return;
-  const int amount = IsTutorialDummy() ? earning::kFixedPulse : dummyelementworth;
+  const int amount =
+      IsTutorialDummy() ? balance::Int(engine(), balance::kFixedPulse) : dummyelementworth;
   earning::DropSinglePickup(*moneytek, *singlemoneyarea, amount, dummyworthtext.get());
   if (engine::Text* label = dummyworthtext.get()) {
     label->transform().SetLocalPosition(kLabelStart);  // each pulse rises from the same start

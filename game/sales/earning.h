@@ -12,8 +12,8 @@
 
 namespace game::earning {
 
-inline constexpr float kPeriodSeconds = 10;  // the first pulse too comes 10 s after the start
-inline constexpr int kFixedPulse = 16;       // the tutorial dummy's and a default dummy's pay
+// The pulse period (the first pulse too comes one period after the start) and the tutorial and
+// default dummies' fixed pay are balance entries (game/foundation/balance.h).
 
 // The label rises this much over kRiseSeconds after each pulse, then hides and drops back.
 inline constexpr float kRise = 0.5f;

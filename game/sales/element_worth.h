@@ -1,10 +1,12 @@
 // ElementWorth: what one welded element adds to a dummy's two worth values, by the tag of the
-// piece: "Wood" 20 and 1, "Iron" 50 and 2, "Diamond" 100 and 3.
+// piece, from the balance: by default "Wood" 20 and 1, "Iron" 50 and 2, "Diamond" 100 and 3.
 #pragma once
 
 #include <optional>
 #include <string_view>
 
+#include "engine/scene/tuning.h"
+#include "game/foundation/balance.h"
 #include "game/foundation/item_kinds.h"
 
 namespace game {
@@ -15,11 +17,14 @@ struct ElementWorth {
 };
 
 // Nothing for a piece of any other kind.
-constexpr std::optional<ElementWorth> ElementWorthFor(std::string_view pieceTag) {
-  if (pieceTag == items::kWood) return ElementWorth{20, 1};
-  if (pieceTag == items::kIron) return ElementWorth{50, 2};
-  if (pieceTag == items::kDiamond) return ElementWorth{100, 3};
-  return std::nullopt;
+inline std::optional<ElementWorth> ElementWorthFor(const engine::Tuning& t,
+                                                   std::string_view pieceTag) {
+  const balance::WorthIds* ids = pieceTag == items::kWood      ? &balance::kWoodWorth
+                                 : pieceTag == items::kIron    ? &balance::kIronWorth
+                                 : pieceTag == items::kDiamond ? &balance::kDiamondWorth
+                                                               : nullptr;
+  if (!ids) return std::nullopt;
+  return ElementWorth{t.Int(ids->dummy), t.Int(ids->element)};
 }
 
 }  // namespace game

@@ -26,6 +26,12 @@ TEST(AutoplayRun, BadOptionsGetOneClearError) {
       {"autoplay --fresh --strategy greedy", "--strategy"},
       {"autoplay --fresh --minutes 0", "expected simulated minutes"},
       {"autoplay --fresh --minutes lots", "expected simulated minutes"},
+      // Balance overrides name an entry of the scene's balance file and stay in its range.
+      {"autoplay --fresh --set zones.iron.price=5", "zones.iron.price = 5 must lie between 10"},
+      {"autoplay --fresh --set zones.irn.price=1500", "balance.json has no entry zones.irn.price"},
+      {"sim --fresh --set charge.perTap=lots", "charge.perTap needs a number"},
+      {"sim --fresh --set upgrades.helpers.max=4", "upgrades.helpers.max = 4 must lie between"},
+      {"sim --fresh --set player.capacity", "expected NAME=VALUE"},
   };
   for (const Case& c : cases) {
     const auto r = RunForgeline(c.args);
@@ -64,6 +70,38 @@ TEST(AutoplayRun, SameSeedGivesTheSameTimelineAndItsTouchesReplayToTheSameState)
   EXPECT_TRUE(bot["objects"] == sim["objects"]) << "the replayed scene differs";
   if (!HasFailure())
     for (const std::string& dir : {a, b}) std::filesystem::remove_all(dir);
+}
+
+// A cheaper iron zone is bought as soon as the money covers the cheaper price: at a time when the
+// same game at the file's price had not yet earned the full price.
+TEST(AutoplayRun, ACheaperIronZoneIsBoughtOnceTheMoneyCoversIt) {
+  const std::string cheap = TempDir("cheap_iron"), full = TempDir("full_iron");
+  for (const auto& [dir, price] : {std::pair{cheap, 1000}, std::pair{full, 2000}}) {
+    const auto r = RunForgeline("autoplay --fresh --minutes 6.5 --no-progress --report " + dir +
+                                " --set zones.iron.price=" + std::to_string(price));
+    ASSERT_EQ(r.code, 0) << r.out;
+  }
+  auto boughtIron = [](const nlohmann::json& t) {
+    for (const auto& m : t["events"])
+      if (m["what"] == "demir") return m["time"].get<double>();
+    return -1.0;
+  };
+  const nlohmann::json c = ReadJson(cheap + "/timeline.json"),
+                       f = ReadJson(full + "/timeline.json");
+  const double at = boughtIron(c);
+  ASSERT_GT(at, 0) << c["events"].dump();
+  EXPECT_EQ(boughtIron(f), -1) << "the file's price is not reached in 6.5 minutes";
+  double covered = -1;  // when the cheap game first held the cheaper price
+  for (const auto& s : c["samples"])
+    if (covered < 0 && s["money"].get<double>() >= 1000) covered = s["time"];
+  ASSERT_GE(covered, 0);
+  EXPECT_LT(at - covered, 30) << "paid in soon after the money covered it";
+  for (const auto& s : f["samples"])
+    if (s["time"].get<double>() <= at) {
+      EXPECT_LT(s["money"].get<double>(), 2000);
+    }
+  if (!HasFailure())
+    for (const std::string& dir : {cheap, full}) std::filesystem::remove_all(dir);
 }
 
 }  // namespace
