@@ -74,6 +74,44 @@ class ProgressLine {
   double nextLogged_ = 0;
 };
 
+const char* ActivityOf(Goal::Kind kind) {
+  switch (kind) {
+    case Goal::Kind::Charge:
+      return "charging";
+    case Goal::Kind::Unload:
+    case Goal::Kind::Gather:
+      return "carrying";
+    case Goal::Kind::Collect:
+      return "collecting";
+    case Goal::Kind::Buy:
+    case Goal::Kind::Upgrade:
+      return "buying";
+    default:
+      return "idle";
+  }
+}
+
+void Account(RunInfo& run, const Planner& planner, const TouchDriver& finger, double seconds) {
+  run.activitySeconds[ActivityOf(planner.goal().kind)] += seconds;
+  if (finger.steering()) run.walkingSeconds += seconds;
+}
+
+// Tracks the longest stretch with money below the price of everything open.
+void NoteWait(RunInfo& run, const WorldView& view, double& waitFrom) {
+  const std::vector<Purchase> open = OpenPurchases(view);
+  bool affordable = open.empty();
+  for (const Purchase& p : open) affordable = affordable || view.money >= p.price;
+  if (affordable) {
+    waitFrom = -1;
+    return;
+  }
+  if (waitFrom < 0) waitFrom = view.time;
+  if (view.time - waitFrom > run.longestWait) {
+    run.longestWait = view.time - waitFrom;
+    run.longestWaitFrom = waitFrom;
+  }
+}
+
 CLI::Validator Minutes() {
   return CLI::Validator(
       [](std::string& v) -> std::string {
@@ -96,7 +134,8 @@ void AddAutoplayOptions(CLI::App& cmd, AutoplayOptions& o, std::string& prefsPat
       ->check(Minutes());
   cmd.add_option("--report", o.report,
                  "folder for timeline.json, economy.png/.svg and the input script");
-  cmd.add_option("--strategy", o.strategy, "spending order: default or cheapest")
+  cmd.add_option("--strategy", o.strategy,
+                 "how the bot plays: default, cheapest (cheapest purchase first) or casual")
       ->check(CLI::IsMember(StrategyNames()));
   cmd.add_flag("!--keep-playing", o.untilDone,
                "play all the minutes, even once everything is bought");
@@ -143,6 +182,9 @@ int RunAutoplay(const AutoplayOptions& options) {
   const uint64_t frames =
       static_cast<uint64_t>(std::llround(options.minutes * 60 * e.time().targetFrameRate));
   double stopAt = -1;
+  RunInfo run;
+  double waitFrom = -1;  // since when nothing open has been affordable
+  const double frameSeconds = 1.0 / e.time().targetFrameRate;
   std::string traced;
   bool everything = false;
   for (uint64_t i = 0; i < frames; ++i) {
@@ -159,9 +201,12 @@ int RunAutoplay(const AutoplayOptions& options) {
                 << traced << " (saving for "
                 << (planner.saving() ? planner.saving()->Label() : "nothing") << ")\n";
     }
+    Account(run, planner, finger, frameSeconds);
     session.Step();
     view = WorldView::Read(e);
+    NoteWait(run, view, waitFrom);
     invariants.Check(e, view, finger.steering());
+    timeline.NoteSaving(planner.saving() ? planner.saving()->Label() : "");
     timeline.Observe(e, view, invariants.ledger());
     if (!everything && EverythingBought(view, timeline.zonesBought())) {
       everything = true;
@@ -174,8 +219,8 @@ int RunAutoplay(const AutoplayOptions& options) {
   }
   progress.End();
 
-  RunInfo run;
   run.seed = options.session.seed;
+  run.balance = options.session.balance;
   run.strategy = options.strategy;
   run.minutesAsked = options.minutes;
   run.simulatedSeconds = e.time().frameTime;

@@ -6,8 +6,10 @@
 #include <sstream>
 
 #include "app/autoplay/navigator.h"
+#include "app/autoplay/object_keys.h"
 #include "engine/core/engine.h"
 #include "engine/physics/box_collider.h"
+#include "engine/tween/tween_service.h"
 #include "game/foundation/item_kinds.h"
 #include "game/foundation/object_pooler.h"
 #include "game/foundation/progress_keys.h"
@@ -28,6 +30,7 @@ namespace autoplay {
 namespace {
 
 constexpr double kMoneyTolerance = 0.5;
+constexpr double kNote = 10;  // one payment into a zone
 
 bool IsItem(const engine::GameObject& o) {
   return game::items::SlicedRow(o.tag) >= 0;
@@ -107,18 +110,25 @@ double Invariants::UpgradePrices(const engine::Engine& engine) const {
 
 void Invariants::RememberPickups(const WorldView& view) {
   pickups_.clear();
-  for (const Pickup& p : view.pickups)
-    if (auto* m = p.object->GetComponent<game::Money>())
-      pickups_.emplace_back(engine::Ref<game::Money>(m), p.value);
+  for (const Pickup& p : view.pickups) {
+    auto* m = p.object->GetComponent<game::Money>();
+    if (!m) continue;
+    // A platform's pulses land in its single-money area; a sale's big pickup lies elsewhere.
+    const engine::Transform* parent = m->transform().parent();
+    const bool pulse = parent && parent->gameObject().name == "SingleMoneyArea";
+    pickups_.push_back({engine::Ref<game::Money>(m), p.value, pulse});
+  }
 }
 
 void Invariants::CheckMoney(engine::Engine& engine, const WorldView& view) {
   double collected = 0;
-  for (auto& [money, value] : pickups_) {
+  for (const Uncollected& u : pickups_) {
     // Collection disables the pickup's box at once and frees the pickup 0.3 s later.
-    game::Money* m = money.get();
+    game::Money* m = u.money.get();
     auto* box = m ? m->GetComponent<engine::BoxCollider>() : nullptr;
-    if (box && !box->enabled()) collected += value;
+    if (!box || box->enabled()) continue;
+    collected += u.value;
+    if (u.pulse) ledger_.pulses += u.value;
   }
   RememberPickups(view);
   const double zones = ZonePaid(engine);
@@ -131,7 +141,9 @@ void Invariants::CheckMoney(engine::Engine& engine, const WorldView& view) {
   ledger_.paidZones += paidZones;
   ledger_.paidUpgrades += paidUpgrades;
   if (std::abs(now - expected) > kMoneyTolerance) {
-    if (now == 0 && expected < 0) {
+    // The last note of a payment may take the total below 0 (it went in while less than a note
+    // was left); the display then resets it to 0. Nothing else may land on 0.
+    if (now == 0 && expected < 0 && -expected < kNote && paidZones > 0) {
       ledger_.resetToZero += -expected;
     } else {
       std::ostringstream s;
@@ -164,7 +176,7 @@ void Invariants::CheckItems(engine::Engine& engine) {
   for (const engine::GameObject* item : items) {
     const char* place = !item->activeSelf() && listed.count(item) ? "pool" : PlaceOf(*item, inHand);
     const bool pooled = place && std::string(place) == "pool";
-    const std::string key = "items " + std::to_string(reinterpret_cast<uintptr_t>(item));
+    const std::string key = "items " + ObjectKeyText(*item);
     std::string problem;
     if (!place)
       problem = "lies outside every place (under " +
@@ -177,10 +189,12 @@ void Invariants::CheckItems(engine::Engine& engine) {
       problem = "is active in its pool";
     if (problem.empty()) {
       reported_.erase(key);
+      if (place && item->activeInHierarchy()) CheckPlace(engine, *item, place);
       continue;
     }
     if (reported_[key]++ == 0) Report("items", engine, item->path() + " " + problem);
   }
+  CheckObjectCount(engine, all.size());
   // One back per item.
   std::set<const engine::GameObject*> carried;
   auto carry = [&](const std::vector<engine::Ref<engine::GameObject>>& list,
@@ -188,7 +202,7 @@ void Invariants::CheckItems(engine::Engine& engine) {
     for (const auto& ref : list) {
       const engine::GameObject* o = ref.get();
       if (!o) continue;
-      const std::string key = "backs " + std::to_string(reinterpret_cast<uintptr_t>(o));
+      const std::string key = "backs " + ObjectKeyText(*o);
       if (!carried.insert(o).second) {
         if (reported_[key]++ == 0)
           Report("items", engine, o->path() + " is on two backs at once (" + who + ")");
@@ -200,6 +214,61 @@ void Invariants::CheckItems(engine::Engine& engine) {
   if (auto* p = game::PlayerTriggerController::Instance()) carry(p->StackList, "the player");
   for (game::Helper* h : engine.FindObjectsOfType<game::Helper>())
     carry(h->StackList, h->gameObject().path());
+}
+
+// The station an item in a pile, basket or resource area belongs to: that ancestor.
+// An item on its way (a jump onto a pile, a slide out of an area) is not yet where it belongs.
+static bool InFlight(const engine::Engine& engine, const engine::GameObject& item) {
+  const auto* tweens = engine.Find<engine::TweenService>();
+  return tweens && tweens->CountOf(item.transform()) > 0;
+}
+
+static const engine::GameObject* StationOf(const engine::GameObject& item) {
+  for (const engine::Transform* t = item.transform().parent(); t; t = t->parent()) {
+    const engine::GameObject& o = t->gameObject();
+    if (o.GetComponent<game::Unloading>() || o.GetComponent<game::Basket>() ||
+        o.GetComponent<game::WoodArea>())
+      return &o;
+  }
+  return nullptr;
+}
+
+void Invariants::CheckPlace(const engine::Engine& engine, const engine::GameObject& item,
+                            const char* place) {
+  const engine::Vec3 at = item.transform().position();
+  const std::string key = "places " + ObjectKeyText(item);
+  std::string problem;
+  if (at.y < kFloorY) {
+    problem = "lies under the floor (y " + std::to_string(at.y) + ") in a " + place;
+  } else if (const engine::GameObject* station = StationOf(item);
+             station && !InFlight(engine, item)) {
+    const float off = Flat(at, station->transform().position());
+    if (off > kStationReach)
+      problem = "lies " + std::to_string(off) + " m from " + station->path() + ", its " + place;
+  }
+  if (problem.empty()) {
+    reported_.erase(key);
+    return;
+  }
+  if (reported_[key]++ == 0) Report("places", engine, item.path() + " " + problem);
+}
+
+void Invariants::CheckPiles(const engine::Engine& engine, const WorldView& view) {
+  for (const Pile& p : view.piles) {
+    largestPile_ = std::max(largestPile_, p.items);
+    if (p.items > kPileBound && reported_["growth pile"]++ == 0)
+      Report("growth", engine,
+             "a pile holds " + std::to_string(p.items) + " items (bound " +
+                 std::to_string(kPileBound) + ")");
+  }
+}
+
+void Invariants::CheckObjectCount(const engine::Engine& engine, size_t objects) {
+  mostObjects_ = std::max(mostObjects_, static_cast<int>(objects));
+  if (objects > static_cast<size_t>(kObjectBound) && reported_["growth objects"]++ == 0)
+    Report("growth", engine,
+           "the scene holds " + std::to_string(objects) + " objects (bound " +
+               std::to_string(kObjectBound) + ")");
 }
 
 void Invariants::CheckNumbers(engine::Engine& engine, const WorldView& view) {
@@ -222,7 +291,7 @@ void Invariants::CheckNumbers(engine::Engine& engine, const WorldView& view) {
 void Invariants::CheckBaskets(engine::Engine& engine) {
   const double now = engine.time().frameTime;
   const auto arms = engine.FindObjectsOfType<game::WeldingArmController>();
-  std::set<const engine::GameObject*> locked;
+  std::set<uint64_t> locked;
   for (game::Basket* b : engine.FindObjectsOfType<game::Basket>()) {
     if (!b->inTheProcess) continue;
     bool served = false;
@@ -232,14 +301,14 @@ void Invariants::CheckBaskets(engine::Engine& engine) {
       auto* chosen = f ? static_cast<engine::Ref<engine::Transform>*>(f->address(arm)) : nullptr;
       if (chosen && chosen->get() == &b->transform()) served = true;
     }
-    const engine::GameObject* key = &b->gameObject();
+    const uint64_t key = ObjectKey(b->gameObject());
     if (served) {
       lockedSince_.erase(key);
       continue;
     }
     locked.insert(key);
     auto [it, fresh] = lockedSince_.emplace(key, now);
-    const std::string id = "basket " + std::to_string(reinterpret_cast<uintptr_t>(key));
+    const std::string id = "basket " + std::to_string(key);
     if (!fresh && now - it->second > kLockSeconds && reported_[id]++ == 0)
       Report("baskets", engine,
              b->gameObject().path() + " has been locked since " + std::to_string(it->second) +
@@ -249,7 +318,7 @@ void Invariants::CheckBaskets(engine::Engine& engine) {
     if (locked.count(it->first)) {
       ++it;
     } else {
-      reported_.erase("basket " + std::to_string(reinterpret_cast<uintptr_t>(it->first)));
+      reported_.erase("basket " + std::to_string(it->first));
       it = lockedSince_.erase(it);
     }
   }
@@ -276,6 +345,7 @@ void Invariants::Check(engine::Engine& engine, const WorldView& view, bool pushi
   CheckMoney(engine, view);
   CheckNumbers(engine, view);
   if (engine.time().frameCount % kItemCheckEvery == 0) CheckItems(engine);
+  CheckPiles(engine, view);
   CheckBaskets(engine);
   CheckStuck(engine, view, pushing);
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "app/autoplay/object_keys.h"
 #include "engine/core/engine.h"
 
 namespace autoplay {
@@ -28,7 +29,7 @@ const Zone* ZoneByTag(const WorldView& v, const std::string& tag) {
 
 bool HasPickup(const WorldView& v, const std::string& key) {
   for (const Pickup& p : v.pickups)
-    if (std::to_string(reinterpret_cast<uintptr_t>(p.object)) == key) return true;
+    if (ObjectKeyText(*p.object) == key) return true;
   return false;
 }
 
@@ -72,11 +73,13 @@ bool Planner::Avoided(const std::string& key, double now) const {
 
 Goal Planner::Choose(const WorldView& v) const {
   const double now = v.time;
+  const Pace pace = strategy_.pace();
   if (v.startScreen) return Make(Goal::Kind::Start, "start", v.player, 0);
 
   const ChargeStation* low = nullptr;
   for (const ChargeStation& c : v.chargers) {
-    if (c.maxCharge <= 0 || c.charge >= kChargeLow * c.maxCharge || Avoided(c.name, now)) continue;
+    if (c.maxCharge <= 0 || c.charge >= pace.chargeLow * c.maxCharge || Avoided(c.name, now))
+      continue;
     if (!low || c.charge / c.maxCharge < low->charge / low->maxCharge) low = &c;
   }
   if (low) return Make(Goal::Kind::Charge, low->name, low->generator, 0.3f);
@@ -104,7 +107,7 @@ Goal Planner::Choose(const WorldView& v) const {
   for (const Pickup& p : v.pickups)
     if (!nearest || Flat(p.position, v.player) < Flat(nearest->position, v.player)) nearest = &p;
   if (nearest) {
-    std::string key = std::to_string(reinterpret_cast<uintptr_t>(nearest->object));
+    std::string key = ObjectKeyText(*nearest->object);
     if (!Avoided(key, now)) return Make(Goal::Kind::Collect, key, nearest->position, 0.2f);
   }
 
@@ -114,7 +117,7 @@ Goal Planner::Choose(const WorldView& v) const {
     if (p.working && p.items < kPileBacklog) backlog = false;
   if (backlog) {
     for (const ChargeStation& c : v.chargers)
-      if (c.maxCharge > 0 && c.charge < kTopUp * c.maxCharge && !Avoided(c.name, now))
+      if (c.maxCharge > 0 && c.charge < pace.topUp * c.maxCharge && !Avoided(c.name, now))
         return Make(Goal::Kind::Charge, c.name, c.generator, 0.3f);
     return {};
   }
@@ -183,7 +186,8 @@ float Planner::Progress(const WorldView& v) const {
 }
 
 void Planner::TapIfDue(const WorldView& v, engine::Vec2 point) {
-  const double period = goal_.kind == Goal::Kind::Upgrade ? kUpgradeTapPeriod : kTapPeriod;
+  const double period =
+      goal_.kind == Goal::Kind::Upgrade ? kUpgradeTapPeriod : strategy_.pace().tapPeriod;
   if (v.time - lastTap_ < period - 1e-9) return;
   if (finger_.Tap(point)) lastTap_ = v.time;
 }

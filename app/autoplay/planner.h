@@ -31,10 +31,7 @@ struct Goal {
 
 class Planner {
  public:
-  static constexpr float kChargeLow = 0.3f;    // charge a station below this share of its maximum
-  static constexpr float kTopUp = 0.9f;        // with nothing to carry, top up a station below this
   static constexpr int kPileBacklog = 8;       // a pile holding this many items needs no more yet
-  static constexpr double kTapPeriod = 0.125;  // a quick human: eight taps a second
   static constexpr double kStallSeconds = 8;   // no progress for this long drops a goal
   static constexpr double kAvoidSeconds = 20;  // a dropped goal is not picked again for this long
 

@@ -41,14 +41,20 @@ void WriteTimelineJson(const std::string& path, const RunInfo& run, const Timeli
     samples.push_back({{"time", s.time},
                        {"money", s.money},
                        {"incomePerMinute", s.incomePerMinute},
+                       {"collected", s.collected},
+                       {"saving", s.saving},
                        {"produced", produced}});
   }
   const MoneyLedger& l = invariants.ledger();
-  j["money"] = {{"collected", l.collected},
-                {"paidZones", l.paidZones},
-                {"paidUpgrades", l.paidUpgrades},
-                {"resetToZero", l.resetToZero},
-                {"final", run.finalMoney}};
+  j["money"] = {
+      {"collected", l.collected},     {"paidZones", l.paidZones}, {"paidUpgrades", l.paidUpgrades},
+      {"resetToZero", l.resetToZero}, {"pulses", l.pulses},       {"final", run.finalMoney}};
+  j["activitySeconds"] = run.activitySeconds;
+  j["walkingSeconds"] = run.walkingSeconds;
+  j["longestWait"] = {{"seconds", run.longestWait}, {"from", run.longestWaitFrom}};
+  j["balance"] = run.balance;
+  j["largestPile"] = invariants.largestPile();
+  j["mostObjects"] = invariants.mostObjects();
   json& broken = j["violations"] = json::array();
   for (const Violation& v : invariants.violations())
     broken.push_back(
@@ -79,7 +85,9 @@ void PrintSummary(std::ostream& out, const RunInfo& run, const Timeline& timelin
       << "  carried out: wood " << p[0] << ", iron " << p[1] << ", diamond " << p[2] << "\n"
       << "  money: collected " << l.collected << ", paid into zones " << l.paidZones
       << ", upgrades " << l.paidUpgrades << ", reset to 0 " << l.resetToZero << "\n"
-      << "  bot: " << run.goalsDropped << " goals dropped, " << run.detours << " detours\n";
+      << "  bot: " << run.goalsDropped << " goals dropped, " << run.detours << " detours\n"
+      << "  largest pile " << invariants.largestPile() << " items, at most "
+      << invariants.mostObjects() << " objects in the scene\n";
   out.unsetf(std::ios::fixed);
   out << std::setprecision(6);
   if (invariants.violations().empty()) {

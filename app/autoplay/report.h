@@ -1,8 +1,10 @@
 // Report: the run's results as timeline.json and as a summary table for the terminal.
 #pragma once
 
+#include <map>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "app/autoplay/invariants.h"
 #include "app/autoplay/timeline.h"
@@ -20,6 +22,14 @@ struct RunInfo {
   int detours = 0;
   bool everything = false;
   double finalMoney = 0;
+  // Simulated seconds by what the bot was doing (charging, carrying, collecting, buying, idle),
+  // and the share of them spent walking.
+  std::map<std::string, double> activitySeconds;
+  double walkingSeconds = 0;
+  // The longest stretch in which nothing open was affordable (seconds), and when it began.
+  double longestWait = 0;
+  double longestWaitFrom = 0;
+  std::vector<std::string> balance;  // the --set overrides of the run
 };
 
 // Writes DIR/timeline.json; throws std::runtime_error when it cannot be written.

@@ -89,6 +89,18 @@ const std::vector<std::string> kDefaultOrder{"Capacity@2",
                                              "Speed@3",
                                              "HelperCapacity@3"};
 
+class Casual final : public Strategy {
+ public:
+  Casual(std::vector<std::string> order) : order_(std::move(order)) {}
+  const Purchase* Next(const std::vector<Purchase>& open) const override {
+    return order_.Next(open);
+  }
+  Pace pace() const override { return {.tapPeriod = 0.4, .chargeLow = 0.1f, .topUp = 0}; }
+
+ private:
+  OrderedStrategy order_;
+};
+
 }  // namespace
 
 std::string Purchase::Label() const {
@@ -127,13 +139,14 @@ bool EverythingBought(const WorldView& view, int zonesBought) {
 }
 
 const std::vector<std::string>& StrategyNames() {
-  static const std::vector<std::string> names{"default", "cheapest"};
+  static const std::vector<std::string> names{"default", "cheapest", "casual"};
   return names;
 }
 
 std::unique_ptr<Strategy> MakeStrategy(const std::string& name) {
   if (name == "default") return std::make_unique<OrderedStrategy>(kDefaultOrder);
   if (name == "cheapest") return std::make_unique<CheapestFirst>();
+  if (name == "casual") return std::make_unique<Casual>(kDefaultOrder);
   throw std::invalid_argument("unknown strategy " + name);
 }
 

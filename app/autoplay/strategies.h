@@ -35,9 +35,19 @@ std::vector<Purchase> OpenPurchases(const WorldView& view);
 // True once all 13 zones are bought and every upgrade stands at its target.
 bool EverythingBought(const WorldView& view, int zonesBought);
 
+// How the player behaves besides spending: how fast he taps at a generator and when he goes
+// charging (below `chargeLow` of a station's maximum; with nothing to carry, topping up below
+// `topUp`).
+struct Pace {
+  double tapPeriod = 0.125;  // a quick human: eight taps a second
+  float chargeLow = 0.3f;
+  float topUp = 0.9f;
+};
+
 class Strategy {
  public:
   virtual ~Strategy() = default;
+  virtual Pace pace() const { return {}; }
   // The purchase to save for next; none when nothing is left to buy.
   virtual const Purchase* Next(const std::vector<Purchase>& open) const = 0;
 };
@@ -45,6 +55,8 @@ class Strategy {
 // "default": a hand-made order that puts income first (capacity, a helper, more arms, iron,
 // diamond), then set 2, the platforms and the levels.
 // "cheapest": always the cheapest purchase open.
+// "casual": the default order played like a casual player: slow taps (two and a half a second),
+// charging only a station that is nearly empty and never topping one up.
 std::unique_ptr<Strategy> MakeStrategy(const std::string& name);
 const std::vector<std::string>& StrategyNames();
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "app/autoplay/object_keys.h"
 #include "engine/core/engine.h"
 #include "game/foundation/item_kinds.h"
 #include "game/foundation/progress_keys.h"
@@ -37,21 +38,22 @@ void Timeline::MarkEverything(double time, double money) {
 // Items that land on a back for the first time (a new entry in a carrier's list) came out of a
 // resource area.
 void Timeline::CountCarried(engine::Engine& engine) {
-  auto count = [&](const void* carrier, const std::vector<engine::Ref<engine::GameObject>>& list) {
-    std::set<const void*> now;
-    std::set<const void*>& before = backs_[carrier];
+  auto count = [&](const engine::Object& carrier,
+                   const std::vector<engine::Ref<engine::GameObject>>& list) {
+    std::set<uint64_t> now;
+    std::set<uint64_t>& before = backs_[ObjectKey(carrier)];
     for (const auto& ref : list) {
       const engine::GameObject* o = ref.get();
       if (!o) continue;
-      now.insert(o);
-      if (before.count(o)) continue;
+      now.insert(ObjectKey(*o));
+      if (before.count(ObjectKey(*o))) continue;
       const int row = game::items::SlicedRow(o->tag);
       if (row >= 0) ++produced_[static_cast<size_t>(row)];
     }
     before = std::move(now);
   };
-  if (auto* p = game::PlayerTriggerController::Instance()) count(p, p->StackList);
-  for (game::Helper* h : engine.FindObjectsOfType<game::Helper>()) count(h, h->StackList);
+  if (auto* p = game::PlayerTriggerController::Instance()) count(*p, p->StackList);
+  for (game::Helper* h : engine.FindObjectsOfType<game::Helper>()) count(*h, h->StackList);
 }
 
 void Timeline::Observe(engine::Engine& engine, const WorldView& view, const MoneyLedger& ledger) {
@@ -98,7 +100,8 @@ void Timeline::Observe(engine::Engine& engine, const WorldView& view, const Mone
         break;
       }
     }
-    samples_.push_back({t, view.money, ledger.collected - minuteAgo, produced_});
+    samples_.push_back(
+        {t, view.money, ledger.collected - minuteAgo, produced_, ledger.collected, saving_});
     // Keep a little over a minute of history.
     while (collectedAt_.size() > 2 && collectedAt_[1].first < t - 61) collectedAt_.pop_front();
   }

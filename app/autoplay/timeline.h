@@ -32,6 +32,8 @@ struct Sample {
   double money;
   double incomePerMinute;  // pickups collected over the last minute
   std::array<int, kItemKinds> produced;
+  double collected = 0;  // money picked up so far
+  std::string saving;    // what the bot was saving for ("" for nothing)
 };
 
 class Timeline {
@@ -42,6 +44,8 @@ class Timeline {
   Timeline(const engine::Engine& engine, const WorldView& start);
   void Observe(engine::Engine& engine, const WorldView& view, const MoneyLedger& ledger);
   void MarkEverything(double time, double money);
+  // What the bot saves for now; the next sample records it.
+  void NoteSaving(std::string label) { saving_ = std::move(label); }
 
   const std::vector<Milestone>& milestones() const { return milestones_; }
   const std::vector<Sample>& samples() const { return samples_; }
@@ -61,9 +65,10 @@ class Timeline {
   int zonesBought_ = 0;
   int upgradesBought_ = 0;
   std::array<int, kItemKinds> produced_{};
-  std::map<const void*, std::set<const void*>> backs_;  // carrier -> items on it last frame
-  std::deque<std::pair<double, double>> collectedAt_;   // (time, collected so far)
+  std::map<uint64_t, std::set<uint64_t>> backs_;       // carrier -> items on it last frame, by key
+  std::deque<std::pair<double, double>> collectedAt_;  // (time, collected so far)
   double nextSample_ = 0;
+  std::string saving_;
 };
 
 }  // namespace autoplay

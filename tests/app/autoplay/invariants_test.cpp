@@ -87,5 +87,69 @@ TEST(InvariantsTest, EachBrokenRuleIsReportedWithItsFrame) {
   engine::Log::SetEcho(true);
 }
 
+// An upgrade bought without the money (its price paid from 400, the display then resetting the
+// negative total to 0) is a fault; the last note of a zone payment, less than a note short, is not.
+TEST(InvariantsTest, OnlyAPaymentsLastNoteMayTakeTheTotalBelowZero) {
+  namespace keys = game::keys;
+  for (const bool zoneNote : {true, false}) {
+    app::Session session(Factory());
+    engine::Engine& e = session.engine();
+    session.Step();
+    keys::Set(e.prefs(), keys::kTotalMoney, zoneNote ? 4.0f : 400.0f);
+    Invariants invariants(e);
+    if (zoneNote) {
+      const keys::ZoneKeys& zone = *keys::FindZone("arm1");
+      keys::Set(e.prefs(), zone.pay, keys::Get(e.prefs(), zone.pay) + 10);
+      keys::Set(e.prefs(), keys::kTotalMoney, -6.0f);
+    } else {
+      keys::Set(e.prefs(), keys::kPlayerSpeedPrice,
+                2 * keys::Get(e.prefs(), keys::kPlayerSpeedPrice));
+      keys::Set(e.prefs(), keys::kTotalMoney, -600.0f);
+    }
+    session.Step();
+    ASSERT_EQ(keys::Get(e.prefs(), keys::kTotalMoney), 0) << "the display resets it";
+    invariants.Check(e, WorldView::Read(e), false);
+    if (zoneNote) {
+      EXPECT_TRUE(invariants.violations().empty()) << invariants.violations().front().detail;
+      EXPECT_EQ(invariants.ledger().resetToZero, 6);
+    } else {
+      ASSERT_EQ(invariants.violations().size(), 1u);
+      EXPECT_EQ(invariants.violations().front().rule, "money");
+    }
+  }
+}
+
+// What the bot remembers about an object goes with the object: a basket made where a destroyed
+// one lived (the allocator hands the same memory out again) starts its lock time afresh.
+TEST(InvariantsTest, ANewObjectAtAFreedAddressInheritsNothing) {
+  engine::Engine e;
+  auto lockedBasket = [&e] {
+    auto& basket = e.CreateObject("Basket").AddComponent<game::Basket>();
+    basket.inTheProcess = true;
+    return &basket;
+  };
+  Invariants invariants(e);
+  auto run = [&](double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+      e.Step();
+      invariants.Check(e, WorldView::Read(e), false);
+    }
+  };
+  game::Basket* first = lockedBasket();
+  run(Invariants::kLockSeconds - 1);
+  const void* firstAt = &first->gameObject();
+  e.Destroy(first->gameObject());
+  e.Step();  // frees it; the bot looks again only once the new one stands
+  game::Basket* second = lockedBasket();
+  run(2);
+  EXPECT_TRUE(invariants.violations().empty())
+      << invariants.violations().front().detail
+      << (static_cast<const void*>(&second->gameObject()) == firstAt ? " (at the freed address)"
+                                                                     : "");
+  run(Invariants::kLockSeconds);
+  ASSERT_EQ(invariants.violations().size(), 1u);
+  EXPECT_EQ(invariants.violations().front().rule, "baskets");
+}
+
 }  // namespace
 }  // namespace autoplay

@@ -33,9 +33,22 @@ TEST(NavigatorTest, WalksRoundTheWallTurnsAsideWhenStuckAndStopsAtTheGoal) {
   ASSERT_EQ(nav.detours(), 1);
   EXPECT_NEAR(frames / 60.0, Navigator::kStuckSeconds, 0.1);
   EXPECT_NEAR(glm::dot(push, first), 0, 1e-3) << "the detour is square to the way it was going";
+  const engine::Vec2 firstDetour = push;
   e.RunFor(Navigator::kDetourSeconds + 0.05);
   const engine::Vec2 after = nav.Steer(e, start, goal, 0.4f);
   EXPECT_GT(glm::dot(after, first), 0.9f) << "back on the path after the detour";
+
+  // Still held: the next detour turns to the other side (a wall on one side would otherwise
+  // catch it for ever).
+  frames = 0;
+  while (nav.detours() == 1 && frames < 200) {
+    e.Step();
+    push = nav.Steer(e, start, goal, 0.4f);
+    ++frames;
+  }
+  ASSERT_EQ(nav.detours(), 2);
+  EXPECT_LT(glm::dot(push, firstDetour), -0.9f) << "the second detour turns the other way";
+  e.RunFor(Navigator::kDetourSeconds + 0.05);
 
   EXPECT_EQ(nav.Steer(e, {9.8f, 0, 0.1f}, goal, 0.4f), engine::Vec2(0, 0));
 }
