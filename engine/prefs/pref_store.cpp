@@ -16,6 +16,47 @@ PrefStore::~PrefStore() {
                  " and are lost; the file keeps the progress of the last successful save"));
 }
 
+PrefStore::KeyId PrefStore::Resolve(std::string_view key) {
+  for (uint32_t i = 0; i < resolved_.size(); ++i)
+    if (resolved_[i].name == key) return {i};
+  resolved_.push_back({std::string(key), nullptr});
+  return {static_cast<uint32_t>(resolved_.size() - 1)};
+}
+
+PrefValue* PrefStore::Find(KeyId key) const {
+  Resolved& r = resolved_[key.index];
+  if (!r.value)
+    if (auto it = values_.find(r.name); it != values_.end())
+      r.value = const_cast<PrefValue*>(&it->second);
+  return r.value;
+}
+
+int PrefStore::GetInt(KeyId key, int fallback) const {
+  const PrefValue* v = Find(key);
+  return v && v->type == PrefValue::Type::Int ? v->i : fallback;
+}
+
+float PrefStore::GetFloat(KeyId key, float fallback) const {
+  const PrefValue* v = Find(key);
+  return v && v->type == PrefValue::Type::Float ? v->f : fallback;
+}
+
+void PrefStore::SetInt(KeyId key, int value) {
+  PrefValue v;
+  v.type = PrefValue::Type::Int;
+  v.i = value;
+  if (PrefValue* stored = Find(key); stored && *stored == v) return;
+  SetInt(resolved_[key.index].name, value);
+}
+
+void PrefStore::SetFloat(KeyId key, float value) {
+  PrefValue v;
+  v.type = PrefValue::Type::Float;
+  v.f = value;
+  if (PrefValue* stored = Find(key); stored && *stored == v) return;
+  SetFloat(resolved_[key.index].name, value);
+}
+
 bool PrefStore::HasKey(std::string_view key) const {
   return values_.find(key) != values_.end();
 }

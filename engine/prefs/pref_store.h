@@ -82,6 +82,18 @@ class PrefStore {
   PrefStore(const PrefStore&) = delete;
   PrefStore& operator=(const PrefStore&) = delete;
 
+  // A key's name looked up once, for readers that run every frame: reads and writes through it
+  // behave exactly as through the name (an absent key reads the fallback until it is written),
+  // without the search by name. Valid for the store's lifetime.
+  struct KeyId {
+    uint32_t index = 0;
+  };
+  KeyId Resolve(std::string_view key);
+  int GetInt(KeyId key, int fallback = 0) const;
+  float GetFloat(KeyId key, float fallback = 0) const;
+  void SetInt(KeyId key, int value);
+  void SetFloat(KeyId key, float value);
+
   bool HasKey(std::string_view key) const;
   // The stored value, or `fallback` when the key is absent or holds the other type.
   int GetInt(std::string_view key, int fallback = 0) const;
@@ -108,6 +120,13 @@ class PrefStore {
  private:
   void Set(std::string_view key, PrefValue v);
   void MarkPending(std::string_view key, PrefValue v);
+  // The stored value of a resolved key; null while it is absent.
+  PrefValue* Find(KeyId key) const;
+  struct Resolved {
+    std::string name;
+    PrefValue* value = nullptr;  // into values_, whose entries never move or go
+  };
+  mutable std::vector<Resolved> resolved_;
   std::unique_ptr<PrefBackend> backend_;
   PrefMap values_;
   PrefMap pending_;

@@ -21,27 +21,33 @@ namespace {
 
 using ObjectField = engine::Ref<engine::GameObject> EcoManager::*;
 using TextField = engine::Ref<engine::Text> EcoManager::*;
-using Limit = bool (*)(const engine::PrefStore&, const engine::Tuning&);
+// The levels that the limits look at, read once a frame.
+struct LimitLevels {
+  int set1Battery, set1Panel, set2Battery, set2Panel, helpers;
+};
+using Limit = bool (*)(const LimitLevels&, const engine::Tuning&);
 
 constexpr const char* kMax = "MAX";
 constexpr const char* kLevelPrefix = "LVL ";
 
-bool NoLimit(const engine::PrefStore&, const engine::Tuning&) {
+bool NoLimit(const LimitLevels&, const engine::Tuning&) {
   return false;
 }
-// The set and its level key apart: a reference to a member of a constant as a template argument
-// is more than every compiler accepts.
-template <const keys::SetKeys& Set, keys::IntKey keys::SetKeys::*Level>
-bool SetLevelAtTop(const engine::PrefStore& p, const engine::Tuning& t) {
-  return upgrades::SetLevelAtTop(t, keys::Get(p, Set.*Level));
+template <int LimitLevels::*Level>
+bool SetLevelAtTop(const LimitLevels& l, const engine::Tuning& t) {
+  return upgrades::SetLevelAtTop(t, l.*Level);
 }
-bool HelpersAtTop(const engine::PrefStore& p, const engine::Tuning& t) {
-  return upgrades::HelpersAtTop(t, keys::Get(p, keys::kHelperPiece));
+bool HelpersAtTop(const LimitLevels& l, const engine::Tuning& t) {
+  return upgrades::HelpersAtTop(t, l.helpers);
 }
 // Helper capacity means nothing before the first helper is hired.
-bool NoHelperHired(const engine::PrefStore& p, const engine::Tuning&) {
-  return keys::Get(p, keys::kHelperPiece) == 0;
+bool NoHelperHired(const LimitLevels& l, const engine::Tuning&) {
+  return l.helpers == 0;
 }
+// The keys of LimitLevels, in its order.
+constexpr std::array<keys::IntKey, 5> kLimitLevelKeys{keys::kSet1.batteryLvl, keys::kSet1.panelLvl,
+                                                      keys::kSet2.batteryLvl, keys::kSet2.panelLvl,
+                                                      keys::kHelperPiece};
 
 struct ButtonRow {
   ObjectField overlay;
@@ -51,13 +57,11 @@ struct ButtonRow {
 
 constexpr std::array<ButtonRow, 8> kButtons{{
     {&EcoManager::set1BatteryDe, keys::kSet1.batteryPrice,
-     SetLevelAtTop<keys::kSet1, &keys::SetKeys::batteryLvl>},
+     SetLevelAtTop<&LimitLevels::set1Battery>},
     {&EcoManager::set2Battery2De, keys::kSet2.batteryPrice,
-     SetLevelAtTop<keys::kSet2, &keys::SetKeys::batteryLvl>},
-    {&EcoManager::set1PcDe, keys::kSet1.pcPrice,
-     SetLevelAtTop<keys::kSet1, &keys::SetKeys::panelLvl>},
-    {&EcoManager::set2PcDe, keys::kSet2.pcPrice,
-     SetLevelAtTop<keys::kSet2, &keys::SetKeys::panelLvl>},
+     SetLevelAtTop<&LimitLevels::set2Battery>},
+    {&EcoManager::set1PcDe, keys::kSet1.pcPrice, SetLevelAtTop<&LimitLevels::set1Panel>},
+    {&EcoManager::set2PcDe, keys::kSet2.pcPrice, SetLevelAtTop<&LimitLevels::set2Panel>},
     {&EcoManager::playercapacityDe, keys::kPlayerCapacityPrice, NoLimit},
     {&EcoManager::playerspeedDe, keys::kPlayerSpeedPrice, NoLimit},
     {&EcoManager::helpercapacityDe, keys::kHelperCapacityPrice, NoHelperHired},
@@ -93,13 +97,11 @@ struct LimitedPriceRow {
 
 constexpr std::array<LimitedPriceRow, 5> kLimitedPrices{{
     {&EcoManager::set1BatteryPrice, keys::kSet1.batteryPrice,
-     SetLevelAtTop<keys::kSet1, &keys::SetKeys::batteryLvl>},
-    {&EcoManager::set1PcPrice, keys::kSet1.pcPrice,
-     SetLevelAtTop<keys::kSet1, &keys::SetKeys::panelLvl>},
+     SetLevelAtTop<&LimitLevels::set1Battery>},
+    {&EcoManager::set1PcPrice, keys::kSet1.pcPrice, SetLevelAtTop<&LimitLevels::set1Panel>},
     {&EcoManager::set2BatteryPrice, keys::kSet2.batteryPrice,
-     SetLevelAtTop<keys::kSet2, &keys::SetKeys::batteryLvl>},
-    {&EcoManager::set2PcPrice, keys::kSet2.pcPrice,
-     SetLevelAtTop<keys::kSet2, &keys::SetKeys::panelLvl>},
+     SetLevelAtTop<&LimitLevels::set2Battery>},
+    {&EcoManager::set2PcPrice, keys::kSet2.pcPrice, SetLevelAtTop<&LimitLevels::set2Panel>},
     {&EcoManager::helperpiecePrice, keys::kHelperPiecePrice, HelpersAtTop},
 }};
 
@@ -147,6 +149,12 @@ uint64_t Key(int value) {
   return static_cast<uint32_t>(value);
 }
 
+LimitLevels ReadLimitLevels(const engine::PrefStore& prefs,
+                            const std::array<engine::PrefStore::KeyId, 5>& ids) {
+  return {prefs.GetInt(ids[0]), prefs.GetInt(ids[1]), prefs.GetInt(ids[2]), prefs.GetInt(ids[3]),
+          prefs.GetInt(ids[4])};
+}
+
 // Disabled: the overlay shown and the button (on the overlay's parent) not interactable.
 void SetDisabled(engine::GameObject& overlay, bool disabled) {
   overlay.SetActive(disabled);
@@ -160,6 +168,29 @@ void SetDisabled(engine::GameObject& overlay, bool disabled) {
 void EcoManager::Start() {
   keys::WriteEcoManagerDefaults(engine().prefs(), &balance::Of(engine()));
   ShowStockedPlatforms();
+}
+
+const EcoManager::Keys& EcoManager::ResolvedKeys() {
+  if (keys_.resolved) return keys_;
+  engine::PrefStore& prefs = engine().prefs();
+  keys_.money = prefs.Resolve(keys::kTotalMoney.name);
+  for (size_t i = 0; i < kButtons.size(); ++i)
+    keys_.buttonPrices[i] = prefs.Resolve(kButtons[i].price.name);
+  for (size_t i = 0; i < kZoneLabels.size(); ++i) {
+    const keys::ZoneKeys* zone = keys::FindZone(kZoneLabels[i].zoneTag);
+    keys_.zonePrices[i] = prefs.Resolve(zone->price.name);
+    keys_.zonePays[i] = prefs.Resolve(zone->pay.name);
+  }
+  for (size_t i = 0; i < kLimitedPrices.size(); ++i)
+    keys_.limitedPrices[i] = prefs.Resolve(kLimitedPrices[i].price.name);
+  for (size_t i = 0; i < kPrices.size(); ++i)
+    keys_.prices[i] = prefs.Resolve(kPrices[i].price.name);
+  for (size_t i = 0; i < kLevels.size(); ++i)
+    keys_.levels[i] = prefs.Resolve(kLevels[i].level.name);
+  for (size_t i = 0; i < kLimitLevelKeys.size(); ++i)
+    keys_.limitLevels[i] = prefs.Resolve(kLimitLevelKeys[i].name);
+  keys_.resolved = true;
+  return keys_;
 }
 
 void EcoManager::Update() {
@@ -184,19 +215,21 @@ void EcoManager::ShowStockedPlatforms() {
 // A price equal to the money total is affordable.
 void EcoManager::UpdateButtons() {
   const engine::PrefStore& prefs = engine().prefs();
-  const float money = keys::Get(prefs, keys::kTotalMoney);
+  const Keys& k = ResolvedKeys();
+  const float money = prefs.GetFloat(k.money);
   const engine::Tuning& tuning = balance::Of(engine());
-  for (const ButtonRow& row : kButtons) {
-    const engine::Ref<engine::GameObject>& overlay = this->*row.overlay;
+  const LimitLevels levels = ReadLimitLevels(prefs, k.limitLevels);
+  for (size_t i = 0; i < kButtons.size(); ++i) {
+    const engine::Ref<engine::GameObject>& overlay = this->*kButtons[i].overlay;
     if (!overlay) continue;
-    SetDisabled(*overlay,
-                keys::Get(prefs, row.price) > money || row.disabledBeyondPrice(prefs, tuning));
+    SetDisabled(*overlay, prefs.GetFloat(k.buttonPrices[i]) > money ||
+                              kButtons[i].disabledBeyondPrice(levels, tuning));
   }
 }
 
 void EcoManager::ResetNegativeMoney() {
-  if (keys::Get(engine().prefs(), keys::kTotalMoney) < 0)
-    keys::Set(engine().prefs(), keys::kTotalMoney, 0);
+  engine::PrefStore& prefs = engine().prefs();
+  if (prefs.GetFloat(ResolvedKeys().money) < 0) prefs.SetFloat(ResolvedKeys().money, 0);
 }
 
 // A label is formatted again only when its values changed or something else wrote it since.
@@ -215,18 +248,18 @@ void EcoManager::Write(Slot slot, const engine::Ref<engine::Text>& label, uint64
 
 // The plain float text, not the short price format: 12345 reads "12345".
 void EcoManager::UpdateMoneyText() {
-  const float money = keys::Get(engine().prefs(), keys::kTotalMoney);
+  const float money = engine().prefs().GetFloat(ResolvedKeys().money);
   Write(0, TotalMoneyText, Key(money), [money] { return float_text::GeneralText(money); });
 }
 
 // A bought zone's label keeps being written although the zone is hidden.
 void EcoManager::UpdateZoneRemainders() {
   const engine::PrefStore& prefs = engine().prefs();
+  const Keys& k = ResolvedKeys();
   Slot slot = kZoneSlots;
-  for (const ZoneRow& row : kZoneLabels) {
-    const keys::ZoneKeys* zone = keys::FindZone(row.zoneTag);
-    const float remainder = keys::Get(prefs, zone->price) - keys::Get(prefs, zone->pay);
-    Write(slot++, this->*row.label, Key(remainder),
+  for (size_t i = 0; i < kZoneLabels.size(); ++i) {
+    const float remainder = prefs.GetFloat(k.zonePrices[i]) - prefs.GetFloat(k.zonePays[i]);
+    Write(slot++, this->*kZoneLabels[i].label, Key(remainder),
           [remainder] { return Extension::FormatNumber(remainder); });
   }
 }
@@ -234,30 +267,35 @@ void EcoManager::UpdateZoneRemainders() {
 void EcoManager::UpdateLimitedPrices() {
   const engine::PrefStore& prefs = engine().prefs();
   const engine::Tuning& tuning = balance::Of(engine());
+  const Keys& k = ResolvedKeys();
+  const LimitLevels levels = ReadLimitLevels(prefs, k.limitLevels);
   Slot slot = kLimitedPriceSlots;
-  for (const LimitedPriceRow& row : kLimitedPrices) {
-    const bool atTop = row.atTop(prefs, tuning);
-    const float price = keys::Get(prefs, row.price);
-    Write(slot++, this->*row.label, Key(price, atTop),
+  for (size_t i = 0; i < kLimitedPrices.size(); ++i) {
+    const bool atTop = kLimitedPrices[i].atTop(levels, tuning);
+    const float price = prefs.GetFloat(k.limitedPrices[i]);
+    Write(slot++, this->*kLimitedPrices[i].label, Key(price, atTop),
           [atTop, price] { return atTop ? std::string(kMax) : Extension::FormatNumber(price); });
   }
 }
 
 void EcoManager::UpdatePrices() {
   const engine::PrefStore& prefs = engine().prefs();
+  const Keys& k = ResolvedKeys();
   Slot slot = kPriceSlots;
-  for (const PriceRow& row : kPrices) {
-    const float price = keys::Get(prefs, row.price);
-    Write(slot++, this->*row.label, Key(price), [price] { return Extension::FormatNumber(price); });
+  for (size_t i = 0; i < kPrices.size(); ++i) {
+    const float price = prefs.GetFloat(k.prices[i]);
+    Write(slot++, this->*kPrices[i].label, Key(price),
+          [price] { return Extension::FormatNumber(price); });
   }
 }
 
 void EcoManager::UpdateLevels() {
   const engine::PrefStore& prefs = engine().prefs();
+  const Keys& k = ResolvedKeys();
   Slot slot = kLevelSlots;
-  for (const LevelRow& row : kLevels) {
-    const int shown = keys::Get(prefs, row.level) + row.shownAbove;
-    Write(slot++, this->*row.label, Key(shown), [shown] {
+  for (size_t i = 0; i < kLevels.size(); ++i) {
+    const int shown = prefs.GetInt(k.levels[i]) + kLevels[i].shownAbove;
+    Write(slot++, this->*kLevels[i].label, Key(shown), [shown] {
       char digits[16];
       const auto end = std::to_chars(digits, digits + sizeof digits, shown).ptr;
       return kLevelPrefix + std::string(digits, end);

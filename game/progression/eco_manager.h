@@ -11,6 +11,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
+#include "engine/prefs/pref_store.h"
 #include "engine/ui/text.h"
 
 namespace game {
@@ -105,7 +106,22 @@ class EcoManager : public engine::Component {
   void UpdatePrices();
   void UpdateLevels();
 
+  // The keys the frame reads, looked up once in the store (the tables' order).
+  struct Keys {
+    bool resolved = false;
+    engine::PrefStore::KeyId money;
+    std::array<engine::PrefStore::KeyId, 8> buttonPrices;
+    std::array<engine::PrefStore::KeyId, 13> zonePrices, zonePays;
+    std::array<engine::PrefStore::KeyId, 5> limitedPrices;
+    std::array<engine::PrefStore::KeyId, 3> prices;
+    std::array<engine::PrefStore::KeyId, 7> levels;
+    // The limits' levels: set 1 battery and panel, set 2 battery and panel, helpers hired.
+    std::array<engine::PrefStore::KeyId, 5> limitLevels;
+  };
+  const Keys& ResolvedKeys();
+
   std::array<Shown, kSlotCount> shown_{};  // not reflected: a copy formats every label afresh
+  Keys keys_;
 };
 
 }  // namespace game

@@ -66,6 +66,30 @@ TEST_F(PrefStoreTest, ReadsWhatTheBackendLoadedAndDefaultsOtherwise) {
   EXPECT_EQ(store->GetInt("Volume", 7), 7);
 }
 
+// A resolved key reads and writes as its name does: the fallback while absent or of the other
+// type, then whatever either way wrote; unchanged values are no change; commits carry its writes.
+TEST_F(PrefStoreTest, AResolvedKeyBehavesAsItsName) {
+  const PrefStore::KeyId money = store->Resolve("Money"), later = store->Resolve("Later");
+  EXPECT_EQ(store->Resolve("Money").index, money.index) << "one id a name";
+  EXPECT_EQ(store->GetInt(money, -1), 100);
+  EXPECT_EQ(store->GetFloat(money, 2.5f), 2.5f) << "the other type reads the fallback";
+  EXPECT_EQ(store->GetInt(later, -1), -1);
+  EXPECT_FALSE(store->HasKey("Later"));
+  store->SetInt("Later", 3);  // written by name after it was resolved while absent
+  EXPECT_EQ(store->GetInt(later, -1), 3);
+  store->SetFloat(later, 1.5f);  // and the other type by id
+  EXPECT_EQ(store->GetFloat("Later"), 1.5f);
+  EXPECT_EQ(store->GetInt(later, -1), -1);
+  store->SetInt(money, 100);  // the value it holds: no change
+  ASSERT_TRUE(store->Commit());
+  ASSERT_EQ(backend->calls.size(), 1u);
+  EXPECT_EQ(backend->calls[0], (PrefMap{{"Later", Float(1.5f)}}));
+  store->SetInt(money, 7);
+  EXPECT_EQ(store->GetInt("Money"), 7);
+  ASSERT_TRUE(store->Commit());
+  EXPECT_EQ(backend->calls.back(), (PrefMap{{"Money", Int(7)}}));
+}
+
 TEST_F(PrefStoreTest, FramesWithoutChangesNeverReachTheBackend) {
   EXPECT_TRUE(store->Commit());
   store->SetInt("Money", 100);  // same value: not a change
