@@ -13,6 +13,7 @@ UPGRADES = {
     "Capacity": "Capacity",
     "Speed": "Speed",
     "HelperCapacity": "Helper capacity",
+    "Helpers": "Helper",
     "set1.Battery": "Set 1 battery",
     "set1.Panel": "Set 1 panel",
     "set2.Battery": "Set 2 battery",

@@ -98,7 +98,8 @@ def plot_milestones(path, groups):
     ax.invert_yaxis()
     ax.set_xlabel("simulated minutes (dot: median; line: fastest to slowest game)")
     ax.grid(axis="x", alpha=0.3)
-    ax.legend(fontsize=8, loc="lower right")
+    # Early milestones sit left: the top right is free for the legend.
+    ax.legend(fontsize=8, loc="upper right")
     ax.set_title("When each milestone is reached")
     fig.tight_layout()
     fig.savefig(path, dpi=110)
@@ -214,17 +215,17 @@ def plot_saving(path, groups):
     fig, ax = plt.subplots(figsize=(10, 1.0 + 0.55 * len(groups)))
     cmap = plt.get_cmap("tab20")
     colour_of = {}
-    renderer = fig.canvas.get_renderer()
+    spans_of = []
+    end_of_all = 1.0
     for gi, (label, games) in enumerate(groups):
         _, t = min(games, key=lambda g: g[0]["seed"])
-        for start, end, what in saving_spans(t):
+        spans = saving_spans(t)
+        spans_of.append(spans)
+        for start, end, what in spans:
             c = colour_of.setdefault(what, cmap(len(colour_of) % 20))
             ax.barh(gi, end - start, left=start, height=0.6, color=c, edgecolor="white", lw=0.5)
-            # A name only where it fits inside its bar.
-            txt = ax.text((start + end) / 2, gi, what, ha="center", va="center", fontsize=6)
-            bar_px = ax.transData.transform((end, 0))[0] - ax.transData.transform((start, 0))[0]
-            if txt.get_window_extent(renderer).width > bar_px - 2:
-                txt.remove()
+            end_of_all = max(end_of_all, end)
+    ax.set_xlim(0, end_of_all)
     ax.set_yticks(range(len(groups)))
     ax.set_yticklabels([f"{g[0]} (seed {min(r['seed'] for r, _ in g[1])})" for g in groups],
                        fontsize=8)
@@ -232,6 +233,14 @@ def plot_saving(path, groups):
     ax.set_xlabel("simulated minutes")
     ax.set_title("What the bot was saving for (names inside the bars where they fit)")
     fig.tight_layout()
+    # Names once the layout is final: only where a name fits inside its bar.
+    renderer = fig.canvas.get_renderer()
+    for gi, spans in enumerate(spans_of):
+        for start, end, what in spans:
+            bar_px = ax.transData.transform((end, 0))[0] - ax.transData.transform((start, 0))[0]
+            txt = ax.text((start + end) / 2, gi, what, ha="center", va="center", fontsize=6)
+            if txt.get_window_extent(renderer).width > bar_px - 3:
+                txt.remove()
     fig.savefig(path, dpi=110)
     plt.close(fig)
 
