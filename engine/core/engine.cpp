@@ -7,8 +7,6 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "engine/prefs/pref_store.h"
-
 namespace engine {
 namespace {
 Engine* gCurrent = nullptr;
@@ -41,10 +39,10 @@ Engine* Engine::Current() {
 
 Engine::Engine(EngineConfig config) : Engine(config, nullptr) {}
 
-Engine::Engine(EngineConfig config, std::unique_ptr<PrefStore> prefs)
+Engine::Engine(EngineConfig config, PrefStorePtr prefs)
     : config_(config),
       random_(config.seed),
-      prefs_(prefs ? std::move(prefs) : std::make_unique<PrefStore>()) {
+      prefs_(prefs ? std::move(prefs) : MakeMemoryPrefStore()) {
   if (!(config.fixedDeltaTime >= kMinFixedDeltaTime))
     throw std::invalid_argument(Str("fixedDeltaTime ", config.fixedDeltaTime,
                                     " s is shorter than the shortest physics step, ",
@@ -58,7 +56,7 @@ Engine::Engine(EngineConfig config, std::unique_ptr<PrefStore> prefs)
 
 Engine::~Engine() {
   ClearScene();
-  prefs_->Commit();
+  CommitPrefs(*prefs_);
   // Last made first; a service going away is no longer found by the ones still there.
   while (!services_.empty()) {
     std::replace(servicesBySlot_.begin(), servicesBySlot_.end(), services_.back().get(),
@@ -191,7 +189,7 @@ void Engine::RunFixedSteps() {
 void Engine::EndFrame() {
   FlushDestroys();
   EachService(services_, &Service::EndOfFrame);
-  prefs_->Commit();
+  CommitPrefs(*prefs_);
   if (reloadRequested_) {
     reloadRequested_ = false;
     LoadScene();

@@ -25,6 +25,17 @@ namespace engine {
 
 class PrefStore;
 
+// The engine holds the store by its declaration alone, so that the core never includes the
+// store's module; the store's module defines these three (engine/prefs/engine_store.cpp).
+struct PrefStoreDeleter {
+  PrefStoreDeleter() = default;
+  PrefStoreDeleter(std::default_delete<PrefStore>) {}  // from a store made by make_unique
+  void operator()(PrefStore* store) const;
+};
+using PrefStorePtr = std::unique_ptr<PrefStore, PrefStoreDeleter>;
+PrefStorePtr MakeMemoryPrefStore();  // an empty store in memory
+bool CommitPrefs(PrefStore& store);  // PrefStore::Commit
+
 struct EngineConfig {
   int targetFrameRate = 60;
   float fixedDeltaTime = 0.02f;
@@ -36,7 +47,7 @@ class Engine {
  public:
   // With an empty store in memory, or with `prefs` (null: an empty one).
   explicit Engine(EngineConfig config = {});
-  Engine(EngineConfig config, std::unique_ptr<PrefStore> prefs);
+  Engine(EngineConfig config, PrefStorePtr prefs);
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
@@ -226,7 +237,7 @@ class Engine {
   EngineConfig config_;
   Time time_;
   Random random_;
-  std::unique_ptr<PrefStore> prefs_;
+  PrefStorePtr prefs_;
   std::vector<std::unique_ptr<Service>> services_;
   std::vector<Service*> servicesBySlot_;  // by ServiceSlot<S>(); null where none was made
 
