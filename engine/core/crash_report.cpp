@@ -60,20 +60,6 @@ const char* SignalName(int sig) {
   return "a signal";
 }
 
-const char* LevelName(LogLevel level) {
-  switch (level) {
-    case LogLevel::Error:
-      return "error: ";
-    case LogLevel::Warning:
-      return "warning: ";
-    case LogLevel::Debug:
-      return "debug: ";
-    case LogLevel::Info:
-      break;
-  }
-  return "";
-}
-
 // mkdir -p of the report's folder, with a copy of the path cut at each '/'.
 void MakeFolders() {
   char folder[PATH_MAX];
@@ -101,7 +87,7 @@ void WriteReport(int fd, int sig) {
   const size_t first =
       ring.size() > size_t(kCrashReportLogLines) ? ring.size() - kCrashReportLogLines : 0;
   for (size_t i = first; i < ring.size(); ++i) {
-    Put(fd, LevelName(ring[i].level));
+    Put(fd, LogLevelPrefix(ring[i].level));
     PutBytes(fd, ring[i].message.data(), ring[i].message.size());
     Put(fd, "\n");
   }

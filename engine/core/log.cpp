@@ -32,19 +32,6 @@ State& state() {
   static State s;
   return s;
 }
-const char* Prefix(LogLevel level) {
-  switch (level) {
-    case LogLevel::Error:
-      return "error: ";
-    case LogLevel::Warning:
-      return "warning: ";
-    case LogLevel::Debug:
-      return "debug: ";
-    case LogLevel::Info:
-      break;
-  }
-  return "";
-}
 
 constexpr const char* kSessionPrefix = "debug-";
 constexpr const char* kSessionSuffix = ".log";
@@ -106,11 +93,11 @@ void Log::Write(LogLevel level, const std::string& message) {
   if (level == LogLevel::Error) ++s.errors;
   s.recent.Push(level, message);
   if (std::ofstream* file = DebugFile(s))
-    *file << TimeOfDay() << Prefix(level) << message << '\n' << std::flush;
+    *file << TimeOfDay() << LogLevelPrefix(level) << message << '\n' << std::flush;
   if (!s.echo) return;
   if (level == LogLevel::Debug && !s.verbose) return;
   if (level == LogLevel::Info && s.quiet) return;
-  std::fprintf(stderr, "%s%s\n", Prefix(level), message.c_str());
+  std::fprintf(stderr, "%s%s\n", LogLevelPrefix(level), message.c_str());
 }
 
 const LogRing& Log::Recent() {
@@ -155,6 +142,20 @@ void Log::SetDebugFolder(const std::string& folder) {
 
 const std::string& Log::DebugFilePath() {
   return state().filePath;
+}
+
+const char* LogLevelPrefix(LogLevel level) {
+  switch (level) {
+    case LogLevel::Error:
+      return "error: ";
+    case LogLevel::Warning:
+      return "warning: ";
+    case LogLevel::Debug:
+      return "debug: ";
+    case LogLevel::Info:
+      break;
+  }
+  return "";
 }
 
 }  // namespace engine

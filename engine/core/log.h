@@ -12,6 +12,10 @@
 
 namespace engine {
 
+// What a line of `level` starts with ("error: ", "warning: ", "debug: ", nothing for info): a
+// literal, so the crash handler may use it too.
+const char* LogLevelPrefix(LogLevel level);
+
 class Log {
  public:
   static void Debug(const std::string& message) { Write(LogLevel::Debug, message); }

@@ -71,9 +71,9 @@ class Runner:
         return self.out / "games" / game["id"]
 
     def finished(self, game):
-        spec = self._dir(game) / "game.json"
+        record = self._dir(game) / "game.json"
         try:
-            return json.loads(spec.read_text()) == game and (self._dir(game) / "timeline.json").exists()
+            return json.loads(record.read_text()) == game and (self._dir(game) / "timeline.json").exists()
         except (OSError, ValueError):
             return False
 
@@ -83,7 +83,7 @@ class Runner:
     def _keep(self, game, timeline):
         d = self._dir(game)
         d.mkdir(parents=True, exist_ok=True)
-        # The spec is written last: a game interrupted half-way is played again.
+        # The game's record is written last: a game interrupted half-way is played again.
         for name, data in (("timeline.json", timeline), ("game.json", game)):
             tmp = d / (name + ".part")
             tmp.write_text(json.dumps(data, indent=1) + "\n")
