@@ -45,8 +45,10 @@ const EmojiGlyph* EmojiAtlas::Find(uint32_t cp) const {
   if (missing_.count(cp)) return nullptr;
   FT_Face face = ft_->face;
   const int perRow = kSize / kCell;
+  // Cells fill in order, one per baked glyph.
+  const int cells = static_cast<int>(glyphs_.size());
   const FT_UInt index = FT_Get_Char_Index(face, cp);
-  if (!index || cells_ >= perRow * perRow || FT_Load_Glyph(face, index, FT_LOAD_COLOR) ||
+  if (!index || cells >= perRow * perRow || FT_Load_Glyph(face, index, FT_LOAD_COLOR) ||
       face->glyph->bitmap.pixel_mode != FT_PIXEL_MODE_BGRA) {
     missing_[cp] = true;
     return nullptr;
@@ -56,7 +58,7 @@ const EmojiGlyph* EmojiAtlas::Find(uint32_t cp) const {
   const float scale = static_cast<float>(kCell) / std::max(w, h);
   const int outW = std::max(1, static_cast<int>(w * scale)),
             outH = std::max(1, static_cast<int>(h * scale));
-  const int cellX = (cells_ % perRow) * kCell, cellY = (cells_ / perRow) * kCell;
+  const int cellX = (cells % perRow) * kCell, cellY = (cells / perRow) * kCell;
   const int offX = (kCell - outW) / 2, offY = (kCell - outH) / 2;
   for (int y = 0; y < outH; ++y)
     for (int x = 0; x < outW; ++x) {
@@ -86,7 +88,6 @@ const EmojiGlyph* EmojiAtlas::Find(uint32_t cp) const {
   EmojiGlyph g;
   g.uvMin = {static_cast<float>(cellX) / kSize, static_cast<float>(cellY + kCell) / kSize};
   g.uvMax = {static_cast<float>(cellX + kCell) / kSize, static_cast<float>(cellY) / kSize};
-  ++cells_;
   ++generation_;
   return &glyphs_.emplace(cp, g).first->second;
 }

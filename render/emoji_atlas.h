@@ -54,7 +54,6 @@ class EmojiAtlas {
   mutable std::unordered_map<uint32_t, EmojiGlyph> glyphs_;
   mutable std::unordered_map<uint32_t, bool> missing_;
   mutable std::vector<uint8_t> pixels_;
-  mutable int cells_ = 0;
   mutable uint64_t generation_ = 0;
 };
 

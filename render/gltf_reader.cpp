@@ -48,9 +48,10 @@ class AccessorView {
     if (stride <= 0) throw Failure{Str(role, " accessor has a bad stride")};
     count_ = a.count;
     componentType_ = a.componentType;
-    elementSize_ = static_cast<size_t>(
-        tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(a.componentType)) *
-        tinygltf::GetNumComponentsInType(static_cast<uint32_t>(a.type)));
+    elementSize_ =
+        static_cast<size_t>(
+            tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(a.componentType))) *
+        static_cast<size_t>(tinygltf::GetNumComponentsInType(static_cast<uint32_t>(a.type)));
     stride_ = static_cast<size_t>(stride);
     const size_t start = v.byteOffset + a.byteOffset;
     const size_t span = count_ == 0 ? 0 : stride_ * (count_ - 1) + elementSize_;

@@ -69,9 +69,9 @@ class Engine {
 
   // --- objects ---------------------------------------------------------------------------
   // A new active object at the scene root (or under `parent`), with only a Transform.
-  GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+  GameObject& CreateObject(std::string_view name, Transform* parent = nullptr);
   // A new object outside the scene (a template: never updated, never found by lookups).
-  GameObject& CreateTemplate(std::string name);
+  GameObject& CreateTemplate(std::string_view name);
   // Deep copy of `original` and its descendants with every component and reflected field.
   // References into the copied subtree point to the copies; others stay. The copy keeps the
   // original's active flags; an active copy runs its creation handlers before this returns.

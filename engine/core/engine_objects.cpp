@@ -6,7 +6,7 @@
 
 namespace engine {
 
-GameObject& Engine::CreateObject(std::string name, Transform* parent) {
+GameObject& Engine::CreateObject(std::string_view name, Transform* parent) {
   GameObject* object = NewObject(name);
   ++objectCount_;
   if (parent) {
@@ -23,7 +23,7 @@ GameObject& Engine::CreateObject(std::string name, Transform* parent) {
   return *object;
 }
 
-GameObject& Engine::CreateTemplate(std::string name) {
+GameObject& Engine::CreateTemplate(std::string_view name) {
   GameObject* object = NewObject(name);
   ++objectCount_;
   object->isTemplate_ = true;

@@ -1,6 +1,9 @@
 // GameObject construction, activation and component list.
 #include "engine/core/game_object.h"
 
+#include <string>
+#include <vector>
+
 #include "engine/core/engine.h"
 
 namespace engine {
@@ -62,8 +65,11 @@ void GameObject::SetActive(bool value) {
 }
 
 std::string GameObject::path() const {
+  // Names from this object up to its root, joined root first.
+  std::vector<const std::string*> names;
+  for (const Transform* t = transform_; t; t = t->parent()) names.push_back(&t->gameObject().name);
   std::string p;
-  for (const Transform* t = transform_; t; t = t->parent()) p = "/" + t->gameObject().name + p;
+  for (auto it = names.rbegin(); it != names.rend(); ++it) (p += '/') += **it;
   return p;
 }
 

@@ -341,7 +341,7 @@ Check CanPrepare(sqlite3* db, const char* sql) {
 }  // namespace
 
 Check ReadStore(sqlite3* db, PrefMap& out, PrefRecords& records) {
-  const Check file = CheckFile(db);
+  Check file = CheckFile(db);
   if (file.verdict != Verdict::Store) return file;
   Check c = CanPrepare(db, kUpsertSql);
   if (c.verdict != Verdict::Store) return c;

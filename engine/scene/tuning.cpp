@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/log.h"
+
 namespace engine {
 namespace {
 
@@ -46,13 +48,13 @@ std::string Misfit(const TuningEntry& e, double value) {
 void Flatten(const nlohmann::json& j, const std::string& prefix, const std::string& path,
              std::vector<std::pair<std::string, double>>& out) {
   for (const auto& [key, value] : j.items()) {
-    const std::string name = prefix.empty() ? key : prefix + "." + key;
+    const std::string name = prefix.empty() ? key : Str(prefix, ".", key);
     if (value.is_object())
       Flatten(value, name, path, out);
     else if (value.is_number())
       out.emplace_back(name, value.get<double>());
     else
-      throw TuningError(path + ": " + name + " must be a number", false);
+      throw TuningError(Str(path, ": ", name, " must be a number"), false);
   }
 }
 
@@ -103,7 +105,7 @@ void Tuning::LoadFile(const std::string& path) {
   try {
     for (const auto& [name, value] : numbers) {
       TuningId id = 0;
-      if (!FindEntry(name, &id)) throw TuningError(path + ": unknown entry " + name, false);
+      if (!FindEntry(name, &id)) throw TuningError(Str(path, ": unknown entry ", name), false);
       Set(id, value, path, false);
     }
   } catch (...) {
