@@ -30,6 +30,33 @@ Check Fail(sqlite3* db, int rc) {
   return {VerdictForError(rc), sqlite3_errmsg(db), sqlite3_extended_errcode(db)};
 }
 
+// A preparation that failed with SQLITE_ERROR: the tables do not have the layout this version
+// writes.
+Check UnexpectedTables(sqlite3* db) {
+  return {Verdict::NotAStore, Str("unexpected tables (", sqlite3_errmsg(db), ")")};
+}
+
+// Column `column` of the current row as text (empty for NULL).
+std::string ColumnText(sqlite3_stmt* row, int column) {
+  const unsigned char* t = sqlite3_column_text(row, column);
+  return t ? std::string(reinterpret_cast<const char*>(t), sqlite3_column_bytes(row, column))
+           : std::string();
+}
+
+// Runs `sql` and hands each row to `read`, which returns why the row cannot be in a store of
+// ours (the file is then NotAStore) or empty. Store when every row read.
+template <class ReadRow>
+Check ReadRows(sqlite3* db, const char* sql, ReadRow&& read) {
+  Statement s;
+  int rc = s.Prepare(db, sql);
+  if (rc == SQLITE_ERROR) return UnexpectedTables(db);
+  if (rc != SQLITE_OK) return Fail(db, rc);
+  while ((rc = sqlite3_step(s.get())) == SQLITE_ROW)
+    if (std::string why = read(s.get()); !why.empty()) return {Verdict::NotAStore, std::move(why)};
+  if (rc != SQLITE_DONE) return Fail(db, rc);
+  return {Verdict::Store, ""};
+}
+
 // A one-row, one-column query; rc is SQLITE_ROW when the value is there.
 int QueryInt(sqlite3* db, const char* sql, int64_t& value) {
   Statement s;
@@ -105,14 +132,10 @@ int ReadSchemaRows(sqlite3* db, std::vector<SchemaRow>& rows) {
   Statement s;
   int rc = s.Prepare(db, "SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY rowid");
   if (rc != SQLITE_OK) return rc;
-  auto text = [&](int column) {
-    const unsigned char* t = sqlite3_column_text(s.get(), column);
-    return t ? std::string(reinterpret_cast<const char*>(t), sqlite3_column_bytes(s.get(), column))
-             : std::string();
-  };
-  while ((rc = sqlite3_step(s.get())) == SQLITE_ROW)
-    rows.push_back(
-        {text(0), text(1), text(2), text(3), sqlite3_column_type(s.get(), 3) != SQLITE_NULL});
+  sqlite3_stmt* row = s.get();
+  while ((rc = sqlite3_step(row)) == SQLITE_ROW)
+    rows.push_back({ColumnText(row, 0), ColumnText(row, 1), ColumnText(row, 2), ColumnText(row, 3),
+                    sqlite3_column_type(row, 3) != SQLITE_NULL});
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
@@ -332,8 +355,7 @@ namespace {
 Check CanPrepare(sqlite3* db, const char* sql) {
   Statement s;
   int rc = s.Prepare(db, sql);
-  if (rc == SQLITE_ERROR)
-    return {Verdict::NotAStore, "unexpected tables (" + std::string(sqlite3_errmsg(db)) + ")"};
+  if (rc == SQLITE_ERROR) return UnexpectedTables(db);
   if (rc != SQLITE_OK) return Fail(db, rc);
   return {Verdict::Store, ""};
 }
@@ -403,18 +425,10 @@ bool EmptyFileBesideWal(const std::string& path) {
 }
 
 Check LoadValues(sqlite3* db, PrefMap& out) {
-  Statement s;
-  int rc = s.Prepare(db, "SELECT key, type, value FROM prefs");
-  if (rc == SQLITE_ERROR)
-    return {Verdict::NotAStore, "unexpected tables (" + std::string(sqlite3_errmsg(db)) + ")"};
-  if (rc != SQLITE_OK) return Fail(db, rc);
   PrefMap values;
-  while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
-    sqlite3_stmt* row = s.get();
-    if (sqlite3_column_type(row, 0) != SQLITE_TEXT)
-      return {Verdict::NotAStore, "a key that is not text"};
-    std::string key(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)),
-                    sqlite3_column_bytes(row, 0));
+  Check c = ReadRows(db, "SELECT key, type, value FROM prefs", [&](sqlite3_stmt* row) {
+    if (sqlite3_column_type(row, 0) != SQLITE_TEXT) return std::string("a key that is not text");
+    std::string key = ColumnText(row, 0);
     int64_t type =
         sqlite3_column_type(row, 1) == SQLITE_INTEGER ? sqlite3_column_int64(row, 1) : -1;
     PrefValue v;
@@ -426,12 +440,12 @@ Check LoadValues(sqlite3* db, PrefMap& out) {
       v.type = PrefValue::Type::Float;
       fits = DecodeFloat(sqlite3_column_value(row, 2), v.f);
     }
-    if (!fits) return {Verdict::NotAStore, "key \"" + key + "\" has a value of no known type"};
+    if (!fits) return Str("key \"", key, "\" has a value of no known type");
     values.insert_or_assign(std::move(key), v);
-  }
-  if (rc != SQLITE_DONE) return Fail(db, rc);
-  out = std::move(values);
-  return {Verdict::Store, ""};
+    return std::string();
+  });
+  if (c.verdict == Verdict::Store) out = std::move(values);
+  return c;
 }
 
 Check CreateSchema(sqlite3* db) {
@@ -452,28 +466,21 @@ Check CreateSchema(sqlite3* db) {
 }
 
 Check LoadRecords(sqlite3* db, PrefRecords& out) {
-  Statement s;
-  int rc = s.Prepare(db, "SELECT name, data FROM records");
-  if (rc == SQLITE_ERROR)
-    return {Verdict::NotAStore, "unexpected tables (" + std::string(sqlite3_errmsg(db)) + ")"};
-  if (rc != SQLITE_OK) return Fail(db, rc);
   PrefRecords records;
-  while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
-    sqlite3_stmt* row = s.get();
+  Check c = ReadRows(db, "SELECT name, data FROM records", [&](sqlite3_stmt* row) {
     if (sqlite3_column_type(row, 0) != SQLITE_TEXT)
-      return {Verdict::NotAStore, "a record name that is not text"};
-    std::string name(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)),
-                     sqlite3_column_bytes(row, 0));
+      return std::string("a record name that is not text");
+    std::string name = ColumnText(row, 0);
     if (sqlite3_column_type(row, 1) != SQLITE_BLOB)
-      return {Verdict::NotAStore, "record \"" + name + "\" holds no bytes"};
+      return Str("record \"", name, "\" holds no bytes");
     // An empty BLOB reads back as a null pointer with no bytes.
     const auto* data = static_cast<const char*>(sqlite3_column_blob(row, 1));
     const int size = sqlite3_column_bytes(row, 1);
     records.insert_or_assign(std::move(name), data ? std::string(data, size) : std::string());
-  }
-  if (rc != SQLITE_DONE) return Fail(db, rc);
-  out = std::move(records);
-  return {Verdict::Store, ""};
+    return std::string();
+  });
+  if (c.verdict == Verdict::Store) out = std::move(records);
+  return c;
 }
 
 Check MigrateSchema(sqlite3* db, int from) {

@@ -252,6 +252,17 @@ const BrokenCase kBrokenCases[] = {
        MakeStore(p, 3);
        ExecRaw(p, "DROP TABLE records");
      }},
+    // A TEXT column keeps a BLOB as it is: a name of bytes no build of ours writes.
+    {"KeyThatIsNotText",
+     [](const std::string& p) {
+       MakeStore(p, 3);
+       ExecRaw(p, "INSERT INTO prefs VALUES(x'546f74616c', 0, 5)");
+     }},
+    {"RecordNameThatIsNotText",
+     [](const std::string& p) {
+       MakeStore(p, 3);
+       ExecRaw(p, "INSERT INTO records VALUES(x'776f726c64', x'01')");
+     }},
     {"IntBeyond32Bits",
      [](const std::string& p) {
        MakeStore(p, 3);
