@@ -44,6 +44,29 @@ void LoadBalance(engine::Engine& e, const std::string& scenePath,
   }
   for (const std::string& assignment : overrides) tuning.Override(assignment, source);
 }
+
+// How the store names the scene that owns its world: the path under the data folder
+// ("scenes/factory.json"), the same for the installed game and the source tree; a scene
+// elsewhere by its full path.
+std::string WorldOwnerName(const std::string& scenePath) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path scene = fs::weakly_canonical(fs::absolute(scenePath, ec), ec);
+  if (const std::string root = DataRoot(); !root.empty()) {
+    const fs::path relative = scene.lexically_relative(fs::weakly_canonical(root, ec));
+    if (!relative.empty() && *relative.begin() != "..") return relative.generic_string();
+  }
+  return scene.generic_string();
+}
+
+// A world saved before stores named its scene was the default scene's (the factory's).
+bool IsDefaultScene(const std::string& ownerName) {
+  try {
+    return ownerName == WorldOwnerName(DefaultScenePath());
+  } catch (const std::runtime_error&) {
+    return false;  // no data folder: there is no default scene
+  }
+}
 }  // namespace
 
 Session::Session(const SessionOptions& options) {
@@ -59,7 +82,8 @@ Session::Session(const SessionOptions& options) {
   LoadBalance(*engine_, scenePath_, options.balance);
   engine_->SetSceneLoader(engine::SceneFileLoader(scenePath_));
   // The world is kept with the keys: put back once the scene has started, saved every frame.
-  engine_->Get<game::persistence::WorldSaver>();
+  const std::string owner = WorldOwnerName(scenePath_);
+  engine_->Get<game::persistence::WorldSaver>().SetScene(owner, IsDefaultScene(owner));
   engine_->LoadScene();
   ScriptPlayer::Handlers h;
   h.joystick = [this](engine::Vec2 d) { ApplyJoystick(d); };

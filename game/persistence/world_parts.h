@@ -13,6 +13,8 @@ namespace game::persistence {
 
 // The record of the money on the floor, which tools read to count money.
 inline constexpr std::string_view kMoneyRecord = "world.money";
+// The record naming the scene whose world the parts are (WorldSaver::SetScene).
+inline constexpr std::string_view kOwnerRecord = "world.scene";
 
 struct WorldPart {
   std::string_view record;  // the record's name in the store

@@ -4,11 +4,17 @@
 // transaction with the keys. On a freshly loaded scene, once its Start calls have run, it puts
 // the last committed world back, so a new session (or a reload) resumes exactly there.
 //
-//   engine.Get<game::persistence::WorldSaver>();  // before the scene loads
+// A store's world belongs to the scene that saved it (the record world.scene names it): a session
+// of another scene neither restores nor saves it, and says so once, so a fixture or a demo run on
+// the factory's store loses nothing of the factory's world.
+//
+//   auto& saver = engine.Get<game::persistence::WorldSaver>();  // before the scene loads
+//   saver.SetScene("scenes/factory.json", /*adoptsUnownedWorld=*/true);
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "engine/core/engine.h"
 #include "engine/core/service.h"
@@ -20,6 +26,12 @@ namespace game::persistence {
 class WorldSaver final : public engine::Service {
  public:
   explicit WorldSaver(engine::Engine& engine) : Service(engine) {}
+
+  // The scene this session plays, by the name the store keeps for its world's owner. With
+  // `adoptsUnownedWorld`, a world saved before stores named their scene is this scene's (the
+  // game's default scene, which wrote it unless told otherwise). Without a name (tests, tools)
+  // the stored world is restored and saved whoever saved it.
+  void SetScene(std::string name, bool adoptsUnownedWorld);
 
   void SceneLoaded() override { restorePending_ = true; }
   void StartsRun() override;
@@ -34,7 +46,14 @@ class WorldSaver final : public engine::Service {
   static bool MoneyOnTheFloor(const engine::PrefRecords& records, int64_t& money, int& pickups);
 
  private:
+  // Whether the stored world is this scene's (or there is none yet); warns once a session when not.
+  bool OwnsStoredWorld();
+
   bool restorePending_ = true;
+  bool keeps_ = true;
+  bool warned_ = false;
+  std::string scene_;
+  bool adoptsUnownedWorld_ = false;
   RecordWriter writer_;
 };
 

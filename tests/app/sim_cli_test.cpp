@@ -172,6 +172,48 @@ TEST(SimCli, ProgressSurvivesARun) {
   EXPECT_EQ(nlohmann::json::parse(r.out)["prefs"]["DemoTurns"]["value"], 2);
 }
 
+// A store's world belongs to the scene that saved it: a fixture scene run on the factory's store
+// says so once and leaves the factory's world as it was.
+TEST(SimCli, AnotherScenesRunLeavesTheFactorysWorldAsItWas) {
+  namespace fs = std::filesystem;
+  const fs::path dir =
+      fs::temp_directory_path() / ("forgeline_cli_world_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string store = (dir / "progress.sqlite").string();
+  auto worldOf = [&] {
+    std::map<std::string, std::string> records;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(store.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT name, hex(data) FROM records", -1, &s, nullptr);
+    while (sqlite3_step(s) == SQLITE_ROW)
+      records[reinterpret_cast<const char*>(sqlite3_column_text(s, 0))] =
+          reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return records;
+  };
+  Result factory = RunForgeline("sim --quiet --seconds 12 --prefs " + store + " --script " +
+                                FORGELINE_SOURCE_DIR "/scenes/fixtures/factory_first_loop.txt");
+  ASSERT_EQ(factory.code, 0) << factory.out;
+  const auto before = worldOf();
+  ASSERT_EQ(before.count("world.stock"), 1u);
+  ASSERT_EQ(before.count("world.scene"), 1u);
+
+  Result other = RunForgeline("sim --seconds 2 --prefs " + store + " --scene " +
+                              FORGELINE_SOURCE_DIR "/scenes/fixtures/sales.json");
+  ASSERT_EQ(other.code, 0) << other.out;
+  const std::regex line(
+      "warning: the saved world in [^\\n]* belongs to scenes/factory\\.json; "
+      "scenes/fixtures/sales\\.json starts with its own world[^\\n]*\\n");
+  const auto lines = std::distance(std::sregex_iterator(other.out.begin(), other.out.end(), line),
+                                   std::sregex_iterator());
+  EXPECT_EQ(lines, 1) << other.out;
+  EXPECT_EQ(worldOf(), before);
+  fs::remove_all(dir);
+}
+
 // A store another session holds, or one a newer build wrote: the run stops at once with one line
 // naming why, exit status 1, and no file beside the store changes (but for the lock, when free).
 TEST(SimCli, AStoreInUseOrOfANewerVersionStopsTheRunUntouched) {

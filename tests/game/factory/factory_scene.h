@@ -34,10 +34,12 @@ class FactoryRun {
   }
 
   // A session on `prefs`, keeping the world in it as the game's front ends do: a new run on the
-  // same store resumes where the last one stopped.
-  FactoryRun(std::unique_ptr<engine::PrefStore> prefs, uint64_t seed)
+  // same store resumes where the last one stopped. `scene` is the name the saver keeps for the
+  // world's owner (WorldSaver::SetScene; empty: none).
+  FactoryRun(std::unique_ptr<engine::PrefStore> prefs, uint64_t seed, const std::string& scene = "",
+             bool adoptsUnownedWorld = false)
       : engine_(MakeConfig(seed), std::move(prefs)) {
-    engine_.Get<persistence::WorldSaver>();
+    engine_.Get<persistence::WorldSaver>().SetScene(scene, adoptsUnownedWorld);
     LoadSceneFrom(engine_, kFactoryScene);
   }
 
