@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/game/factory_run.h"
+#include "bench/support/instruction_count.h"
 #include "bench/support/malloc_counter.h"
 #include "engine/core/transform.h"
 #include "game/persistence/world_saver.h"
@@ -21,7 +22,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr double kWarmUpSeconds = 120;
-constexpr double kEndSeconds = 600;
+
+// The end of the measured minutes: 10 minutes in, or FORGELINE_BENCH_MEASURED_SECONDS after the
+// warm-up (the instruction script's smoke test measures a few seconds).
+double EndSeconds() {
+  static const double end = [] {
+    const char* measured = std::getenv("FORGELINE_BENCH_MEASURED_SECONDS");
+    return measured ? kWarmUpSeconds + std::max(0.0, std::atof(measured)) : 600.0;
+  }();
+  return end;
+}
 
 // Wall time and allocations of each measured frame of one run.
 struct FrameLog {
@@ -35,7 +45,9 @@ struct FrameLog {
     const size_t peak = run.peakObjects();
     const uint64_t before = MallocCount();
     const auto t0 = Clock::now();
+    bench::ResumeInstructionCount();
     run.Step();
+    bench::PauseInstructionCount();
     const auto t1 = Clock::now();
     const uint64_t made = MallocCount() - before;
     micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
@@ -44,6 +56,7 @@ struct FrameLog {
     framesPastPeak += run.engine().objectCount() > peak;
   }
   double Median() const {
+    if (micros.empty()) return 0;
     std::vector<double> sorted = micros;
     std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(sorted.size() / 2),
                      sorted.end());
@@ -59,20 +72,25 @@ struct FrameLog {
   }
 };
 
-constexpr size_t kMeasuredFrames = static_cast<size_t>((kEndSeconds - kWarmUpSeconds) * 60);
+size_t MeasuredFrames() {
+  return static_cast<size_t>((EndSeconds() - kWarmUpSeconds) * 60);
+}
 
 void FactoryFrame(benchmark::State& state, bench::Progress progress) {
   for (auto _ : state) {
     state.PauseTiming();
-    bench::FactoryRun run(progress, kEndSeconds + 10);
+    bench::FactoryRun run(progress, EndSeconds() + 10);
     run.RunUntil(kWarmUpSeconds);
-    FrameLog log(kMeasuredFrames);
+    FrameLog log(MeasuredFrames());
     const size_t objectsBefore = run.engine().objectCount();
     state.ResumeTiming();
+    bench::StartInstructionCounting();
     StartCountingTemporaries();
-    while (run.engine().time().frameTime < kEndSeconds - 1e-9) log.Measure(run);
+    while (run.engine().time().frameTime < EndSeconds() - 1e-9) log.Measure(run);
     const int64_t temporaries = StopCountingTemporaries();
     state.PauseTiming();
+    bench::DumpInstructionCount(progress == bench::Progress::Fresh ? "fresh" : "unlocked",
+                                log.micros.size());
     log.Report(state, "");
     // Of those allocations, the ones freed again before the end: what the frames needed for a
     // while. The rest is memory that the scene keeps.
@@ -101,7 +119,7 @@ BENCHMARK(BM_FactoryFrameUnlocked)->Unit(benchmark::kSecond)->Iterations(1);
 void BM_FactoryWorldSave(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    bench::FactoryRun run(bench::Progress::Unlocked, kEndSeconds + 10);
+    bench::FactoryRun run(bench::Progress::Unlocked, EndSeconds() + 10);
     run.RunUntil(kWarmUpSeconds);
     std::vector<double> micros;
     engine::PrefRecords records;
@@ -124,10 +142,12 @@ void BM_FactoryWorldSave(benchmark::State& state) {
 }
 BENCHMARK(BM_FactoryWorldSave)->Unit(benchmark::kSecond)->Iterations(1);
 
-// Objects at rest: the unlocked factory beside copies of it with 2,500 uncollected money pickups
-// on show platform 3's pile (dropped as the platform drops them, each on the top of the pile), or
-// 500 wood items (copies of a pooled one) lying on a pile of set 2,
-// run frame for frame in turn so that the ratios compare like with like.
+// Objects at rest: the unlocked factory, then the same with 2,500 uncollected money pickups on
+// show platform 3's pile (dropped as the platform drops them, each on the top of the pile), then
+// with 500 wood items (copies of a pooled one) lying on a pile of set 2. The runs take turns
+// rather than stepping side by side: the game's shared instances (the economy, the player's
+// triggers, the feedback layers) are one per process, so a second live engine would run without
+// them.
 bool AddPickups(bench::FactoryRun& run, int count) {
   engine::Engine& e = run.engine();
   engine::GameObject* single = e.FindObject("/ShowRow/Platform3/DefaultDummy/SingleMoney");
@@ -150,36 +170,39 @@ bool AddPileItems(bench::FactoryRun& run, int count) {
 }
 
 constexpr int kRestingPickups = 2500;  // about what a player standing still leaves in 3 hours
+constexpr int kPileItems = 500;
+
+// One run of the unlocked factory on the generators' loop (off the show row, where the player
+// would collect the pickups), with `add` putting its objects in after the scene loads; false when
+// the scene lacks what `add` needs.
+bool RunAtRest(const char* name, bool (*add)(bench::FactoryRun&), FrameLog& log) {
+  bench::FactoryRun run(bench::Progress::Unlocked, EndSeconds() + 10, bench::Route::Generators);
+  if (add && !add(run)) return false;
+  run.RunUntil(kWarmUpSeconds);
+  bench::StartInstructionCounting();
+  while (run.engine().time().frameTime < EndSeconds() - 1e-9) log.Measure(run);
+  bench::DumpInstructionCount(name, log.micros.size());
+  return true;
+}
 
 void BM_FactoryObjectsAtRest(benchmark::State& state) {
   for (auto _ : state) {
-    state.PauseTiming();
-    // The loop stays off the show row, where the player would collect the pickups.
-    constexpr bench::Route kRoute = bench::Route::Generators;
-    bench::FactoryRun base(bench::Progress::Unlocked, kEndSeconds + 10, kRoute);
-    bench::FactoryRun pickups(bench::Progress::Unlocked, kEndSeconds + 10, kRoute);
-    bench::FactoryRun pile(bench::Progress::Unlocked, kEndSeconds + 10, kRoute);
-    if (!AddPickups(pickups, kRestingPickups) || !AddPileItems(pile, 500)) {
+    FrameLog base(MeasuredFrames()), pickups(MeasuredFrames()), pile(MeasuredFrames());
+    RunAtRest("at_rest_base", nullptr, base);
+    if (!RunAtRest(
+            "at_rest_pickups",
+            [](bench::FactoryRun& run) { return AddPickups(run, kRestingPickups); }, pickups) ||
+        !RunAtRest(
+            "at_rest_pile", [](bench::FactoryRun& run) { return AddPileItems(run, kPileItems); },
+            pile)) {
       state.SkipWithError("the factory has no show platform 3 pile or no pile of set 2");
       return;
     }
-    base.RunUntil(kWarmUpSeconds);
-    pickups.RunUntil(kWarmUpSeconds);
-    pile.RunUntil(kWarmUpSeconds);
-    FrameLog baseLog(kMeasuredFrames), pickupLog(kMeasuredFrames), pileLog(kMeasuredFrames);
-    state.ResumeTiming();
-    while (base.engine().time().frameTime < kEndSeconds - 1e-9) {
-      baseLog.Measure(base);
-      pickupLog.Measure(pickups);
-      pileLog.Measure(pile);
-    }
-    state.PauseTiming();
-    baseLog.Report(state, "base_");
-    state.counters["pickups_us_per_frame"] = pickupLog.Median();
-    state.counters["pile_us_per_frame"] = pileLog.Median();
-    state.counters["pickups_over_base"] = pickupLog.Median() / baseLog.Median();
-    state.counters["pile_over_base"] = pileLog.Median() / baseLog.Median();
-    state.ResumeTiming();
+    base.Report(state, "base_");
+    state.counters["pickups_us_per_frame"] = pickups.Median();
+    state.counters["pile_us_per_frame"] = pile.Median();
+    state.counters["pickups_over_base"] = pickups.Median() / base.Median();
+    state.counters["pile_over_base"] = pile.Median() / base.Median();
   }
 }
 BENCHMARK(BM_FactoryObjectsAtRest)->Unit(benchmark::kSecond)->Iterations(1);
