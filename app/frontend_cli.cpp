@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "app/option_checks.h"
 #include "app/play_command.h"
 #include "app/session_options.h"
 #include "app/shot_command.h"
@@ -68,8 +69,12 @@ void AddPlayOptions(CLI::App& cmd, PlayOptions& o, std::string& prefsPath) {
   cmd.add_flag("--frame-stats", o.frameStats,
                "print the frame rate (median, 99th percentile) and the first frame's time on exit");
   cmd.add_flag("--debug", o.debug, "debug keys: F1 overlay, F5/F6 win and lose screens");
-  cmd.add_option("--exit-after", o.exitAfter, "close the window after this many seconds")
+  cmd.add_option("--exit-after", o.exitAfter,
+                 "close the window after this many seconds (of game time with --record or "
+                 "--script)")
       ->check(Seconds(1e6));
+  cmd.add_option("--dump", o.dump, "write the state dump to FILE when the window closes")
+      ->check(NonEmptyPath());
   cmd.add_option("--record", o.record,
                  "write the session's input to FILE as an input script (sim --script replays it)")
       ->excludes(cmd.get_option("--script"));

@@ -3,17 +3,22 @@
 #include "app/play_command.h"
 
 #include <chrono>
+#include <cmath>
+#include <fstream>
 #include <iostream>
 #include <thread>
 
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/prefs/signal_commit.h"
+#include "engine/scene/state_dump.h"
 
 #if FORGELINE_WINDOWED
 #include "render/debug_overlay.h"
 #include "render/edge_smoothing.h"
 #include "render/frame_timing.h"
+#include "render/framebuffer.h"
+#include "render/letterbox.h"
 #include "render/scene_renderer.h"
 #include "render/window.h"
 #endif
@@ -36,6 +41,30 @@ double Ms(Clock::time_point from, Clock::time_point to) {
 void FillServiceStats(const engine::Engine& e, render::DebugInfo& info) {
   info.services.clear();
   for (const auto& s : e.services()) s->ReportStats(info.services);
+}
+
+// The game's screen drawn into a target of the box's size, then copied into the window with
+// black bars around it.
+class LetterboxedWindow {
+ public:
+  void Bind(const render::Letterbox& box) {
+    if (!picture_ || picture_->width() != box.width || picture_->height() != box.height)
+      picture_ = std::make_unique<render::Framebuffer>(box.width, box.height);
+    picture_->Bind();
+  }
+  void Present(const render::Letterbox& box) { render::PresentLetterboxed(*picture_, box, 0); }
+
+ private:
+  std::unique_ptr<render::Framebuffer> picture_;
+};
+
+bool WriteDump(const engine::Engine& e, const std::string& path) {
+  std::ofstream out(path, std::ios::trunc);
+  out << engine::DumpState(e).dump(2) << "\n";
+  out.close();
+  if (out) return true;
+  std::cerr << "error: could not write the dump to " << path << "\n";
+  return false;
 }
 
 }  // namespace
@@ -76,12 +105,20 @@ int RunPlay(const PlayOptions& options) {
   auto overlay = render::DebugOverlay::Create(*window, error);
   if (!overlay) engine::Log::Warning(error + "; F1 does nothing");
 
-  Session session(options.session);
+  SessionOptions sessionOptions = options.session;
+  sessionOptions.scriptFixesScreen = true;
+  Session session(sessionOptions);
   engine::Engine& e = session.engine();
   engine::InstallCommitOnSignal(e.prefs());
-  e.Get<engine::Input>().SetScreenSize(window->framebufferWidth(), window->framebufferHeight());
   PlayInput input(e, options.openWinLose, options.debug);
+  input.SetWindow(window->framebufferWidth(), window->framebufferHeight(), session.screenFixed());
   if (recorder) input.Record(recorder.get());
+  // Recording or replaying, the engine runs the headless clock's frames: the script's lines
+  // name them, and `sim` runs the same ones.
+  const bool frameClock = recorder || !options.session.script.empty();
+  const auto lastFrame =
+      static_cast<uint64_t>(std::llround(options.exitAfter * e.time().targetFrameRate));
+  LetterboxedWindow letterbox;
   render::DebugInfo info;
   const double frameSeconds = 1.0 / std::max(e.time().targetFrameRate, 1);
   const double start = window->Seconds();
@@ -110,21 +147,28 @@ int RunPlay(const PlayOptions& options) {
     const auto t1 = Clock::now();
 
     const double now = window->Seconds() - start - pausedSeconds;
-    if (options.exitAfter > 0 && now >= options.exitAfter) window->RequestClose();
-    if (recorder) {
-      // The headless clock's frames: the recorded lines name them, and the replay runs them.
-      for (int n = 0; n < kMaxCatchUpFrames && (e.time().frameCount + 1) * frameSeconds <= now; ++n)
+    if (frameClock) {
+      for (int n = 0; n < kMaxCatchUpFrames && (e.time().frameCount + 1) * frameSeconds <= now &&
+                      (lastFrame == 0 || e.time().frameCount < lastFrame);
+           ++n)
         session.Step();
+      // On the frame clock --exit-after counts the game's seconds, so that the session ends on
+      // the frame `sim --seconds` ends on.
+      if (lastFrame > 0 && e.time().frameCount >= lastFrame) window->RequestClose();
     } else {
-      session.PlayScript(now);
+      if (options.exitAfter > 0 && now >= options.exitAfter) window->RequestClose();
       e.StepTo(now);
     }
     const auto t2 = Clock::now();
 
     window->BindDefaultFramebuffer();
-    smoothed.Begin(smoothing, window->framebufferWidth(), window->framebufferHeight());
-    renderer->Render(e, window->framebufferWidth(), window->framebufferHeight(), EffectsOf(e),
-                     &smoothed);
+    const render::Letterbox box = input.picture();
+    const bool boxed = !box.Fills(window->framebufferWidth(), window->framebufferHeight());
+    if (boxed) letterbox.Bind(box);
+    smoothed.Begin(smoothing, box.width, box.height);
+    renderer->Render(e, box.width, box.height, EffectsOf(e), &smoothed,
+                     e.Get<engine::Input>().screenSize());
+    if (boxed) letterbox.Present(box);
     const auto t3 = Clock::now();
     if (overlay && input.overlayVisible()) {
       info.simulatedSeconds = e.time().frameTime;
@@ -157,6 +201,7 @@ int RunPlay(const PlayOptions& options) {
   }
   if (options.frameStats) std::cout << "play: " << render::Describe(timing.Summary()) << "\n";
   if (recorder && !recorder->Finish()) return 1;
+  if (!options.dump.empty() && !WriteDump(e, options.dump)) return 1;
   return engine::CommitAfterStop();
 }
 

@@ -24,12 +24,15 @@ struct PlayOptions {
   int samples = -1;
   bool debug = false;       // the debug keys: F1 overlay, F5/F6 win/lose screens
   bool frameStats = false;  // print the frame rate and the first frame's time on exit
-  double exitAfter = 0;     // > 0: close after this many seconds (smoke tests)
+  // > 0: close after this many seconds (smoke tests); of game time when recording or replaying
+  // a script, so that the last frame is the one `sim --seconds` ends on.
+  double exitAfter = 0;
   WinLoseHook openWinLose;  // F5 (win) / F6 (lose); empty: OpenWinLoseScreen
   // Write the session's input to this file as an input script; the engine then runs on its
   // fixed frame clock (frame n at n / rate, as many frames as the wall clock calls for), so
   // that `forgeline sim --script FILE` replays the session to the same state.
   std::string record;
+  std::string dump;  // write the state dump to this file when the window closes
 };
 
 void AddPlayOptions(CLI::App& cmd, PlayOptions& options, std::string& prefsPath);

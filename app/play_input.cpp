@@ -15,13 +15,36 @@ void PlayInput::Record(InputRecorder* recorder) {
   recorder_->Screen(NextFrameTime(), static_cast<int>(size.x), static_cast<int>(size.y));
 }
 
+void PlayInput::SetWindow(int width, int height, bool keepScreen) {
+  windowWidth_ = width;
+  windowHeight_ = height;
+  keepScreen_ = keepScreen;
+  if (!keepScreen_) engine_.Get<engine::Input>().SetScreenSize(width, height);
+}
+
+render::Letterbox PlayInput::picture() const {
+  const engine::Vec2 screen = engine_.Get<engine::Input>().screenSize();
+  if (!keepScreen_) return {0, 0, static_cast<int>(screen.x), static_cast<int>(screen.y)};
+  return render::Letterbox::Fit(screen, windowWidth_, windowHeight_);
+}
+
+engine::Vec2 PlayInput::ToScreen(engine::Vec2 windowPoint) const {
+  if (!keepScreen_) return windowPoint;
+  return picture().ToScreen(windowPoint, engine_.Get<engine::Input>().screenSize());
+}
+
+bool PlayInput::OnPicture(engine::Vec2 windowPoint) const {
+  return !keepScreen_ || picture().Contains(windowPoint);
+}
+
 double PlayInput::NextFrameTime() const {
   const engine::Time& t = engine_.time();
   return static_cast<double>(t.frameCount + 1) / t.targetFrameRate;
 }
 
 // A press or move of a finger that is down, or a release; the recorder gets the same.
-void PlayInput::QueuePointer(int finger, engine::Vec2 position, bool down) {
+void PlayInput::QueuePointer(int finger, engine::Vec2 windowPoint, bool down) {
+  const engine::Vec2 position = ToScreen(windowPoint);
   engine_.Get<engine::Input>().QueuePointer(finger, position, down);
   if (!recorder_) return;
   const double t = NextFrameTime();
@@ -41,7 +64,7 @@ bool PlayInput::Handle(const render::WindowEvent& e, bool overlayWantsMouse) {
     case Kind::MouseDown: {
       if (overlayWantsMouse) break;
       const int finger = FingerOf(e);
-      if (finger < 0 || down_[finger]) break;
+      if (finger < 0 || down_[finger] || !OnPicture(e.position)) break;
       down_[finger] = true;
       buttonOf_[finger] = e.button;
       QueuePointer(finger, e.position, true);
@@ -81,6 +104,9 @@ bool PlayInput::Handle(const render::WindowEvent& e, bool overlayWantsMouse) {
       break;
     case Kind::Resize:
       if (e.width > 0 && e.height > 0) {
+        windowWidth_ = e.width;
+        windowHeight_ = e.height;
+        if (keepScreen_) break;
         input.SetScreenSize(e.width, e.height);
         if (recorder_) recorder_->Screen(NextFrameTime(), e.width, e.height);
       }
@@ -113,7 +139,7 @@ void PlayInput::Flush() {
       }
     }
     // Hover: an up for a finger that is not down only moves the pointer position.
-    if (!any) input.QueuePointer(0, lastPosition_, false);
+    if (!any) input.QueuePointer(0, ToScreen(lastPosition_), false);
     moved_ = false;
   }
   using render::Key;
@@ -142,7 +168,7 @@ void PlayInput::Gamepad(const render::GamepadState& pad) {
 // The south button is a tap of finger 0 where the pointer is; the mouse holding finger 0 wins.
 void PlayInput::StartOrEndGamepadTap(bool south) {
   if (south == padTap_) return;
-  if (south && down_[0]) return;
+  if (south && (down_[0] || !OnPicture(lastPosition_))) return;
   padTap_ = south;
   down_[0] = south;
   buttonOf_[0] = render::MouseButton::Other;

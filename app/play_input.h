@@ -5,6 +5,8 @@
 // the window's keys: Escape quits, F11 or Alt+Enter toggle fullscreen; with the debug keys on,
 // F1 toggles the overlay and F5/F6 open the win/lose screens.
 // With a recorder, everything it hands the game is also written as an input script line.
+// A replay whose script fixes the game's screen shows it letterboxed: the window's points map
+// into that screen, a press on the bars around it is no touch, and a resize only moves it.
 #pragma once
 
 #include <utility>
@@ -12,6 +14,7 @@
 #include "app/frontend_support.h"
 #include "app/input_recorder.h"
 #include "engine/core/math.h"
+#include "render/letterbox.h"
 #include "render/window.h"
 
 namespace engine {
@@ -24,6 +27,12 @@ class PlayInput {
  public:
   PlayInput(engine::Engine& engine, WinLoseHook openWinLose, bool debugKeys = false)
       : engine_(engine), openWinLose_(std::move(openWinLose)), debugKeys_(debugKeys) {}
+
+  // The window's framebuffer at start (later sizes come as Resize events). Unless `keepScreen`,
+  // it is the game's screen.
+  void SetWindow(int width, int height, bool keepScreen);
+  // Where the game's screen lies in the window.
+  render::Letterbox picture() const;
 
   // False when the player asked to quit. A press that the debug overlay takes
   // (`overlayWantsMouse`) never reaches the game; releases always do.
@@ -52,7 +61,9 @@ class PlayInput {
   bool Held(render::Key a, render::Key b) const { return keys_[Index(a)] || keys_[Index(b)]; }
   void OpenScreen(bool win);
   double NextFrameTime() const;
-  void QueuePointer(int finger, engine::Vec2 position, bool down);
+  void QueuePointer(int finger, engine::Vec2 windowPoint, bool down);
+  engine::Vec2 ToScreen(engine::Vec2 windowPoint) const;
+  bool OnPicture(engine::Vec2 windowPoint) const;
 
   void StartOrEndGamepadTap(bool south);
 
@@ -69,7 +80,9 @@ class PlayInput {
   bool wasDown_[2] = {false, false};  // as the recorder last wrote the finger
   render::MouseButton buttonOf_[2] = {render::MouseButton::Left, render::MouseButton::Right};
   bool keys_[kKeys] = {};
-  engine::Vec2 lastPosition_{0, 0};
+  engine::Vec2 lastPosition_{0, 0};  // window pixels
+  int windowWidth_ = 0, windowHeight_ = 0;
+  bool keepScreen_ = false;
   bool moved_ = false;
   bool overlayVisible_ = false;
   InputRecorder* recorder_ = nullptr;

@@ -79,6 +79,7 @@ Session::Session(const SessionOptions& options) {
   engine::EngineConfig config;
   config.seed = options.seed;
   engine_ = std::make_unique<engine::Engine>(config, std::move(prefs));
+  if (options.scriptFixesScreen) FixScreen(events);
   LoadBalance(*engine_, scenePath_, options.balance);
   engine_->SetSceneLoader(engine::SceneFileLoader(scenePath_));
   // The world is kept with the keys: put back once the scene has started, saved every frame.
@@ -94,7 +95,6 @@ Session::Session(const SessionOptions& options) {
   h.call = [this](const ScriptEvent& e) { ApplyCall(e); };
   h.reload = [this] { engine_->RequestSceneReload(); };
   h.screen = [this](engine::Vec2 size) { ApplyScreen(size); };
-  headless_ = options.headless;
   script_ = std::make_unique<ScriptPlayer>(std::move(events), std::move(h));
 }
 

@@ -21,10 +21,11 @@ struct SessionOptions {
   bool verbose = false;  // the game's debug lines on stderr too
   // Balance overrides, "NAME=VALUE", applied over the balance file beside the scene.
   std::vector<std::string> balance;
-  // Headless runs take a script's `screen W H` as the screen size itself, so that a recorded
-  // window session replays on the very pixels it was played on; a window or shot keeps its own
-  // size and scales the script's points to it.
-  bool headless = false;
+  // A script's `screen W H` is the game's screen itself (from the start: its first such line),
+  // so that a recorded window session replays on the very pixels it was played on whatever the
+  // front end's size: `sim` runs at it, `play` and `shot` show it letterboxed. Off (the web
+  // page), the front end keeps its own size and scales the script's points to it.
+  bool scriptFixesScreen = false;
 };
 
 // The balance file read with a scene: balance.json in the scene's folder (none: the built-in
@@ -45,6 +46,11 @@ class Session {
   ~Session();
 
   engine::Engine& engine() { return *engine_; }
+  // True when the script names its screen and the options let it fix the game's screen.
+  bool screenFixed() const { return screenFixed_; }
+  // The front end's own size (a window's framebuffer, a shot's picture): the game's screen,
+  // unless the script fixes it.
+  void SetFrontEndScreen(int width, int height);
   // Feeds the script's events that are due before the frame at `frameTime` runs.
   void PlayScript(double frameTime);
   // One frame of the headless clock, with the script played first.
@@ -53,6 +59,7 @@ class Session {
 
  private:
   void ApplyJoystick(engine::Vec2 deflection);
+  void FixScreen(const std::vector<ScriptEvent>& events);
   void ApplyScreen(engine::Vec2 size);
   void ApplyPointer(int finger, engine::Vec2 point, bool down);
   void ApplyCall(const ScriptEvent& e);
@@ -66,7 +73,7 @@ class Session {
   engine::Vec2 lastPoint_[10] = {};
   engine::Vec2 scriptScreen_{kScriptScreenWidth,
                              kScriptScreenHeight};  // what the points are pixels of
-  bool headless_ = false;
+  bool screenFixed_ = false;
 };
 
 }  // namespace app

@@ -9,9 +9,25 @@ void Session::ApplyJoystick(engine::Vec2 deflection) {
   engine_->Get<engine::Input>().SetKeyboardAxes(deflection.x, deflection.y);
 }
 
+// The scene starts on the script's first screen, so that no front end's own size reaches the
+// game before the line plays.
+void Session::FixScreen(const std::vector<ScriptEvent>& events) {
+  for (const ScriptEvent& e : events) {
+    if (e.kind != ScriptEvent::Kind::Screen) continue;
+    screenFixed_ = true;
+    engine_->Get<engine::Input>().SetScreenSize(static_cast<int>(e.point.x),
+                                                static_cast<int>(e.point.y));
+    return;
+  }
+}
+
+void Session::SetFrontEndScreen(int width, int height) {
+  if (!screenFixed_) engine_->Get<engine::Input>().SetScreenSize(width, height);
+}
+
 void Session::ApplyScreen(engine::Vec2 size) {
   scriptScreen_ = size;
-  if (headless_)
+  if (screenFixed_)
     engine_->Get<engine::Input>().SetScreenSize(static_cast<int>(size.x), static_cast<int>(size.y));
 }
 

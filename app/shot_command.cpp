@@ -10,6 +10,7 @@
 #include "engine/prefs/pref_store.h"
 #include "render/framebuffer.h"
 #include "render/image.h"
+#include "render/letterbox.h"
 #include "render/offscreen_context.h"
 #include "render/scene_renderer.h"
 
@@ -28,23 +29,30 @@ int RunShot(const ShotOptions& options) {
     return 1;
   }
 
-  Session session(options.session);
+  SessionOptions sessionOptions = options.session;
+  sessionOptions.scriptFixesScreen = true;
+  Session session(sessionOptions);
   engine::Engine& e = session.engine();
-  // The overlay canvases scale to the screen, so the screen is the picture.
-  e.Get<engine::Input>().SetScreenSize(options.size.width, options.size.height);
+  // The overlay canvases scale to the screen, so the screen is the picture (unless the script
+  // fixes another: then the picture shows it letterboxed).
+  session.SetFrontEndScreen(options.size.width, options.size.height);
   const auto frames =
       static_cast<uint64_t>(std::llround(options.seconds * e.time().targetFrameRate));
   for (uint64_t i = 0; i < frames; ++i) session.Step();
 
-  render::Framebuffer target(options.size.width, options.size.height, options.samples);
+  const engine::Vec2 screen = e.Get<engine::Input>().screenSize();
+  const render::Letterbox box =
+      render::Letterbox::Fit(screen, options.size.width, options.size.height);
+  render::Framebuffer target(box.width, box.height, options.samples);
   if (!target.complete()) {
-    std::cerr << "error: shot cannot make a " << options.size.width << "x" << options.size.height
-              << " framebuffer\n";
+    std::cerr << "error: shot cannot make a " << box.width << "x" << box.height << " framebuffer\n";
     return 1;
   }
   target.Bind();
-  renderer->Render(e, options.size.width, options.size.height, EffectsOf(e));
-  const render::Image image = target.ReadPixels();
+  renderer->Render(e, box.width, box.height, EffectsOf(e), nullptr, screen);
+  render::Image image = target.ReadPixels();
+  if (!box.Fills(options.size.width, options.size.height))
+    image = render::Letterboxed(image, box, options.size.width, options.size.height);
   const bool committed = e.prefs().Commit();
   if (!render::WritePng(image, options.output, error)) {
     std::cerr << "error: " << error << "\n";

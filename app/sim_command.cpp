@@ -61,7 +61,7 @@ int RunSim(const SimOptions& options) {
   engine::Log::SetQuiet(options.quiet);
   engine::AudioService::SetOutput(engine::AudioOutput::Off);  // headless: nobody listens
   SessionOptions sessionOptions = options.session;
-  sessionOptions.headless = true;
+  sessionOptions.scriptFixesScreen = true;
   Session session(sessionOptions);
   engine::Engine& e = session.engine();
   engine::InstallCommitOnSignal(e.prefs());

@@ -60,15 +60,24 @@ void Framebuffer::Bind() const {
   glViewport(0, 0, width_, height_);
 }
 
+unsigned Framebuffer::Resolved() const {
+  if (samples_ == 0) return draw_.fbo;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, draw_.fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_.fbo);
+  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  return resolve_.fbo;
+}
+
+void Framebuffer::CopyTo(unsigned target, int x, int y) const {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, Resolved());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+  glBlitFramebuffer(0, 0, width_, height_, x, y, x + width_, y + height_, GL_COLOR_BUFFER_BIT,
+                    GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
+}
+
 Image Framebuffer::ReadPixels() const {
-  GLuint source = draw_.fbo;
-  if (samples_ > 0) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, draw_.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_.fbo);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
-    source = resolve_.fbo;
-  }
+  const GLuint source = Resolved();
   Image image(width_, height_);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -22,6 +22,9 @@ class Framebuffer {
   void Bind() const;
   // The colour buffer as an image, top row first (resolves multisampling first).
   Image ReadPixels() const;
+  // Copies the colour buffer into the framebuffer `target` (0: the window's) with its
+  // bottom-left corner at (x, y), resolving multisampling first; leaves `target` bound.
+  void CopyTo(unsigned target, int x, int y) const;
 
  private:
   struct Target {
@@ -29,6 +32,9 @@ class Framebuffer {
   };
   static Target MakeTarget(int width, int height, int samples, bool withDepth);
   static void FreeTarget(Target& t);
+  // The framebuffer holding the plain colour: the draw target, or the resolve target after a
+  // resolve of the samples.
+  unsigned Resolved() const;
 
   int width_, height_, samples_;
   Target draw_;

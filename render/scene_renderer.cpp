@@ -72,19 +72,21 @@ SceneRenderer::~SceneRenderer() {
 }
 
 void SceneRenderer::Render(engine::Engine& engine, int width, int height,
-                           const FrameEffects& effects, SmoothedFrame* smoothing) {
+                           const FrameEffects& effects, SmoothedFrame* smoothing,
+                           engine::Vec2 screen) {
   stats_ = {};
   const auto start = std::chrono::steady_clock::now();
-  collector_->Collect(engine, {static_cast<float>(width), static_cast<float>(height)}, effects,
-                      list_);
+  if (screen.x <= 0 || screen.y <= 0)
+    screen = {static_cast<float>(width), static_cast<float>(height)};
+  collector_->Collect(engine, screen, effects, list_);
   stats_.collectMs = MillisecondsSince(start);
   stats_.objectsVisited = list_.objectsVisited;
   const auto drawStart = std::chrono::steady_clock::now();
-  Draw(width, height, smoothing);
+  Draw(width, height, screen, smoothing);
   stats_.drawMs = MillisecondsSince(drawStart);
 }
 
-void SceneRenderer::Draw(int width, int height, SmoothedFrame* smoothing) {
+void SceneRenderer::Draw(int width, int height, engine::Vec2 screen, SmoothedFrame* smoothing) {
   if (list_.hasCamera) {
     const bool shadowMapped = list_.lighting.shadowMap && shadowMap_;
     ShadowView view;
@@ -149,8 +151,8 @@ void SceneRenderer::Draw(int width, int height, SmoothedFrame* smoothing) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   }
-  const engine::Mat4 pixels =
-      glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1e5f, 1e5f);
+  // The overlay's pixels are the screen's, stretched over the viewport.
+  const engine::Mat4 pixels = glm::ortho(0.0f, screen.x, 0.0f, screen.y, -1e5f, 1e5f);
   quads_.Draw(list_.overlay, pixels, *textures_, stats_);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);

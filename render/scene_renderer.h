@@ -51,9 +51,11 @@ class SceneRenderer {
 
   // One frame for a `width` x `height` pixel viewport at (0, 0) of the bound framebuffer. With
   // `smoothing` (begun by the caller), the world goes through its pass and the overlay is drawn
-  // after it, so that interface text keeps its own edges.
+  // after it, so that interface text keeps its own edges. `screen`: the game's screen when the
+  // viewport shows it scaled (render/letterbox.h): the camera takes its shape and the overlay,
+  // laid out in its pixels, is scaled to the viewport; zero: the viewport is the screen.
   void Render(engine::Engine& engine, int width, int height, const FrameEffects& effects = {},
-              SmoothedFrame* smoothing = nullptr);
+              SmoothedFrame* smoothing = nullptr, engine::Vec2 screen = {0, 0});
 
   // A fixed ambient term in linear light, blended from ground to sky by how much a surface faces
   // up, instead of the light's own (tests use it for exact colours).
@@ -73,7 +75,7 @@ class SceneRenderer {
   ~SceneRenderer();
 
  private:
-  void Draw(int width, int height, SmoothedFrame* smoothing);
+  void Draw(int width, int height, engine::Vec2 screen, SmoothedFrame* smoothing);
 
   std::unique_ptr<FontAtlas> font_;
   std::unique_ptr<EmojiAtlas> emoji_;

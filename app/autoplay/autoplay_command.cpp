@@ -158,7 +158,7 @@ int RunAutoplay(const AutoplayOptions& options) {
       throw std::runtime_error("cannot make the report folder " + options.report);
   }
   app::SessionOptions sessionOptions = options.session;
-  sessionOptions.headless = true;
+  sessionOptions.scriptFixesScreen = true;
   app::Session session(sessionOptions);
   engine::Engine& e = session.engine();
   engine::InstallCommitOnSignal(e.prefs());

@@ -232,6 +232,42 @@ TEST_F(PlayInputTest, ResizeSetsTheScreenAndFocusLossCancelsTouches) {
   EXPECT_EQ(input.GetTouch(0).phase, engine::TouchPhase::Canceled);
 }
 
+// A replay whose script fixes a 540 x 960 screen, in a 1920 x 1080 window: the screen sits in
+// a 608 x 1080 box from x = 656, and the window's points reach the game as that screen's.
+TEST_F(PlayInputTest, AKeptScreenTakesTheWindowsPointsLetterboxed) {
+  input.SetScreenSize(540, 960);
+  play.SetWindow(1920, 1080, /*keepScreen=*/true);
+  EXPECT_EQ(input.screenSize(), engine::Vec2(540, 960)) << "the window does not resize the game";
+  const render::Letterbox box = play.picture();
+  EXPECT_EQ(box.x, 656);
+  EXPECT_EQ(box.width, 608);
+
+  play.Handle(Mouse(Kind::MouseDown, MouseButton::Left, {100, 540}), false);
+  Frame();
+  EXPECT_EQ(input.touchCount(), 0) << "a press on the bar beside the picture is no touch";
+  play.Handle(Mouse(Kind::MouseUp, MouseButton::Left, {100, 540}), false);
+  Frame();
+
+  play.Handle(Mouse(Kind::MouseDown, MouseButton::Left, {960, 540}), false);
+  Frame();
+  ASSERT_EQ(input.touchCount(), 1);
+  EXPECT_EQ(input.GetTouch(0).position, engine::Vec2(270, 480));
+  // A drag may leave the picture: it follows, off the screen's edge.
+  play.Handle(Mouse(Kind::MouseMove, MouseButton::Other, {656, 0}), false);
+  Frame();
+  EXPECT_EQ(input.GetTouch(0).position, engine::Vec2(0, 0));
+
+  render::WindowEvent resize{Kind::Resize};
+  resize.width = 1080;
+  resize.height = 1920;
+  play.Handle(resize, false);
+  EXPECT_EQ(input.screenSize(), engine::Vec2(540, 960));
+  EXPECT_TRUE(play.picture().Fills(1080, 1920)) << "the same shape fills the resized window";
+  play.Handle(Mouse(Kind::MouseMove, MouseButton::Other, {1080, 1920}), false);
+  Frame();
+  EXPECT_EQ(input.GetTouch(0).position, engine::Vec2(540, 960));
+}
+
 // Operations by name: the default win/lose hook finds LevelWinLoseScreenOpen(bool).
 class WinLoseProbe : public engine::Component {
  public:

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,72 @@ TEST(PlayCommand, RecordsAScriptThatSimPlays) {
   EXPECT_NE(text.find("screen 270 480"), std::string::npos) << text;
   const Result replay = RunForgeline("sim --fresh --quiet --seconds 1 --script " + script);
   EXPECT_EQ(replay.code, 0) << replay.out;
+}
+
+// A script that names a portrait screen: start, then drag the floating joystick down and left.
+std::string PortraitWalk() {
+  const std::string script = Temp("portrait_walk.txt");
+  std::ofstream out(script);
+  out << "at 0 screen 270 480\nat 1 tap 135 240\nat 1.5 press 135 130\n";
+  for (int i = 1; i <= 20; ++i)
+    out << "at " << 1.5 + 0.05 * i << " move " << 135 - 3 * i << " " << 130 - 2 * i << "\n";
+  out << "at 2.6 release\n";
+  return script;
+}
+
+nlohmann::json ReadJson(const std::string& path) {
+  std::ifstream in(path);
+  return nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+}
+
+// A script that fixes its screen is shown whole in a picture of another shape, with bars.
+TEST(ShotCommand, AScriptsScreenIsShownLetterboxed) {
+  const std::string script = PortraitWalk(), png = Temp("boxed.png");
+  const Result r =
+      RunForgeline("shot " + png + " --fresh --seconds 0.5 --size 160x90 --script " + script);
+  ASSERT_EQ(r.code, 0) << r.out;
+  int w = 0, h = 0, n = 0;
+  unsigned char* pixels = stbi_load(png.c_str(), &w, &h, &n, 4);
+  ASSERT_NE(pixels, nullptr) << stbi_failure_reason();
+  ASSERT_EQ(w, 160);
+  auto luma = [&](int x, int y) {
+    const unsigned char* p = pixels + (static_cast<size_t>(y) * w + x) * 4;
+    return p[0] + p[1] + p[2];
+  };
+  // A 270 x 480 screen in 160 x 90: a 51 x 90 box from x = 54.
+  for (int y : {0, 45, 89}) {
+    EXPECT_EQ(luma(10, y), 0) << "the left bar at row " << y;
+    EXPECT_EQ(luma(150, y), 0) << "the right bar at row " << y;
+    EXPECT_GT(luma(80, y), 60) << "the game at row " << y;
+  }
+  stbi_image_free(pixels);
+  for (const auto& f : {png, script}) std::filesystem::remove(f);
+}
+
+// `play --script` in a landscape window replays a portrait session: the game keeps the
+// script's screen, so it ends where `sim` ends.
+TEST(PlayCommand, ReplaysAPortraitScriptInALandscapeWindowAsSimDoes) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no display (runs under xvfb-run)";
+  const std::string script = PortraitWalk(), window = Temp("window.json"),
+                    headless = Temp("headless.json");
+  const Result played = RunForgeline("play --fresh --size 480x270 --exit-after 3 --script " +
+                                     script + " --dump " + window);
+  ASSERT_EQ(played.code, 0) << played.out;
+  const Result simulated =
+      RunForgeline("sim --fresh --quiet --seconds 3 --script " + script + " --dump " + headless);
+  ASSERT_EQ(simulated.code, 0) << simulated.out;
+  const nlohmann::json a = ReadJson(window), b = ReadJson(headless);
+  ASSERT_TRUE(a.is_object() && b.is_object());
+  EXPECT_EQ(a["frame"], b["frame"]);
+  EXPECT_EQ(a["prefs"], b["prefs"]);
+  const nlohmann::json* player = nullptr;
+  for (const auto& o : a["objects"])
+    if (o["path"] == "/Player") player = &o;
+  ASSERT_NE(player, nullptr);
+  EXPECT_NE((*player)["position"], nlohmann::json::array({0.0, 0.0, 0.0})) << "the drag walked";
+  EXPECT_TRUE(a["objects"] == b["objects"]) << "the window's replay differs from sim's";
+  for (const auto& f : {script, window, headless}) std::filesystem::remove(f);
 }
 
 }  // namespace

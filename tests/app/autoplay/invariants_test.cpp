@@ -21,7 +21,7 @@ app::SessionOptions Factory() {
   app::SessionOptions o;
   o.scene = FORGELINE_SOURCE_DIR "/scenes/factory.json";
   o.fresh = true;
-  o.headless = true;
+  o.scriptFixesScreen = true;
   return o;
 }
 

@@ -1,6 +1,7 @@
 // `play --record` without a display: the window's events go through the play input layer with
 // a recorder, on the fixed frame clock the recording window runs; the script it writes, played
-// by `forgeline sim`, ends in the same state dump as the session that was recorded.
+// by `forgeline sim` or by `play --script` in a window of another shape, ends in the same state
+// dump as the session that was recorded.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,6 +21,9 @@ namespace {
 
 using Kind = render::WindowEvent::Kind;
 
+// Seven seconds of the frame clock.
+constexpr int kFrames = 420;
+
 render::WindowEvent Mouse(Kind kind, engine::Vec2 at,
                           render::MouseButton b = render::MouseButton::Left) {
   render::WindowEvent e{kind};
@@ -34,13 +38,9 @@ render::WindowEvent KeyEvent(Kind kind, render::Key k) {
   return e;
 }
 
-TEST(PlayRecord, RecordedWindowSessionReplaysHeadlessToTheSameDump) {
-  engine::AudioService::SetOutput(engine::AudioOutput::Off);
-  const std::string dir = autoplay_test::TempDir("record");
-  const std::string script = dir + "/session.txt";
-  app::SessionOptions options;
-  options.fresh = true;
-  options.seed = 3;
+// Records a window session of 420 frames at 540 x 960 into `script`; its dump at the end.
+nlohmann::json RecordSession(const app::SessionOptions& options, const std::string& script) {
+  // The game's screens are one per process (UIAnimationManager::Instance): one session at a time.
   app::Session session(options);
   engine::Engine& e = session.engine();
   // A half-size window: the script names its screen, so the replay sees the same pixels.
@@ -67,20 +67,46 @@ TEST(PlayRecord, RecordedWindowSessionReplaysHeadlessToTheSameDump) {
   at[281] = {Mouse(Kind::MouseUp, {100, 100}, render::MouseButton::Right)};
   at[285] = {Mouse(Kind::MouseMove, {360, 330})};
   at[300] = {render::WindowEvent{Kind::FocusLost}};
-  const int frames = 420;
-  for (int f = 1; f <= frames; ++f) {
+  for (int f = 1; f <= kFrames; ++f) {
     for (const render::WindowEvent& ev : at[f]) input.Handle(ev, false);
     input.Flush();
     session.Step();
   }
-  ASSERT_TRUE(recorder.Finish());
+  EXPECT_TRUE(recorder.Finish());
+  return engine::DumpState(e);
+}
+
+// `play --script` without a display: the window's loop on the frame clock, `window` pixels.
+nlohmann::json ReplayInAWindow(app::SessionOptions options, const std::string& script,
+                               int windowWidth, int windowHeight) {
+  options.script = script;
+  options.scriptFixesScreen = true;
+  app::Session session(options);
+  EXPECT_TRUE(session.screenFixed());
+  app::PlayInput window(session.engine(), {});
+  window.SetWindow(windowWidth, windowHeight, session.screenFixed());
+  for (int f = 1; f <= kFrames; ++f) {
+    window.Flush();
+    session.Step();
+  }
+  EXPECT_EQ(session.engine().Get<engine::Input>().screenSize(), engine::Vec2(540, 960));
+  return engine::DumpState(session.engine());
+}
+
+TEST(PlayRecord, RecordedWindowSessionReplaysToTheSameDumpHeadlessAndAtAnotherShape) {
+  engine::AudioService::SetOutput(engine::AudioOutput::Off);
+  const std::string dir = autoplay_test::TempDir("record");
+  const std::string script = dir + "/session.txt";
+  app::SessionOptions options;
+  options.fresh = true;
+  options.seed = 3;
+  const nlohmann::json recorded = RecordSession(options, script);
 
   const std::string replayDump = dir + "/replay.json";
   const auto r = autoplay_test::RunForgeline("sim --fresh --seed 3 --quiet --script " + script +
                                              " --seconds 7 --dump " + replayDump);
   ASSERT_EQ(r.code, 0) << r.out;
-  const nlohmann::json recorded = engine::DumpState(e),
-                       replayed = autoplay_test::ReadJson(replayDump);
+  const nlohmann::json replayed = autoplay_test::ReadJson(replayDump);
   ASSERT_EQ(recorded["frame"], replayed["frame"]);
   EXPECT_EQ(recorded["prefs"], replayed["prefs"]);
   // The walk moved the player: the replay had something to reproduce.
@@ -90,6 +116,13 @@ TEST(PlayRecord, RecordedWindowSessionReplaysHeadlessToTheSameDump) {
   ASSERT_NE(player, nullptr);
   EXPECT_NE((*player)["position"], nlohmann::json::array({0.0, 0.0, 0.0}));
   EXPECT_TRUE(recorded["objects"] == replayed["objects"]) << "the replayed scene differs";
+
+  // `play --script` in a landscape window: the script's screen is the game's, shown
+  // letterboxed, on the same frame clock.
+  const nlohmann::json inWindow = ReplayInAWindow(options, script, 1920, 1080);
+  EXPECT_EQ(recorded["prefs"], inWindow["prefs"]);
+  EXPECT_TRUE(recorded["objects"] == inWindow["objects"])
+      << "the replay in a window of another shape differs";
   if (!HasFailure()) std::filesystem::remove_all(dir);
 }
 
