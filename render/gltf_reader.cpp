@@ -8,8 +8,11 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
+#include "engine/core/folder_tree.h"
 #include "engine/core/log.h"
 
 namespace render {
@@ -297,12 +300,74 @@ void ComputeBounds(const MeshRegistry& meshes, ModelData& out) {
   out.boundsMax = hi;
 }
 
+// The files a glTF file reads (itself, and the buffers and images it names): regular files inside
+// its own folder once links are followed, none past kMaxModelFileBytes. data: URIs read no file;
+// a "../", an absolute path or a link out of the folder is refused, as is the working folder,
+// where tinygltf looks when a file is not beside the model.
+constexpr uintmax_t kMaxModelFileBytes = uintmax_t{64} << 20;
+
+struct ModelFolder {
+  std::string base;           // the glTF path up to its last '/', as tinygltf joins names to it
+  std::filesystem::path dir;  // that folder
+  std::string outside;        // the first name refused for leading outside, for the message
+};
+
+bool ModelFileExists(const std::string& path, void* user) {
+  auto& folder = *static_cast<ModelFolder*>(user);
+  if (!folder.base.empty() && path.rfind(folder.base + "/", 0) != 0) return false;
+  const std::string name = folder.base.empty() ? path : path.substr(folder.base.size() + 1);
+  // An absolute name joined to the folder reads as a name inside it: refused as what it means.
+  if (name.starts_with('/') || !engine::InsideFolderTree(path, folder.dir)) {
+    if (folder.outside.empty()) folder.outside = name;
+    return false;
+  }
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
+}
+
+std::string SamePath(const std::string& path, void*) {
+  return path;
+}
+
+bool ReadModelFile(std::vector<unsigned char>* out, std::string* err, const std::string& path,
+                   void* user) {
+  const auto& folder = *static_cast<const ModelFolder*>(user);
+  std::error_code ec;
+  if (!engine::InsideFolderTree(path, folder.dir) || !std::filesystem::is_regular_file(path, ec)) {
+    *err = "not a file inside the model's folder";
+    return false;
+  }
+  const uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec || size > kMaxModelFileBytes) {
+    *err = ec ? ec.message() : Str("larger than ", kMaxModelFileBytes >> 20, " MiB");
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  out->resize(static_cast<size_t>(size));
+  if (!in.read(reinterpret_cast<char*>(out->data()), static_cast<std::streamsize>(size))) {
+    *err = "cannot read it";
+    return false;
+  }
+  return true;
+}
+
+bool WriteNoFile(std::string* err, const std::string&, const std::vector<unsigned char>&, void*) {
+  *err = "models are never written";
+  return false;
+}
+
 }  // namespace
 
 std::unique_ptr<ModelData> ReadGltf(const std::string& path, MeshRegistry& meshes,
                                     std::string& error) {
   tinygltf::Model m;
   tinygltf::TinyGLTF loader;
+  ModelFolder folder;
+  if (const size_t slash = path.find_last_of('/'); slash != std::string::npos)
+    folder.base = path.substr(0, slash);
+  folder.dir =
+      folder.base.empty() ? std::filesystem::path(".") : std::filesystem::path(folder.base);
+  loader.SetFsCallbacks({ModelFileExists, SamePath, ReadModelFile, WriteNoFile, &folder});
   std::string err, warn;
   bool ok = false;
   try {
@@ -311,6 +376,11 @@ std::unique_ptr<ModelData> ReadGltf(const std::string& path, MeshRegistry& meshe
                 : loader.LoadASCIIFromFile(&m, &err, &warn, path);
   } catch (const std::exception& e) {
     err = e.what();
+  }
+  if (!folder.outside.empty()) {
+    error = Str("model ", path, " cannot be read: it names \"", folder.outside,
+                "\", which leads outside its folder ", folder.dir.string());
+    return nullptr;
   }
   if (!ok) {
     while (!err.empty() && (err.back() == '\n' || err.back() == ' ')) err.pop_back();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/core/reflection.h"
 #include "engine/core/service.h"
@@ -26,6 +27,10 @@ class AssetLibrary final : public Service {
   bool Add(const std::string& kind, std::shared_ptr<Asset> asset, const std::string& sourceFile);
   // The file that defined the asset, for messages.
   std::string SourceOf(std::string_view kind, std::string_view name) const;
+  // The folder tree the scene's asset files must lie in (set by the scene loader; empty for
+  // assets made in code).
+  void SetFolderTree(std::string tree) { folderTree_ = std::move(tree); }
+  const std::string& folderTree() const { return folderTree_; }
   size_t size() const { return assets_.size(); }
   void Clear() { assets_.clear(); }
 
@@ -37,6 +42,7 @@ class AssetLibrary final : public Service {
     std::string source;
   };
   std::map<std::pair<std::string, std::string>, Entry, std::less<>> assets_;
+  std::string folderTree_;
 };
 
 }  // namespace engine

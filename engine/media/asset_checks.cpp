@@ -7,6 +7,7 @@
 
 #include "engine/core/asset_library.h"
 #include "engine/core/engine.h"
+#include "engine/core/folder_tree.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -40,13 +41,20 @@ std::string ResolveAssetFile(const Asset& asset, std::string_view field, std::st
   if (relative.empty()) return Str(field, ": no file named");
   if (std::string bad = CheckDataPath(field, relative); !bad.empty()) return bad;
   fs::path base;
+  std::string tree;
   if (Engine* e = Engine::Current())
-    if (const AssetLibrary* library = e->Find<AssetLibrary>())
-      base = fs::path(library->SourceOf(asset.type().assetKind, asset.name)).parent_path();
+    if (const AssetLibrary* library = e->Find<AssetLibrary>()) {
+      const std::string source = library->SourceOf(asset.type().assetKind, asset.name);
+      base = fs::path(source).parent_path();
+      if (!source.empty()) tree = library->folderTree();
+    }
   resolved = (base / fs::path(relative)).lexically_normal().string();
   std::error_code ec;
   if (!fs::is_regular_file(resolved, ec))
     return Str(field, ": no file '", relative, "' (looked for ", resolved, ")");
+  // The path itself cannot climb out; a link on the way could.
+  if (!tree.empty() && !InsideFolderTree(resolved, tree))
+    return Str(field, ": '", relative, "' leads outside the scene's folder ", tree);
   return {};
 }
 

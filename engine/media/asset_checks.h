@@ -16,7 +16,8 @@ std::string CheckColor(std::string_view field, const Color& c);
 std::string CheckDataPath(std::string_view field, std::string_view path);
 // Resolves `relative` against the folder of the scene file that defined `asset` (the current
 // engine's AssetLibrary; the working directory for assets made in code) into `resolved`.
-// Empty when the path is safe and names an existing regular file, else the reason.
+// Empty when the path is safe, names an existing regular file and (for a scene's asset) lies
+// inside the scene's folder tree with links followed, else the reason.
 std::string ResolveAssetFile(const Asset& asset, std::string_view field, std::string_view relative,
                              std::string& resolved);
 

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "engine/core/asset_library.h"
+#include "engine/core/folder_tree.h"
 #include "engine/core/log.h"
 #include "engine/scene/source_file.h"
 
@@ -63,14 +64,6 @@ fs::path SceneTree(const std::string& scenePath) {
       !fs::is_directory(folder / "prefabs", ec))
     folder = folder.parent_path();
   return folder;
-}
-
-bool InsideTree(const fs::path& file, const fs::path& tree) {
-  std::error_code ec;
-  const fs::path real = fs::weakly_canonical(fs::absolute(file, ec), ec);
-  if (ec) return false;
-  const fs::path rel = real.lexically_relative(tree);
-  return !rel.empty() && *rel.begin() != ".." && rel != ".";
 }
 
 // A JSON parser's message without the text it last read: a file given as a prefab may be
@@ -158,7 +151,9 @@ class Loader {
       : engine_(e),
         assets_(e.Get<AssetLibrary>()),
         scenePath_(std::move(scenePath)),
-        tree_(SceneTree(scenePath_)) {}
+        tree_(SceneTree(scenePath_)) {
+    assets_.SetFolderTree(tree_.string());
+  }
 
   void Run() {
     const Json& doc = ReadFile(scenePath_);
@@ -205,7 +200,7 @@ class Loader {
       Fail(ctx, jsonPath,
            "expected a file path relative to " + ctx.file + ", got \"" + relative + "\"");
     std::string file = (fs::path(ctx.file).parent_path() / relative).lexically_normal().string();
-    if (!InsideTree(file, tree_))
+    if (!InsideFolderTree(file, tree_))
       Fail(ctx, jsonPath,
            "the path \"" + relative + "\" leads outside the scene's folder " + tree_.string());
     return file;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -150,6 +151,66 @@ TEST_F(ModelFiles, AGoodTriangleReadsAndABrokenFileIsOneErrorNamingIt) {
   std::string error;
   EXPECT_FALSE(ReadGltf((dir_ / "junk.gltf").string(), meshes, error));
   EXPECT_NE(error.find("junk.gltf"), std::string::npos) << error;
+}
+
+// A model reads only files inside its own folder: a buffer or an image named by "../", an
+// absolute path or a link out of the folder is refused with one error naming the model and the
+// name, before anything is read.
+TEST_F(ModelFiles, TheFilesAModelNamesStayInsideItsFolder) {
+  const fs::path models = dir_ / "models";
+  const fs::path outside = dir_ / "outside";
+  fs::create_directories(models / "sub");
+  fs::create_directories(outside);
+  WriteTriangle(outside, "tri.gltf", {});  // a real tri.bin outside the model's folder
+  WriteTriangle(models / "sub", "tri.gltf", {});
+  fs::create_symlink(outside / "tri.bin", models / "link_out.bin");
+  fs::create_symlink(models / "sub" / "tri.bin", models / "link_in.bin");
+  fs::create_directory_symlink(outside, models / "elsewhere");
+  const std::string outsideBin = (outside / "tri.bin").string();
+  const std::string image = R"(, "images": [{"uri": "IMAGE"}])";
+  struct Case {
+    std::string bufferUri;
+    std::string imageUri;  // empty: the model names no image
+    const char* refused;   // the name the error quotes; empty: the model reads
+  } cases[] = {
+      {"tri.bin", "", ""},
+      {"sub/tri.bin", "", ""},
+      {"link_in.bin", "", ""},
+      {"../outside/tri.bin", "", "../outside/tri.bin"},
+      {"sub/../../outside/tri.bin", "", "sub/../../outside/tri.bin"},
+      {"%2E%2E/outside/tri.bin", "", "../outside/tri.bin"},  // URIs are %-decoded
+      {outsideBin, "", outsideBin.c_str()},
+      {"link_out.bin", "", "link_out.bin"},
+      {"elsewhere/tri.bin", "", "elsewhere/tri.bin"},
+      // Images are not drawn, yet tinygltf would read them: the same rule.
+      {"tri.bin", "../outside/tri.bin", "../outside/tri.bin"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bufferUri + " " + c.imageUri);
+    TriangleFile f;
+    f.bufferUri = c.bufferUri;
+    std::string path = WriteTriangle(models, "tri.gltf", f);
+    if (!c.imageUri.empty()) {
+      std::ifstream in(path);
+      std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      std::string images = image;
+      images.replace(images.find("IMAGE"), 5, c.imageUri);
+      json.insert(json.rfind('}'), images);
+      std::ofstream(path) << json;
+    }
+    MeshRegistry meshes;
+    std::string error;
+    const auto model = ReadGltf(path, meshes, error);
+    if (*c.refused == 0) {
+      EXPECT_TRUE(model) << error;
+      continue;
+    }
+    EXPECT_FALSE(model);
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_NE(error.find(std::string("\"") + c.refused + "\", which leads outside its folder"),
+              std::string::npos)
+        << error;
+  }
 }
 
 TEST_F(ModelFiles, AnUnusableModelIsSaidOnceAndItsObjectDrawsItsBuiltInMesh) {

@@ -10,6 +10,8 @@
 #include "engine/media/material.h"
 #include "engine/media/skinned_mesh_renderer.h"
 #include "engine/media/sprite.h"
+#include "engine/scene/scene_error.h"
+#include "engine/scene/scene_loader.h"
 
 using namespace engine;
 
@@ -51,6 +53,61 @@ TEST(MediaAssetsTest, SpriteImageIsFoundNextToItsSceneFileAndChecked) {
       EXPECT_NE(error.find(c.problem), std::string::npos) << error;
     }
   }
+}
+
+// A scene's asset files lie inside the scene's folder tree: the path cannot climb out, and a
+// link on the way cannot lead out either. Refused with one error naming the file and the entry.
+TEST(MediaAssetsTest, AssetFilesOfASceneStayInsideItsFolderTree) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(testing::TempDir()) / "forgeline_asset_tree";
+  fs::remove_all(dir);
+  const fs::path scene = dir / "scene";
+  fs::create_directories(scene / "models");
+  fs::create_directories(scene / "other");
+  fs::create_directories(dir / "outside");
+  for (const fs::path& file : {scene / "models" / "box.gltf", scene / "other" / "box.gltf",
+                               dir / "outside" / "box.gltf", dir / "outside" / "tone.wav"})
+    std::ofstream(file) << "{}";
+  fs::create_symlink(scene / "other" / "box.gltf", scene / "models" / "in_link.gltf");
+  fs::create_symlink(dir / "outside" / "box.gltf", scene / "models" / "out_link.gltf");
+  fs::create_directory_symlink(dir / "outside", scene / "linked");
+  const std::string outsideFile = (dir / "outside" / "box.gltf").string();
+  struct Case {
+    const char* kind;
+    std::string file;
+    const char* problem;  // a fragment of the error; empty: the scene loads
+  } cases[] = {
+      {"models", "models/box.gltf", ""},
+      {"models", "models/in_link.gltf", ""},
+      {"models", "models/out_link.gltf", "leads outside the scene's folder"},
+      {"models", "linked/box.gltf", "leads outside the scene's folder"},
+      {"clips", "linked/tone.wav", "leads outside the scene's folder"},
+      {"models", "../outside/box.gltf", "must not contain '..'"},
+      {"models", "models/../../outside/box.gltf", "must not contain '..'"},
+      {"models", outsideFile, "must be a relative path"},
+  };
+  const std::string path = (scene / "scene.json").string();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::ofstream(path) << R"({"assets": {")" << c.kind << R"(": [{"name": "A", "file": ")"
+                        << c.file << R"("}]}, "objects": []})";
+    Engine e;
+    e.SetSceneLoader(SceneFileLoader(path));
+    if (*c.problem == 0) {
+      EXPECT_NO_THROW(e.LoadScene());
+      continue;
+    }
+    try {
+      e.LoadScene();
+      ADD_FAILURE() << "loaded";
+    } catch (const SceneError& err) {
+      EXPECT_EQ(err.file(), path);
+      EXPECT_EQ(err.jsonPath(), std::string("/assets/") + c.kind + "/0");
+      EXPECT_NE(err.detail().find(c.problem), std::string::npos) << err.what();
+      EXPECT_NE(err.detail().find(c.file), std::string::npos) << err.what();
+    }
+  }
+  fs::remove_all(dir);
 }
 
 TEST(MediaAssetsTest, ColoursAndSizesOutOfRangeAreRefused) {
