@@ -3,8 +3,10 @@
 // words whole, its lines inside its rect and (on the floor's labels) its glyphs above the floor.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/audio_service.h"
@@ -363,6 +365,102 @@ TEST(FactoryChargeBars, NoHintOrArrowCoversTheBarBeingCharged) {
       EXPECT_FALSE(Overlap(barBox, SeenBox(*camera, arrowPoints, screen)))
           << where << ": the arrow covers the bar";
       EXPECT_GT(barBox.size.x, 1) << where;
+    }
+  }
+}
+
+// The price tags on the floor, each with its kind icon, as screen boxes.
+void CollectPriceTags(engine::Transform& t, const engine::Camera& camera, engine::Vec2 screen,
+                      std::vector<std::pair<std::string, engine::Rect>>& out) {
+  if (!t.gameObject().activeInHierarchy()) return;
+  if (t.gameObject().name == "Price" && t.gameObject().GetComponent<engine::Canvas>()) {
+    std::vector<engine::Vec3> points;
+    for (engine::RectTransform* r :
+         {t.gameObject().GetComponent<engine::RectTransform>(),
+          t.children().empty()
+              ? nullptr
+              : t.children()[0]->gameObject().GetComponent<engine::RectTransform>()})
+      if (r)
+        for (const engine::Vec3& p : r->GetWorldCorners()) points.push_back(p);
+    out.emplace_back(t.gameObject().path(), SeenBox(camera, points, screen));
+  }
+  for (engine::Transform* child : t.children()) CollectPriceTags(*child, camera, screen, out);
+}
+
+// The charge gauge over a battery or panel computer, seen while the worker charges it, leaves
+// every price tag readable.
+TEST(FactoryChargeBars, NoGaugeCoversAPriceTag) {
+  engine::AudioService::SetOutput(engine::AudioOutput::Off);
+  game::test::QuietLog();
+  struct Case {
+    const char* store;
+    const char* generator;
+  };
+  const Case cases[] = {
+      {"/Set1/Battery", "/Set1/Battery/GeneratorBase/Generator"},
+      {"/Set1/PanelComputer", "/Set1/PanelComputer/PanelGenerator"},
+  };
+  for (Size size : {Size{540, 960}, Size{1920, 1080}, Size{2560, 1080}}) {
+    for (const Case& c : cases) {
+      engine::Engine e;
+      const engine::Vec2 screen(size.width, size.height);
+      e.Get<engine::Input>().SetScreenSize(size.width, size.height);
+      game::test::LoadSceneFrom(e, FORGELINE_SOURCE_DIR "/scenes/factory.json");
+      auto at = [&](const std::string& path) -> engine::GameObject& {
+        return game::test::ObjectAt(e, path.c_str(), "the factory");
+      };
+      at("/Player").transform().SetPosition(at(c.generator).transform().position());
+      e.RunFor(2);  // the camera catches up with the worker
+      const engine::Camera* camera = engine::Camera::Main(e);
+      ASSERT_NE(camera, nullptr);
+      const std::array<engine::Vec3, 4> corners = at(std::string(c.store) + "/Gauge")
+                                                      .GetComponent<engine::RectTransform>()
+                                                      ->GetWorldCorners();
+      const engine::Rect gauge = SeenBox(*camera, {corners.begin(), corners.end()}, screen);
+      std::vector<std::pair<std::string, engine::Rect>> tags;
+      for (engine::GameObject* root : e.roots())
+        CollectPriceTags(root->transform(), *camera, screen, tags);
+      EXPECT_GT(tags.size(), 5u);
+      for (const auto& [path, box] : tags)
+        EXPECT_FALSE(Overlap(gauge, box))
+            << c.store << "'s gauge covers " << path << " at " << size.width << "x" << size.height;
+    }
+  }
+}
+
+// In a landscape window the tutorial's hints keep off the cutting stations (their belts and
+// unloading floors) while the worker charges at either generator.
+TEST(FactoryHints, InALandscapeWindowNoHintCoversTheCuttingStations) {
+  engine::AudioService::SetOutput(engine::AudioOutput::Off);
+  game::test::QuietLog();
+  for (Size size : {Size{1280, 720}, Size{1920, 1080}, Size{2560, 1080}}) {
+    for (const char* generator :
+         {"/Set1/Battery/GeneratorBase/Generator", "/Set1/PanelComputer/PanelGenerator"}) {
+      engine::Engine e;
+      const engine::Vec2 screen(size.width, size.height);
+      e.Get<engine::Input>().SetScreenSize(size.width, size.height);
+      game::test::LoadSceneFrom(e, FORGELINE_SOURCE_DIR "/scenes/factory.json");
+      auto at = [&](const std::string& path) -> engine::GameObject& {
+        return game::test::ObjectAt(e, path.c_str(), "the factory");
+      };
+      at("/Player").transform().SetPosition(at(generator).transform().position());
+      for (const char* hint : {"/Tutorial/Hint1", "/Tutorial/Hint2"}) at(hint).SetActive(true);
+      e.RunFor(2);  // the camera catches up with the worker
+      const engine::Camera* camera = engine::Camera::Main(e);
+      ASSERT_NE(camera, nullptr);
+      for (const char* unit : {"/Set1/Unit1", "/Set1/Unit2"}) {
+        std::vector<engine::Vec3> points;
+        for (const char* part : {"/Floor", "/Machine"})
+          for (const engine::Vec3& p : BoxCorners(at(std::string(unit) + part).transform()))
+            points.push_back(p);
+        const engine::Rect station = SeenBox(*camera, points, screen);
+        for (const char* hint : {"/Tutorial/Hint1/Box", "/Tutorial/Hint2/Box"}) {
+          const engine::Rect box =
+              game::test::ComponentAt<engine::RectTransform>(e, hint, "the factory").ScreenRect();
+          EXPECT_FALSE(Overlap(station, box)) << hint << " covers " << unit << " at " << size.width
+                                              << "x" << size.height << " from " << generator;
+        }
+      }
     }
   }
 }

@@ -143,14 +143,18 @@ TEST_F(FactoryViewTest, TheOpenUpgradePanelLeavesTheWorkerInViewAndClosesUpAroun
   auto screenRect = [&](const std::string& path) {
     return run.ComponentOf<engine::RectTransform>(path).ScreenRect();
   };
-  for (Vec2 size : {Vec2(540, 960), Vec2(1080, 1920), Vec2(1920, 1080), Vec2(2560, 1080)}) {
-    run.engine().Get<engine::Input>().SetScreenSize(int(size.x), int(size.y));
-    run.Step();
-    const engine::Rect worker = WorkerOnScreen(camera, at, size), box = screenRect(panel);
-    const bool apart = worker.max().x < box.min.x || box.max().x < worker.min.x ||
-                       worker.max().y < box.min.y || box.max().y < worker.min.y;
-    EXPECT_TRUE(apart) << "the panel covers the worker at " << size.x << "x" << size.y;
-  }
+  auto expectWorkerClear = [&](const char* panelState) {
+    for (Vec2 size : {Vec2(540, 960), Vec2(1080, 1920), Vec2(1920, 1080), Vec2(2560, 1080)}) {
+      run.engine().Get<engine::Input>().SetScreenSize(int(size.x), int(size.y));
+      run.Step();
+      const engine::Rect worker = WorkerOnScreen(camera, at, size), box = screenRect(panel);
+      const bool apart = worker.max().x < box.min.x || box.max().x < worker.min.x ||
+                         worker.max().y < box.min.y || box.max().y < worker.min.y;
+      EXPECT_TRUE(apart) << "the " << panelState << " panel covers the worker at " << size.x
+                         << "x" << size.y;
+    }
+  };
+  expectWorkerClear("closed-up");
   run.engine().Get<engine::Input>().SetScreenSize(1080, 1920);
   run.Step();
   const std::string set1 = panel + "/Set1/";
@@ -164,6 +168,8 @@ TEST_F(FactoryViewTest, TheOpenUpgradePanelLeavesTheWorkerInViewAndClosesUpAroun
   EXPECT_GT(set2.min.y, screenRect(set1 + "Capacity").max().y);
   EXPECT_GT(screenRect(panel).size.y, shortHeight + 150);
   EXPECT_TRUE(run.Object(panel + "/Set2/Set2Label").activeInHierarchy());
+  // Opened up for set 2, the taller panel still keeps clear of him.
+  expectWorkerClear("opened-up");
 }
 
 // A welding arm at rest stands up: its hand waits high above the shoulder with the arm nearly
