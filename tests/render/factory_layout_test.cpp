@@ -399,6 +399,8 @@ TEST(FactoryChargeBars, NoGaugeCoversAPriceTag) {
   const Case cases[] = {
       {"/Set1/Battery", "/Set1/Battery/GeneratorBase/Generator"},
       {"/Set1/PanelComputer", "/Set1/PanelComputer/PanelGenerator"},
+      {"/Set2/Battery", "/Set2/Battery/GeneratorBase/Generator"},
+      {"/Set2/PanelComputer", "/Set2/PanelComputer/PanelGenerator"},
   };
   for (Size size : {Size{540, 960}, Size{1920, 1080}, Size{2560, 1080}}) {
     for (const Case& c : cases) {
@@ -409,6 +411,7 @@ TEST(FactoryChargeBars, NoGaugeCoversAPriceTag) {
       auto at = [&](const std::string& path) -> engine::GameObject& {
         return game::test::ObjectAt(e, path.c_str(), "the factory");
       };
+      at("/Set2").SetActive(true);  // bought, with the show platforms still for sale
       at("/Player").transform().SetPosition(at(c.generator).transform().position());
       e.RunFor(2);  // the camera catches up with the worker
       const engine::Camera* camera = engine::Camera::Main(e);

@@ -150,8 +150,8 @@ TEST_F(FactoryViewTest, TheOpenUpgradePanelLeavesTheWorkerInViewAndClosesUpAroun
       const engine::Rect worker = WorkerOnScreen(camera, at, size), box = screenRect(panel);
       const bool apart = worker.max().x < box.min.x || box.max().x < worker.min.x ||
                          worker.max().y < box.min.y || box.max().y < worker.min.y;
-      EXPECT_TRUE(apart) << "the " << panelState << " panel covers the worker at " << size.x
-                         << "x" << size.y;
+      EXPECT_TRUE(apart) << "the " << panelState << " panel covers the worker at " << size.x << "x"
+                         << size.y;
     }
   };
   expectWorkerClear("closed-up");
