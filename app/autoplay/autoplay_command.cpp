@@ -19,7 +19,7 @@
 #include "app/autoplay/strategies.h"
 #include "app/autoplay/timeline.h"
 #include "app/autoplay/touch_driver.h"
-#include "app/autoplay/world_view.h"
+#include "app/autoplay/world_reader.h"
 #include "app/input_recorder.h"
 #include "app/session_options.h"
 #include "engine/audio/audio_service.h"
@@ -27,6 +27,7 @@
 #include "engine/prefs/pref_store.h"
 #include "engine/prefs/signal_commit.h"
 #include "engine/scene/state_dump.h"
+#include "game/foundation/progress_keys.h"
 
 namespace autoplay {
 namespace {
@@ -35,6 +36,11 @@ constexpr int kInvariantBroken = 3;
 constexpr double kAfterEverything = 10;  // seconds played on once everything is bought
 
 using WallClock = std::chrono::steady_clock;
+
+// The books keep the store's total; the bot plans with the money label.
+double StoredMoney(const engine::Engine& e) {
+  return game::keys::Get(e.prefs(), game::keys::kTotalMoney);
+}
 
 std::string Money(double v) {
   char buf[32];
@@ -83,6 +89,7 @@ const char* ActivityOf(Goal::Kind kind) {
       return "carrying";
     case Goal::Kind::Collect:
       return "collecting";
+    case Goal::Kind::Look:
     case Goal::Kind::Buy:
     case Goal::Kind::Upgrade:
       return "buying";
@@ -173,9 +180,10 @@ int RunAutoplay(const AutoplayOptions& options) {
   Planner planner(*strategy, finger);
   // The first frame writes the store's defaults; the books open after it.
   session.Step();
-  WorldView view = WorldView::Read(e);
+  WorldReader eyes;
+  WorldView view = eyes.Read(e);
   Invariants invariants(e);
-  Timeline timeline(e, view);
+  Timeline timeline(e);
   ProgressLine progress(options.progress);
 
   const auto wallStart = WallClock::now();
@@ -203,14 +211,14 @@ int RunAutoplay(const AutoplayOptions& options) {
     }
     Account(run, planner, finger, frameSeconds);
     session.Step();
-    view = WorldView::Read(e);
+    view = eyes.Read(e);
     NoteWait(run, view, waitFrom);
     invariants.Check(e, view, finger.steering());
     timeline.NoteSaving(planner.saving() ? planner.saving()->Label() : "");
-    timeline.Observe(e, view, invariants.ledger());
+    timeline.Observe(e, invariants.ledger());
     if (!everything && EverythingBought(view, timeline.zonesBought())) {
       everything = true;
-      timeline.MarkEverything(view.time, view.money);
+      timeline.MarkEverything(view.time, StoredMoney(e));
       stopAt = view.time + kAfterEverything;
     }
     const double wall = std::chrono::duration<double>(WallClock::now() - wallStart).count();
@@ -229,7 +237,7 @@ int RunAutoplay(const AutoplayOptions& options) {
   run.goalsDropped = planner.goalsDropped();
   run.detours = planner.detours();
   run.everything = everything;
-  run.finalMoney = view.money;
+  run.finalMoney = StoredMoney(e);
   PrintSummary(std::cout, run, timeline, invariants);
   if (!options.report.empty()) {
     const fs::path dir(options.report);

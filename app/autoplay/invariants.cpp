@@ -18,6 +18,8 @@
 #include "game/production/arm_controller.h"
 #include "game/production/bant_controll.h"
 #include "game/production/basket.h"
+#include "game/production/batery.h"
+#include "game/production/panel_pc.h"
 #include "game/production/welding_arm_controller.h"
 #include "game/sales/default_dummy.h"
 #include "game/sales/dummy.h"
@@ -116,7 +118,7 @@ void Invariants::RememberPickups(const WorldView& view) {
     // A platform's pulses land in its single-money area; a sale's big pickup lies elsewhere.
     const engine::Transform* parent = m->transform().parent();
     const bool pulse = parent && parent->gameObject().name == "SingleMoneyArea";
-    pickups_.push_back({engine::Ref<game::Money>(m), p.value, pulse});
+    pickups_.push_back({engine::Ref<game::Money>(m), m->money, pulse});
   }
 }
 
@@ -135,7 +137,7 @@ void Invariants::CheckMoney(engine::Engine& engine, const WorldView& view) {
   const double prices = UpgradePrices(engine);
   const double paidZones = zones - zonePaid_;
   const double paidUpgrades = prices - upgradePrices_;
-  const double now = view.money;
+  const double now = game::keys::Get(engine.prefs(), game::keys::kTotalMoney);
   const double expected = money_ + collected - paidZones - paidUpgrades;
   ledger_.collected += collected;
   ledger_.paidZones += paidZones;
@@ -240,10 +242,10 @@ void Invariants::CheckPlace(const engine::Engine& engine, const engine::GameObje
   std::string problem;
   if (at.y < kFloorY) {
     problem = "lies under the floor (y " + std::to_string(at.y) + ") in a " + place;
-  } else if (const engine::GameObject* station = StationOf(item);
-             station && !InFlight(engine, item)) {
+  } else if (const engine::GameObject* station = StationOf(item)) {
+    // The tween look-up walks every running tween: only for an item out of reach.
     const float off = Flat(at, station->transform().position());
-    if (off > kStationReach)
+    if (off > kStationReach && !InFlight(engine, item))
       problem = "lies " + std::to_string(off) + " m from " + station->path() + ", its " + place;
   }
   if (problem.empty()) {
@@ -276,9 +278,14 @@ void Invariants::CheckNumbers(engine::Engine& engine, const WorldView& view) {
     if (reported_["nan " + what]++ == 0)
       Report("numbers", engine, what + " is not a finite number");
   };
-  if (!std::isfinite(view.money)) bad("the money total");
-  for (const ChargeStation& c : view.chargers)
-    if (!std::isfinite(c.charge) || !std::isfinite(c.maxCharge)) bad("the charge of the " + c.name);
+  if (!std::isfinite(game::keys::Get(engine.prefs(), game::keys::kTotalMoney)))
+    bad("the money total");
+  for (game::Batery* b : engine.FindObjectsOfType<game::Batery>())
+    if (!std::isfinite(b->bateryCharge) || !std::isfinite(b->maxCharge))
+      bad("the charge of " + b->gameObject().path());
+  for (game::PanelPc* pc : engine.FindObjectsOfType<game::PanelPc>())
+    if (!std::isfinite(pc->panelCharge) || !std::isfinite(pc->maxCharge))
+      bad("the charge of " + pc->gameObject().path());
   if (!Finite(view.player)) bad("the player's position");
   if (engine.time().frameCount % kItemCheckEvery != 0) return;
   std::vector<const engine::GameObject*> items, all;

@@ -60,7 +60,9 @@ class Invariants {
   static constexpr int kObjectBound = 20000;
 
   explicit Invariants(engine::Engine& engine);
-  // After every frame. `pushing` says the bot's finger steers the joystick.
+  // After every frame. `pushing` says the bot's finger steers the joystick. The view gives what
+  // the bot saw (its position, the piles and pickups); money, charges and items are read from
+  // the engine, as a referee reads them.
   void Check(engine::Engine& engine, const WorldView& view, bool pushing);
 
   const std::vector<Violation>& violations() const { return violations_; }

@@ -52,6 +52,8 @@ std::string Goal::Describe() const {
       return "start";
     case Kind::Charge:
       return "charge " + key;
+    case Kind::Look:
+      return "look at the upgrade panel";
     case Kind::Buy:
       return "buy " + key;
     case Kind::Upgrade:
@@ -78,11 +80,14 @@ Goal Planner::Choose(const WorldView& v) const {
 
   const ChargeStation* low = nullptr;
   for (const ChargeStation& c : v.chargers) {
-    if (c.maxCharge <= 0 || c.charge >= pace.chargeLow * c.maxCharge || Avoided(c.name, now))
-      continue;
-    if (!low || c.charge / c.maxCharge < low->charge / low->maxCharge) low = &c;
+    if (c.fill >= pace.chargeLow || Avoided(c.name, now)) continue;
+    if (!low || c.fill < low->fill) low = &c;
   }
   if (low) return Make(Goal::Kind::Charge, low->name, low->generator, 0.3f);
+
+  // Prices are learnt off the panel: with money to spend, go and read them.
+  if (v.panelOutdated && v.hasUpgradeZone && v.money > 0 && !Avoided("panel", now))
+    return Make(Goal::Kind::Look, "panel", v.upgradeZone, kStandReach);
 
   if (const Purchase* next = saving(); next && v.money >= next->price) {
     if (next->zone) return Make(Goal::Kind::Buy, next->id, next->position, kStandReach);
@@ -117,12 +122,12 @@ Goal Planner::Choose(const WorldView& v) const {
     if (p.working && p.items < kPileBacklog) backlog = false;
   if (backlog) {
     for (const ChargeStation& c : v.chargers)
-      if (c.maxCharge > 0 && c.charge < pace.topUp * c.maxCharge && !Avoided(c.name, now))
+      if (c.fill < pace.topUp && !Avoided(c.name, now))
         return Make(Goal::Kind::Charge, c.name, c.generator, 0.3f);
     return {};
   }
 
-  if (v.carried < v.capacity) {
+  if (!v.backFull) {
     const ResourceArea* best = nullptr;
     for (const ResourceArea& a : v.areas) {
       if (Avoided(ItemKindName(a.kind), now)) continue;
@@ -142,8 +147,10 @@ bool Planner::Done(const WorldView& v) const {
       return !v.startScreen;
     case Goal::Kind::Charge: {
       const ChargeStation* c = Charger(v, goal_.key);
-      return !c || c->charge >= c->maxCharge;
+      return !c || c->fill >= kGaugeFull;
     }
+    case Goal::Kind::Look:
+      return !v.panelOutdated;
     case Goal::Kind::Buy:
       return !ZoneByTag(v, goal_.key) || !(v.money > 0);
     case Goal::Kind::Upgrade: {
@@ -155,7 +162,7 @@ bool Planner::Done(const WorldView& v) const {
     case Goal::Kind::Collect:
       return !HasPickup(v, goal_.key);
     case Goal::Kind::Gather:
-      return v.carried >= v.capacity;
+      return v.backFull;
   }
   return true;
 }
@@ -167,7 +174,7 @@ float Planner::Progress(const WorldView& v) const {
   switch (goal_.kind) {
     case Goal::Kind::Charge: {
       const ChargeStation* c = Charger(v, goal_.key);
-      return near + (c ? 1000 * c->charge : 0) + (c && c->playerPlaced ? 100 : 0);
+      return near + (c ? 1000 * c->fill : 0) + (c && c->placed ? 100 : 0);
     }
     case Goal::Kind::Buy:
       return near - v.money;
@@ -205,7 +212,7 @@ void Planner::Pursue(engine::Engine& engine, const WorldView& v) {
   const bool arrived = push == engine::Vec2(0, 0);
   if (goal_.kind == Goal::Kind::Charge) {
     const ChargeStation* c = Charger(v, goal_.key);
-    if (c && c->playerPlaced) {
+    if (c && c->placed) {
       TapIfDue(v, finger_.OnScreen(kChargeTap));
       return;
     }
@@ -234,6 +241,11 @@ void Planner::Act(engine::Engine& engine, const WorldView& v) {
     if (p > goal_.progressMark + 0.05f) {
       goal_.progressMark = p;
       goal_.progressAt = v.time;
+    } else if (goal_.kind == Goal::Kind::Gather && v.carried > 0 &&
+               v.time - goal_.progressAt > kStackPatience) {
+      // The stack stopped growing short of its MAX label (a helper's turn at the area): the
+      // player takes what he carries.
+      goal_ = {};
     } else if (v.time - goal_.progressAt > kStallSeconds) {
       // Going nowhere: try something else and leave this one alone for a while.
       const std::string key = goal_.kind == Goal::Kind::Buy || goal_.kind == Goal::Kind::Upgrade

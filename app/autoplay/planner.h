@@ -1,6 +1,7 @@
 // Planner: the bot's mind. Each frame it looks at the WorldView, keeps or picks a goal (press
-// start, charge a battery or panel computer running low, buy what the strategy saves for, carry
-// the stack to a pile, pick up money, fill the stack at the best resource area) and moves the
+// start, charge a battery or panel computer whose gauge runs low, look at the upgrade panel it
+// has not seen or not seen since a set opened, buy what the strategy saves for, carry the stack
+// to a pile, pick up money, fill the stack at the best resource area) and moves the
 // finger for it: walking by the Navigator, standing still where the game wants a dwell, tapping
 // where the game wants taps. A goal that makes no progress for a while is dropped and the next
 // choice avoids it for a time.
@@ -17,14 +18,14 @@
 namespace autoplay {
 
 struct Goal {
-  enum class Kind { None, Start, Charge, Buy, Upgrade, Unload, Collect, Gather };
+  enum class Kind { None, Start, Charge, Look, Buy, Upgrade, Unload, Collect, Gather };
   Kind kind = Kind::None;
   std::string key;  // what it is about: a charger's name, a zone tag, a button id, ...
   engine::Vec3 target{0, 0, 0};
   float reach = 0.4f;      // the player stands this near the target
   double since = 0;        // when it was picked
   double progressAt = 0;   // when it last moved forward
-  float progressMark = 0;  // what progress is measured by (charge, carried items, money ...)
+  float progressMark = 0;  // what progress is measured by (gauge, carried items, money ...)
   int level = 0;           // Upgrade: the level the button should reach
   std::string Describe() const;
 };
@@ -34,6 +35,9 @@ class Planner {
   static constexpr int kPileBacklog = 8;       // a pile holding this many items needs no more yet
   static constexpr double kStallSeconds = 8;   // no progress for this long drops a goal
   static constexpr double kAvoidSeconds = 20;  // a dropped goal is not picked again for this long
+  static constexpr double kStackPatience =
+      3;                                      // a stack not growing this long is as full as it gets
+  static constexpr float kGaugeFull = 0.98f;  // a gauge this full looks full
 
   Planner(const Strategy& strategy, TouchDriver& finger) : strategy_(strategy), finger_(finger) {}
 

@@ -121,9 +121,9 @@ std::vector<Purchase> OpenPurchases(const WorldView& view) {
   for (const UpgradeTarget& t : FullGame()) {
     const UpgradeButton* b = view.Button(t.id);
     if (!b || b->atTop || b->level >= t.level) continue;
-    // Greyed out although the money covers it: the game wants something else first (helper
-    // capacity needs a helper).
-    if (view.money >= b->price && !b->interactable) continue;
+    // Greyed out although the money then shown covered it: the game wants something else first
+    // (helper capacity needs a helper).
+    if (!b->interactable && b->moneySeen >= b->price) continue;
     open.push_back({false, t.id, b->level + 1, b->price, view.upgradeZone});
   }
   return open;

@@ -29,8 +29,8 @@ struct UpgradeTarget {
 const std::vector<UpgradeTarget>& FullGame();
 inline constexpr int kZoneCount = 13;
 
-// What is still to buy now: zones on the floor and the next level of every upgrade below its
-// target, each with its price.
+// What is still to buy now as far as the view tells: zones on the floor and the next level of
+// every upgrade the panel has shown below its target, each with its price.
 std::vector<Purchase> OpenPurchases(const WorldView& view);
 // True once all 13 zones are bought and every upgrade stands at its target.
 bool EverythingBought(const WorldView& view, int zonesBought);

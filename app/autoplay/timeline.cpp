@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/autoplay/object_keys.h"
+#include "app/autoplay/stored_levels.h"
 #include "engine/core/engine.h"
 #include "game/foundation/item_kinds.h"
 #include "game/foundation/progress_keys.h"
@@ -12,14 +13,14 @@
 
 namespace autoplay {
 
-Timeline::Timeline(const engine::Engine& engine, const WorldView& start) {
+Timeline::Timeline(const engine::Engine& engine) {
   for (const auto& z : game::keys::kZones) {
     if (game::keys::Get(engine.prefs(), z.pay) >= game::keys::Get(engine.prefs(), z.price))
       ++zonesBought_;
     else
       zonesLeft_.insert(std::string(z.tag));
   }
-  for (const UpgradeButton& b : start.buttons) levels_[b.id] = b.level;
+  for (const auto& [id, level] : StoredLevels(engine.prefs())) levels_[id] = level;
 }
 
 bool Timeline::has(const std::string& kind) const {
@@ -56,36 +57,36 @@ void Timeline::CountCarried(engine::Engine& engine) {
   for (game::Helper* h : engine.FindObjectsOfType<game::Helper>()) count(*h, h->StackList);
 }
 
-void Timeline::Observe(engine::Engine& engine, const WorldView& view, const MoneyLedger& ledger) {
-  const double t = view.time;
+void Timeline::Observe(engine::Engine& engine, const MoneyLedger& ledger) {
+  const double t = engine.time().frameTime;
   const engine::PrefStore& prefs = engine.prefs();
+  const double money = game::keys::Get(prefs, game::keys::kTotalMoney);
   if (!has("tutorial") && game::keys::Get(prefs, game::keys::kTutorial) > 0)
-    Add(t, "tutorial", "tutorial done (first dummy made)", view.money);
+    Add(t, "tutorial", "tutorial done (first dummy made)", money);
   if (!has("first-money") && ledger.collected > 0)
-    Add(t, "first-money", "first money picked up", view.money);
+    Add(t, "first-money", "first money picked up", money);
 
   for (auto it = zonesLeft_.begin(); it != zonesLeft_.end();) {
     const game::keys::ZoneKeys* z = game::keys::FindZone(*it);
     if (z && game::keys::Get(prefs, z->pay) >= game::keys::Get(prefs, z->price)) {
       ++zonesBought_;
-      Add(t, "zone", *it, view.money);
-      if (*it == "cnvsset2") Add(t, "set2", "set 2 opened", view.money);
+      Add(t, "zone", *it, money);
+      if (*it == "cnvsset2") Add(t, "set2", "set 2 opened", money);
       it = zonesLeft_.erase(it);
     } else {
       ++it;
     }
   }
-  for (const UpgradeButton& b : view.buttons) {
-    auto [it, fresh] = levels_.emplace(b.id, b.level);
-    if (fresh) continue;
-    for (int level = it->second + 1; level <= b.level; ++level) {
+  for (const auto& [id, now] : StoredLevels(prefs)) {
+    int& was = levels_[id];
+    for (int level = was + 1; level <= now; ++level) {
       ++upgradesBought_;
-      if (b.id == "Helpers")
-        Add(t, "helper", "helper " + std::to_string(level) + " hired", view.money);
+      if (id == "Helpers")
+        Add(t, "helper", "helper " + std::to_string(level) + " hired", money);
       else
-        Add(t, "upgrade", b.id + " to " + std::to_string(level), view.money);
+        Add(t, "upgrade", id + " to " + std::to_string(level), money);
     }
-    it->second = b.level;
+    was = now;
   }
 
   CountCarried(engine);
@@ -101,7 +102,7 @@ void Timeline::Observe(engine::Engine& engine, const WorldView& view, const Mone
       }
     }
     samples_.push_back(
-        {t, view.money, ledger.collected - minuteAgo, produced_, ledger.collected, saving_});
+        {t, money, ledger.collected - minuteAgo, produced_, ledger.collected, saving_});
     // Keep a little over a minute of history.
     while (collectedAt_.size() > 2 && collectedAt_[1].first < t - 61) collectedAt_.pop_front();
   }

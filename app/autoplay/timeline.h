@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/autoplay/invariants.h"
-#include "app/autoplay/world_view.h"
+#include "app/autoplay/world_view.h"  // kItemKinds
 
 namespace engine {
 class Engine;
@@ -41,8 +41,9 @@ class Timeline {
   static constexpr double kSampleSeconds = 5;
 
   // A store that already holds progress counts its bought zones and its levels as the start.
-  Timeline(const engine::Engine& engine, const WorldView& start);
-  void Observe(engine::Engine& engine, const WorldView& view, const MoneyLedger& ledger);
+  // It judges the game rather than plays it: it reads the store, not the bot's WorldView.
+  explicit Timeline(const engine::Engine& engine);
+  void Observe(engine::Engine& engine, const MoneyLedger& ledger);
   void MarkEverything(double time, double money);
   // What the bot saves for now; the next sample records it.
   void NoteSaving(std::string label) { saving_ = std::move(label); }

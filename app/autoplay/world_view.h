@@ -1,7 +1,11 @@
-// WorldView: what the bot sees of the factory in one frame, read from the scene and never
-// written: where the player stands and what he carries, the open resource areas and piles, the
-// batteries and panel computers with their charge, the purchase zones with what is left to pay,
-// the upgrade panel's buttons at their screen rectangles, the money pickups on the floor.
+// WorldView: what a player sees of the factory after one frame, and all that the bot's planner
+// and strategies read. The bot measures the game's pacing in a player's place, so it must know
+// no more than a player does: every field is drawn on the screen (where things stand, the stack
+// on the back and its MAX label, the piles, the pickups, the money label, the floor's price
+// tags, the charge gauges' fill, the helpers at work, the upgrade panel while it is open) or
+// remembered from it (the panel's prices and levels as it showed them when last open). Charges,
+// stored prices and levels stay out: the invariants and the timeline, which judge the game
+// rather than play it, read those from the engine themselves. WorldReader fills it.
 #pragma once
 
 #include <string>
@@ -11,7 +15,6 @@
 #include "engine/ui/rect.h"
 
 namespace engine {
-class Engine;
 class GameObject;
 }  // namespace engine
 
@@ -30,39 +33,40 @@ struct Pile {
   const engine::GameObject* object;
   engine::Vec3 position;
   int items;     // items lying on it
-  bool working;  // its cutting arm is active
+  bool working;  // its cutting arm stands there (bought)
 };
 
 // A battery (with its tap generator) or a panel computer (with its panel generator).
 struct ChargeStation {
   const engine::GameObject* object;
   std::string name;        // "set 1 battery", ...
-  engine::Vec3 generator;  // where the player stands to charge
-  float charge;
-  float maxCharge;
-  bool playerPlaced;  // the dwell is over and taps charge it
+  engine::Vec3 generator;  // the pad where the player stands to charge
+  float fill;              // its gauge, 0..1: it follows the charge about a second behind
+  bool placed;             // the player is held on its pad and the tap feedback shows
 };
 
 struct Zone {
   const engine::GameObject* object;
   std::string tag;
   engine::Vec3 position;
-  float remaining;  // price - paid
+  float remaining;  // its floor price tag: what is left to pay
 };
 
+// A row of the upgrade panel as the panel showed it when last open.
 struct UpgradeButton {
-  std::string id;       // "set1.Battery", "set2.Panel", "set1.Capacity", ...
-  engine::Rect screen;  // empty while the panel is closed
-  bool interactable = false;
+  std::string id;             // "set1.Battery", "set2.Panel", "set1.Capacity", ...
+  engine::Rect screen;        // empty while the panel is closed
+  bool interactable = false;  // not greyed out
   float price = 0;
-  int level = 0;       // what the store counts for it (level, or helpers hired)
-  bool atTop = false;  // a limited upgrade at its last level
+  int level = 0;        // set levels as stored (the label's LVL 1 is 0); Helpers: helpers at work
+  bool atTop = false;   // its price reads MAX
+  float moneySeen = 0;  // the money label then: greyed out with this covering the price, a rule
+                        // holds the row back (helper capacity before the first helper)
 };
 
 struct Pickup {
   const engine::GameObject* object;
   engine::Vec3 position;
-  int value;
 };
 
 struct WorldView {
@@ -72,8 +76,8 @@ struct WorldView {
   engine::Rect startButton;
   engine::Vec3 player{0, 0, 0};
   int carried = 0;
-  int capacity = 0;
-  float money = 0;
+  bool backFull = false;  // the MAX label over the player's stack shows
+  float money = 0;        // the money label (the last one shown while it is hidden)
   bool joystickHeld = false;
   float joystickRadiusPixels = 150;
   std::vector<ResourceArea> areas;
@@ -83,10 +87,11 @@ struct WorldView {
   engine::Vec3 upgradeZone{0, 0, 0};
   bool hasUpgradeZone = false;
   bool upgradePanelOpen = false;
-  std::vector<UpgradeButton> buttons;  // every button of the panel's open halves, open or not
+  // Never opened, or a production set has opened since it last was (its half unknown yet).
+  bool panelOutdated = true;
+  std::vector<UpgradeButton> buttons;  // every row the panel has shown, as last shown
   std::vector<Pickup> pickups;
 
-  static WorldView Read(engine::Engine& engine);
   const UpgradeButton* Button(const std::string& id) const;
 };
 

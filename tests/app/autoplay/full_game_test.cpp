@@ -1,7 +1,8 @@
 // One whole game by the bot from a fresh start (labelled "long": scripts/test runs it after the
-// default set). The default strategy bought everything in 50.4 simulated minutes when this was
-// written (seed 1); the bound leaves room for balance changes while still catching a game that
-// stalls or a rule that starves the economy.
+// default set). The default strategy bought everything in 51.2 simulated minutes when this was
+// written (seed 1, planning from what a player sees; 50.3 when it read the store); the bound
+// leaves room for balance changes while still catching a game that stalls or a rule that
+// starves the economy.
 #include <gtest/gtest.h>
 
 #include <algorithm>

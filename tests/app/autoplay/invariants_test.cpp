@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 
+#include "app/autoplay/world_reader.h"
 #include "app/session.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -65,12 +66,13 @@ TEST(InvariantsTest, EachBrokenRuleIsReportedWithItsFrame) {
     engine::Engine& e = session.engine();
     session.Step();
     Invariants invariants(e);
+    WorldReader eyes;
     c.breakIt(e);
     const uint64_t brokenAt = e.time().frameCount + 1;
     const auto frames = static_cast<int>(c.seconds * e.time().targetFrameRate);
     for (int i = 0; i < frames; ++i) {
       session.Step();
-      invariants.Check(e, WorldView::Read(e), c.pushing);
+      invariants.Check(e, eyes.Read(e), c.pushing);
     }
     const std::string rule = c.rule;
     if (rule.empty()) {
@@ -97,6 +99,7 @@ TEST(InvariantsTest, OnlyAPaymentsLastNoteMayTakeTheTotalBelowZero) {
     session.Step();
     keys::Set(e.prefs(), keys::kTotalMoney, zoneNote ? 4.0f : 400.0f);
     Invariants invariants(e);
+    WorldReader eyes;
     if (zoneNote) {
       const keys::ZoneKeys& zone = *keys::FindZone("arm1");
       keys::Set(e.prefs(), zone.pay, keys::Get(e.prefs(), zone.pay) + 10);
@@ -108,7 +111,7 @@ TEST(InvariantsTest, OnlyAPaymentsLastNoteMayTakeTheTotalBelowZero) {
     }
     session.Step();
     ASSERT_EQ(keys::Get(e.prefs(), keys::kTotalMoney), 0) << "the display resets it";
-    invariants.Check(e, WorldView::Read(e), false);
+    invariants.Check(e, eyes.Read(e), false);
     if (zoneNote) {
       EXPECT_TRUE(invariants.violations().empty()) << invariants.violations().front().detail;
       EXPECT_EQ(invariants.ledger().resetToZero, 6);
@@ -129,10 +132,11 @@ TEST(InvariantsTest, ANewObjectAtAFreedAddressInheritsNothing) {
     return &basket;
   };
   Invariants invariants(e);
+  WorldReader eyes;
   auto run = [&](double seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
       e.Step();
-      invariants.Check(e, WorldView::Read(e), false);
+      invariants.Check(e, eyes.Read(e), false);
     }
   };
   game::Basket* first = lockedBasket();

@@ -64,5 +64,30 @@ TEST(StrategiesTest, EverythingBoughtNeedsEveryZoneAndEveryTarget) {
   EXPECT_FALSE(EverythingBought(v, kZoneCount));
 }
 
+// A greyed-out row is held back by a rule only if the money shown when the panel showed it
+// covered its price; greyed for want of money, it is for sale once the money label covers it.
+TEST(StrategiesTest, AGreyedRowIsForSaleUnlessTheMoneyThenShownCoveredIt) {
+  struct Case {
+    bool interactable;
+    float moneySeen;
+    float moneyNow;
+    bool open;
+  } cases[] = {{false, 1500, 1500, false},
+               {false, 200, 1500, true},
+               {false, 200, 200, true},
+               {true, 200, 1500, true},
+               {false, 1000, 0, false}};
+  for (const Case& c : cases) {
+    WorldView v;
+    v.money = c.moneyNow;
+    UpgradeButton b = Button("HelperCapacity", 1000, 1);
+    b.interactable = c.interactable;
+    b.moneySeen = c.moneySeen;
+    v.buttons = {b};
+    const std::vector<Purchase> open = OpenPurchases(v);
+    EXPECT_EQ(!open.empty(), c.open) << "seen with " << c.moneySeen << ", now " << c.moneyNow;
+  }
+}
+
 }  // namespace
 }  // namespace autoplay
