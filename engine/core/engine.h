@@ -186,6 +186,17 @@ class Engine {
   void EndFrame();
   void FlushDestroys();
   void TidyLists();
+  // Every component list the engine keeps (all, by type, live by type, the frame's), so that a
+  // pass over them all cannot miss one.
+  template <class F>
+  void ForEachComponentList(F&& f) {
+    f(allComponents_);
+    for (TypedList& typed : typedLists_) f(typed.components);
+    for (TypedList& typed : liveTypedLists_) f(typed.components);
+    f(updateList_);
+    f(fixedList_);
+    f(lateList_);
+  }
 
   void Awaken(Component& c);
   void EnableComponent(Component& c);

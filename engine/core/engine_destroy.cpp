@@ -121,12 +121,7 @@ void Engine::FlushDestroys() {
 }
 
 void Engine::TidyLists() {
-  allComponents_.MaybeCompact();
-  for (TypedList& typed : typedLists_) typed.components.MaybeCompact();
-  for (TypedList& typed : liveTypedLists_) typed.components.MaybeCompact();
-  updateList_.MaybeCompact();
-  fixedList_.MaybeCompact();
-  lateList_.MaybeCompact();
+  ForEachComponentList([](ComponentList& list) { list.MaybeCompact(); });
 }
 
 }  // namespace engine

@@ -30,12 +30,7 @@ void Engine::ClearScene() {
   while (!roots_.empty()) DestroyImmediate(*roots_.back());
   while (!templates_.empty()) DestroyImmediate(*templates_.back());
   clearing_ = false;
-  allComponents_.Clear();
-  for (TypedList& typed : typedLists_) typed.components.Clear();
-  for (TypedList& typed : liveTypedLists_) typed.components.Clear();
-  updateList_.Clear();
-  fixedList_.Clear();
-  lateList_.Clear();
+  ForEachComponentList([](ComponentList& list) { list.Clear(); });
   startQueue_.clear();
   timers_.clear();
   movedWatched_.clear();

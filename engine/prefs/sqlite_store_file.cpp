@@ -57,6 +57,18 @@ Check ReadRows(sqlite3* db, const char* sql, ReadRow&& read) {
   return {Verdict::Store, ""};
 }
 
+// Runs a transaction that lays out the tables of kSchemaVersion (made in code, never read from a
+// file). A failure is rolled back and reported Unavailable: creating or migrating the layout
+// says nothing against what the file holds.
+Check RunLayoutScript(sqlite3* db, const std::string& sql) {
+  int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) return {Verdict::Store, "", 0, kSchemaVersion};
+  Check failed = Fail(db, rc);
+  if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  failed.verdict = Verdict::Unavailable;
+  return failed;
+}
+
 // A one-row, one-column query; rc is SQLITE_ROW when the value is there.
 int QueryInt(sqlite3* db, const char* sql, int64_t& value) {
   Statement s;
@@ -456,13 +468,8 @@ Check CreateSchema(sqlite3* db) {
                 ");PRAGMA application_id = ", kApplicationId, ";COMMIT;");
     return text;
   }();
-  int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
-  if (rc == SQLITE_OK) return {Verdict::Store, "", 0, kSchemaVersion};
-  Check failed = Fail(db, rc);
-  if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
   // Whatever went wrong, the file held nothing yet: never call it damaged.
-  failed.verdict = Verdict::Unavailable;
-  return failed;
+  return RunLayoutScript(db, sql);
 }
 
 Check LoadRecords(sqlite3* db, PrefRecords& out) {
@@ -493,13 +500,8 @@ Check MigrateSchema(sqlite3* db, int from) {
     if (!existed) sql += table.second + ";";
   }
   sql += Str("UPDATE meta SET value = ", kSchemaVersion, " WHERE key = 'schema_version';COMMIT;");
-  int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
-  if (rc == SQLITE_OK) return {Verdict::Store, "", 0, kSchemaVersion};
-  Check failed = Fail(db, rc);
-  if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
   // The file was read whole as a store of `from`: a write that failed proves nothing against it.
-  failed.verdict = Verdict::Unavailable;
-  return failed;
+  return RunLayoutScript(db, sql);
 }
 
 int BindValue(sqlite3_stmt* stmt, int index, const PrefValue& v) {
