@@ -44,6 +44,17 @@ class ComponentList {
     MaybeCompact();
   }
 
+  // fn(Component&) for each present entry whose key is above `key`, the last one first: with
+  // keys that only grow, the entries that joined since `key` was lastKey(). fn must not insert
+  // or remove.
+  template <class Fn>
+  void ForEachAbove(uint64_t key, Fn&& fn) const {
+    for (size_t i = entries_.size(); i > 0 && entries_[i - 1].key > key; --i)
+      if (Component* c = entries_[i - 1].component) fn(*c);
+  }
+  // The key of the last entry, present or nulled; 0 for an empty list.
+  uint64_t lastKey() const { return entries_.empty() ? 0 : entries_.back().key; }
+
   // Iteration skipping the nulls.
   class Iterator {
    public:

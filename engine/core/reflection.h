@@ -395,6 +395,9 @@ TypeInfo BuildAsset(const char* name, const char* kind) {
 #define FL_FIELD_ENTRY(name) fl.template Field<&Self::name>(#name);
 #define FL_OP_ENTRY(name) fl.template Op<&Self::name>(#name);
 #define FL_FIELDS(...) FL_FOR_EACH(FL_FIELD_ENTRY, __VA_ARGS__)
+// A field kept in a private member behind a setter, listed under its public name:
+// FL_FIELD_AS(sizeDelta_, sizeDelta).
+#define FL_FIELD_AS(member, name) fl.template Field<&Self::member>(#name);
 #define FL_OPS(...) FL_FOR_EACH(FL_OP_ENTRY, __VA_ARGS__)
 
 #define FL_IDENTITY(x) x

@@ -44,6 +44,20 @@ void Transform::NoteWatchedMove() {
   gameObject().engine().NoteWatchedMove(*this);
 }
 
+void Transform::MarkLayout(uint8_t marks) {
+  const bool marked = layoutMarks_ != 0;
+  layoutMarks_ |= marks;
+  if (!marked) MarkLayoutAbove();
+}
+
+void Transform::MarkLayoutAbove() {
+  for (Transform* p = parent_; p; p = p->parent_) {
+    const bool marked = p->layoutMarks_ != 0;
+    p->layoutMarks_ |= kLayoutBelow;
+    if (marked) return;
+  }
+}
+
 void Transform::SetParent(Transform* newParent, bool keepWorld) {
   if (newParent == parent_) return;
   if (newParent && newParent->IsChildOf(*this)) {
@@ -66,6 +80,8 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
     parent_->children_.push_back(this);
   else
     self.engine().AttachRoot(self);
+  layoutMarks_ |= kLayoutJoined;
+  MarkLayoutAbove();  // the new ancestors
 
   if (keepWorld) {
     SetRotation(worldRot);

@@ -41,6 +41,7 @@ class Transform final : public Component {
   void SetLocalPosition(Vec3 p) {
     localPosition_ = p;
     MarkStale();
+    if (!(layoutMarks_ & kLayoutMoved)) MarkLayout(kLayoutMoved);
   }
   void SetLocalRotation(Quat q) {
     localRotation_ = glm::normalize(q);
@@ -88,6 +89,17 @@ class Transform final : public Component {
   void WatchWorldPose() { watched_ = true; }
   void UnwatchWorldPose() { watched_ = false; }
 
+  // Layout marks, for the UI layout (engine/ui), which visits only the transforms they lead it
+  // to: kLayoutMoved when the local position moved or a layout value of the object changed,
+  // kLayoutJoined when the parent changed or the object's element is new, kLayoutBelow when a
+  // descendant carries a mark. A marked transform's ancestors all carry kLayoutBelow; the layout
+  // clears the marks of what it has visited, and transforms outside it keep theirs (a move then
+  // costs a test of one byte).
+  enum LayoutMark : uint8_t { kLayoutMoved = 1, kLayoutJoined = 2, kLayoutBelow = 4 };
+  uint8_t layoutMarks() const { return layoutMarks_; }
+  void MarkLayout(uint8_t marks);
+  void ClearLayoutMarks() { layoutMarks_ = 0; }
+
  private:
   friend class GameObject;
   friend class Engine;
@@ -100,6 +112,8 @@ class Transform final : public Component {
   }
   void MarkSubtreeStale();
   void NoteWatchedMove();
+  // kLayoutBelow on the ancestors up to one that carries a mark already.
+  void MarkLayoutAbove();
 
   enum Kept : uint8_t { kKeptMatrix = 1, kKeptInverse = 2, kKeptRotation = 4 };
 
@@ -110,6 +124,7 @@ class Transform final : public Component {
   Vec3 localScale_{1, 1, 1};
   mutable uint8_t kept_ = 0;  // which of the three below are current
   bool watched_ = false;
+  uint8_t layoutMarks_ = 0;
   uint32_t worldVersion_ = 0;
   mutable Mat4 worldMatrix_{1};
   mutable Mat4 inverseWorldMatrix_{1};

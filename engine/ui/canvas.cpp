@@ -42,30 +42,34 @@ float Canvas::scaleFactor() const {
 Vec2 Canvas::size() const {
   if (isOverlay()) return ScreenSize(engine()) / scaleFactor();
   const RectTransform* own = GetComponent<RectTransform>();
-  return own ? own->sizeDelta : Vec2(0, 0);
+  return own ? own->sizeDelta() : Vec2(0, 0);
 }
 
 Rect Canvas::rect() const {
   Vec2 s = size();
   Vec2 pivot{0.5f, 0.5f};
   if (!isOverlay())
-    if (const RectTransform* own = GetComponent<RectTransform>()) pivot = own->pivot;
+    if (const RectTransform* own = GetComponent<RectTransform>()) pivot = own->pivot();
   return Rect{-pivot * s, s};
 }
 
+// Each value is written only when it differs from the one the setter would store: a placed canvas
+// leaves its tree's kept world values alone (the renderer reads them every drawn frame).
 void Canvas::PlaceOnScreen() {
   if (!isOverlay() || !isRoot()) return;
   Transform& t = transform();
-  Vec2 centre = ScreenSize(engine()) * 0.5f;
-  t.SetPosition(Vec3(centre, 0));
-  t.SetRotation(IdentityQuat());
+  const Transform* p = t.parent();
+  const Vec3 centre(ScreenSize(engine()) * 0.5f, 0);
+  if ((p ? p->InverseTransformPoint(centre) : centre) != t.localPosition()) t.SetPosition(centre);
+  const Quat turn = p ? glm::normalize(glm::inverse(p->rotation())) : IdentityQuat();
+  if (turn != t.localRotation()) t.SetRotation(IdentityQuat());
   Vec3 scale(scaleFactor());
-  if (const Transform* p = t.parent()) {
+  if (p) {
     Vec3 parentScale = p->lossyScale();
     for (int i = 0; i < 3; ++i)
       scale[i] = parentScale[i] != 0 ? scale[i] / parentScale[i] : scale[i];
   }
-  t.SetLocalScale(scale);
+  if (scale != t.localScale()) t.SetLocalScale(scale);
 }
 
 std::vector<Graphic*> Canvas::GraphicsInDrawOrder() const {

@@ -9,6 +9,7 @@
 // matches width, so a portrait layout keeps its full width on any phone.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,10 @@ class Canvas final : public Component {
 
   FL_COMPONENT(Canvas, Component,
                FL_FIELDS(renderMode, sortOrder, referenceResolution, matchWidthOrHeight), FL_OPS())
+
+ private:
+  friend class RectTransform;
+  std::optional<Rect> childRect_;  // the rect the layout last synced the children in
 };
 
 }  // namespace engine

@@ -85,7 +85,16 @@ bool EventSystem::IsPointerOverUi(int fingerId) const {
   return false;
 }
 
+void EventSystem::MarkNewElements() {
+  const ComponentList& all = engine().allComponents();
+  all.ForEachAbove(lastComponentSeen_, [](Component& c) {
+    if (ComponentCast<RectTransform>(&c)) c.transform().MarkLayout(Transform::kLayoutJoined);
+  });
+  lastComponentSeen_ = std::max(lastComponentSeen_, all.lastKey());
+}
+
 void EventSystem::UpdateLayout() {
+  MarkNewElements();
   engine().ForEachObjectOfType<Canvas>([](Canvas& c) {
     if (!c.isRoot()) return;  // laid out as part of its root
     c.PlaceOnScreen();

@@ -5,6 +5,7 @@
 // (engine.Get<EventSystem>()), which also creates Input before it.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/handle.h"
@@ -30,8 +31,9 @@ class EventSystem final : public Service {
   GameObject* Raycast(Vec2 screenPoint);
   // The finger's current touch began over an element of an overlay.
   bool IsPointerOverUi(int fingerId) const;
-  // Places every overlay on the screen and syncs every rect (rect_transform.h). Runs in stage 1;
-  // the renderer calls it again before drawing so that moves made later in the frame show.
+  // Places every overlay on the screen and syncs the rects that need it (rect_transform.h). Runs
+  // in stage 1; the renderer calls it again before drawing so that moves made later in the frame
+  // show.
   void UpdateLayout();
 
   void SampleInput() override;
@@ -49,6 +51,9 @@ class EventSystem final : public Service {
   void PointerEnded(const Touch& touch);
   Pointer* FindPointer(int fingerId);
   void StartJoystick(const Touch& touch, GameObject* hit);
+  // Marks the elements made since the last look (scene load, AddComponent, Instantiate), which
+  // no layout walk has reached yet.
+  void MarkNewElements();
   const std::vector<FloatingJoystick*>& Joysticks();
   template <class Handler, class Call>
   void Deliver(GameObject& object, Call&& call);
@@ -61,6 +66,7 @@ class EventSystem final : public Service {
   std::vector<Graphic*> raycastGraphics_;
   std::vector<Ref<Component>> sendTargets_;
   bool delivering_ = false;
+  uint64_t lastComponentSeen_ = 0;  // creation index
 };
 
 }  // namespace engine

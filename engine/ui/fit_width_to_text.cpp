@@ -31,7 +31,9 @@ void FitWidthToText::LateUpdate() {
   auto* rect = GetComponent<RectTransform>();
   if (!rect) return;
   const float width = FittedWidth();
-  if (rect->sizeDelta.x != width) rect->sizeDelta.x = width;
+  Vec2 size = rect->sizeDelta();
+  size.x = width;
+  rect->SetSizeDelta(size);
 }
 
 std::string FitWidthToText::Validate() const {

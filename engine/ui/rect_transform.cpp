@@ -37,7 +37,7 @@ const Canvas* RectTransform::OwnCanvas() const {
 }
 
 Vec2 RectTransform::size() const {
-  if (const Canvas* c = OwnCanvas()) return c->isOverlay() ? c->size() : sizeDelta;
+  if (const Canvas* c = OwnCanvas()) return c->isOverlay() ? c->size() : sizeDelta_;
   return SizeIn(ParentRect());
 }
 
@@ -47,12 +47,12 @@ Rect RectTransform::rect() const {
 }
 
 Vec2 RectTransform::SizeIn(const Rect& parent) const {
-  return parent.size * (anchorMax - anchorMin) + sizeDelta;
+  return parent.size * (anchorMax_ - anchorMin_) + sizeDelta_;
 }
 
 Rect RectTransform::RectIn(const Rect& parent) const {
   Vec2 s = SizeIn(parent);
-  return Rect{-pivot * s, s};
+  return Rect{-pivot_ * s, s};
 }
 
 Rect RectTransform::ParentRect() const {
@@ -76,16 +76,16 @@ void RectTransform::SyncPositionIn(const Rect& parent) {
   Transform& t = transform();
   Vec3 local = t.localPosition();
   Vec2 localXY(local);
-  Vec2 reference = parent.min + parent.size * (anchorMin + (anchorMax - anchorMin) * pivot);
+  Vec2 reference = parent.min + parent.size * (anchorMin_ + (anchorMax_ - anchorMin_) * pivot_);
   bool transformMoved = localXY != syncedLocal_;
-  bool anchoredMoved = anchoredPosition != syncedAnchored_;
+  bool anchoredMoved = anchoredPosition_ != syncedAnchored_;
   if (synced_ && !anchoredMoved && reference == syncedReference_ && !transformMoved) return;
   if (synced_ && transformMoved && !anchoredMoved)
-    anchoredPosition = localXY - reference;
+    anchoredPosition_ = localXY - reference;
   else
-    t.SetLocalPosition(Vec3(reference + anchoredPosition, local.z));
+    t.SetLocalPosition(Vec3(reference + anchoredPosition_, local.z));
   synced_ = true;
-  syncedAnchored_ = anchoredPosition;
+  syncedAnchored_ = anchoredPosition_;
   syncedLocal_ = Vec2(t.localPosition());
   syncedReference_ = reference;
 }
@@ -103,24 +103,62 @@ void RectTransform::SyncLayout() {
   SyncChain(transform());
 }
 
-// The walk hands each level its parent's rect, so that no element looks up its ancestors. Below
-// an object with a Canvas no canvas is a root one, which is all that `insideCanvas` tracks.
-void RectTransform::SyncSubtree(Transform& t, const Rect& parentRect, bool insideCanvas) {
+namespace {
+// Keeps `now` as the rect last handed down; true when it differs from the one kept before (or
+// none was).
+bool Replace(std::optional<Rect>& kept, const Rect& now) {
+  const bool changed = !kept || *kept != now;
+  kept = now;
+  return changed;
+}
+}  // namespace
+
+// The walk hands each level its parent's rect, so that no element looks up its ancestors, and
+// goes only where the layout marks lead or a rect handed down changed. Below an object with a
+// Canvas no canvas is a root one, which is all that `insideCanvas` tracks.
+void RectTransform::SyncChildren(Transform& t, const Rect& rect, bool resized, bool insideCanvas) {
+  for (Transform* child : t.children())
+    if (resized || child->layoutMarks() != 0) SyncSubtree(*child, rect, resized, insideCanvas);
+}
+
+void RectTransform::SyncSubtree(Transform& t, const Rect& parentRect, bool parentResized,
+                                bool insideCanvas) {
+  const uint8_t marks = t.layoutMarks();
   const GameObject& o = t.gameObject();
-  const Canvas* canvas = o.GetComponent<Canvas>();
-  const bool rootCanvas = canvas && !insideCanvas;
+  Canvas* rootCanvas = insideCanvas ? nullptr : o.GetComponent<Canvas>();
   RectTransform* r = o.GetComponent<RectTransform>();
-  if (r && !rootCanvas) r->SyncPositionIn(parentRect);
-  const Rect childRect = rootCanvas ? canvas->rect() : (r ? r->RectIn(parentRect) : Rect{});
-  for (Transform* child : t.children()) SyncSubtree(*child, childRect, insideCanvas || canvas);
+  Rect childRect;
+  bool resized = (marks & Transform::kLayoutJoined) != 0;
+  if (rootCanvas) {
+    childRect = rootCanvas->rect();
+    resized |= Replace(rootCanvas->childRect_, childRect);
+  } else if (r) {
+    if (parentResized || (marks & (Transform::kLayoutMoved | Transform::kLayoutJoined)) ||
+        !r->synced_) {
+      r->SyncPositionIn(parentRect);
+      ++r->layoutVersion_;
+    }
+    childRect = r->RectIn(parentRect);
+    resized |= Replace(r->childRect_, childRect);
+  }
+  if (resized || (marks & Transform::kLayoutBelow))
+    SyncChildren(t, childRect, resized, insideCanvas || rootCanvas);
+  t.ClearLayoutMarks();
 }
 
 void RectTransform::SyncTree(Transform& root) {
   const GameObject& o = root.gameObject();
-  if (RectTransform* r = o.GetComponent<RectTransform>()) r->SyncPosition();
+  Canvas* canvas = RootCanvasOn(o);
+  RectTransform* r = o.GetComponent<RectTransform>();
+  if (r && !canvas) r->SyncPosition();
   const Rect childRect = RectForChildren(o);
-  const bool insideCanvas = Canvas::Of(root) != nullptr;
-  for (Transform* child : root.children()) SyncSubtree(*child, childRect, insideCanvas);
+  std::optional<Rect> plain;  // a plain root keeps nothing: its children are all visited
+  std::optional<Rect>& kept = canvas ? canvas->childRect_ : r ? r->childRect_ : plain;
+  const bool resized =
+      Replace(kept, childRect) || (root.layoutMarks() & Transform::kLayoutJoined) != 0;
+  if (resized || (root.layoutMarks() & Transform::kLayoutBelow))
+    SyncChildren(root, childRect, resized, canvas || Canvas::Of(root));
+  root.ClearLayoutMarks();
 }
 
 std::array<Vec3, 4> RectTransform::GetWorldCorners() {

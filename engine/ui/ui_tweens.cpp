@@ -26,7 +26,7 @@ Tween FillAmount(Image& image, float fillAmount, float duration) {
 Tween AnchorPos(RectTransform& rect, Vec2 anchoredPosition, float duration) {
   RectTransform* p = &rect;
   return ServiceOf(rect).To(
-      rect, [p] { return p->GetAnchoredPosition(); }, [p](Vec2 v) { p->anchoredPosition = v; },
+      rect, [p] { return p->GetAnchoredPosition(); }, [p](Vec2 v) { p->SetAnchoredPosition(v); },
       anchoredPosition, duration);
 }
 

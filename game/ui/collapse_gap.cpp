@@ -13,9 +13,15 @@ void CollapseGap::Apply() {
   for (const engine::Ref<engine::RectTransform>& r : below)
     if (r) {
       r->SyncLayout();
-      r->anchoredPosition.y += shift;
+      engine::Vec2 at = r->anchoredPosition();
+      at.y += shift;
+      r->SetAnchoredPosition(at);
     }
-  if (engine::RectTransform* own = GetComponent<engine::RectTransform>()) own->sizeDelta.y -= shift;
+  if (engine::RectTransform* own = GetComponent<engine::RectTransform>()) {
+    engine::Vec2 size = own->sizeDelta();
+    size.y -= shift;
+    own->SetSizeDelta(size);
+  }
 }
 
 std::string CollapseGap::Validate() const {

@@ -16,7 +16,7 @@ bool LandscapeLayout::Landscape() const {
 
 void LandscapeLayout::Awake() {
   if (engine::RectTransform* rect = GetComponent<engine::RectTransform>())
-    portrait_ = {rect->anchorMin, rect->anchorMax, rect->anchoredPosition, rect->sizeDelta};
+    portrait_ = {rect->anchorMin(), rect->anchorMax(), rect->anchoredPosition(), rect->sizeDelta()};
   Apply();
 }
 
@@ -29,10 +29,9 @@ void LandscapeLayout::Apply() {
   const Placement p =
       wide ? Placement{wideAnchorMin, wideAnchorMax, wideAnchoredPosition, wideSizeDelta}
            : portrait_;
-  rect->anchorMin = p.anchorMin;
-  rect->anchorMax = p.anchorMax;
-  rect->anchoredPosition = p.anchoredPosition;
-  rect->sizeDelta = p.sizeDelta;
+  rect->SetAnchors(p.anchorMin, p.anchorMax);
+  rect->SetAnchoredPosition(p.anchoredPosition);
+  rect->SetSizeDelta(p.sizeDelta);
   rect->SyncLayout();
 }
 

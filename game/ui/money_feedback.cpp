@@ -31,7 +31,7 @@ constexpr float kCounterPulseScale = 1.15f;
 // rect.
 void PlaceAt(engine::GameObject& copy, engine::Vec2 local) {
   if (auto* rect = copy.GetComponent<engine::RectTransform>()) {
-    rect->anchoredPosition = local;
+    rect->SetAnchoredPosition(local);
     rect->SyncLayout();
   } else {
     copy.transform().SetLocalPosition(engine::Vec3(local, 0));

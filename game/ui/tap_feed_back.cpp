@@ -25,7 +25,7 @@ void TapFeedBack::Update() {
     std::optional<engine::Vec2> point = area->ScreenPointToLocalPoint(touch.position);
     if (!point) continue;
     engine::GameObject& copy = engine().Instantiate(*mark, &transform());
-    if (auto* rect = copy.GetComponent<engine::RectTransform>()) rect->anchoredPosition = *point;
+    if (auto* rect = copy.GetComponent<engine::RectTransform>()) rect->SetAnchoredPosition(*point);
     copy.transform().SetLocalScale(engine::Vec3(0));
     OnInstantiateParticleAnim(copy);
   }

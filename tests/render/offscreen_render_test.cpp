@@ -104,10 +104,10 @@ TEST_F(OffscreenRenderTest, FloorLabelsOnTheirSurfaceShowWhole) {
     label.SetActive(false);
     label.transform().SetPosition({0, top, 0});
     label.transform().SetEulerAngles({90, 0, 0});
-    label.AddComponent<engine::RectTransform>().sizeDelta = {4, 4};
+    label.AddComponent<engine::RectTransform>().SetSizeDelta({4, 4});
     label.AddComponent<engine::Canvas>().renderMode = engine::RenderMode::WorldSpace;
     engine::GameObject& fill = scene.engine.CreateObject("Fill", &label.transform());
-    fill.AddComponent<engine::RectTransform>().sizeDelta = {4, 4};
+    fill.AddComponent<engine::RectTransform>().SetSizeDelta({4, 4});
     fill.AddComponent<engine::Image>().color = {1, 0, 0, 1};
     label.SetActive(true);
     scene.Settle();

@@ -83,8 +83,8 @@ class TestScene {
   engine::GameObject& AddUi(const std::string& name, engine::Vec2 centre, engine::Vec2 size) {
     engine::GameObject& o = engine.CreateObject(name, &Overlay().transform());
     engine::RectTransform& r = o.AddComponent<engine::RectTransform>();
-    r.anchoredPosition = centre;
-    r.sizeDelta = size;
+    r.SetAnchoredPosition(centre);
+    r.SetSizeDelta(size);
     return o;
   }
 

@@ -274,10 +274,10 @@ TEST_F(SceneCollectorTest, WorldSpaceLabelsAndSpritesDrawInTheWorld) {
   label.transform().SetPosition({2, 0.02f, 0});
   label.transform().SetEulerAngles({90, 0, 0});
   label.transform().SetLocalScale({0.01f, 0.01f, 0.01f});
-  label.AddComponent<engine::RectTransform>().sizeDelta = {300, 100};
+  label.AddComponent<engine::RectTransform>().SetSizeDelta({300, 100});
   label.AddComponent<engine::Canvas>().renderMode = engine::RenderMode::WorldSpace;
   engine::GameObject& price = scene.engine.CreateObject("Price", &label.transform());
-  price.AddComponent<engine::RectTransform>().sizeDelta = {300, 100};
+  price.AddComponent<engine::RectTransform>().SetSizeDelta({300, 100});
   auto& t = price.AddComponent<engine::Text>();
   t.text = "1000";
   t.fontSize = 60;

@@ -1,4 +1,4 @@
-// Euler round trips and keep-world re-parenting.
+// Euler round trips, keep-world re-parenting and the layout marks.
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
@@ -73,4 +73,36 @@ TEST(TransformHierarchy, ChildOrderAndFind) {
   EXPECT_EQ(e.FindObject("/root/a/deep")->name, "deep");
   EXPECT_EQ(root.transform().Find("a/deep/../../b")->gameObject().name, "b");
   EXPECT_EQ(e.FindObject("/root/x"), nullptr);
+}
+
+// The layout walks only where marks lead: every ancestor of a marked transform must say so, also
+// after a move to another parent, or the walk would stop above the change.
+TEST(TransformLayoutMarks, AMarkedTransformsAncestorsAllCarryTheBelowMark) {
+  Engine e;
+  Transform& a = e.CreateObject("a").transform();
+  Transform& b = e.CreateObject("b", &a).transform();
+  Transform& c = e.CreateObject("c", &b).transform();
+  Transform& other = e.CreateObject("other").transform();
+  for (Transform* t : {&a, &b, &c, &other}) t->ClearLayoutMarks();
+
+  c.SetLocalPosition({1, 2, 3});
+  EXPECT_EQ(c.layoutMarks(), Transform::kLayoutMoved);
+  EXPECT_EQ(b.layoutMarks(), Transform::kLayoutBelow);
+  EXPECT_EQ(a.layoutMarks(), Transform::kLayoutBelow);
+
+  c.SetLocalScale({2, 2, 2});  // rotation and scale are no layout values
+  c.SetLocalEulerAngles({0, 0, 45});
+  for (Transform* t : {&a, &b, &c}) t->ClearLayoutMarks();
+  EXPECT_EQ(c.layoutMarks(), 0);
+
+  c.SetLocalPosition({3, 2, 1});
+  c.SetParent(&other);  // marked already, yet its new chain learns of it
+  EXPECT_EQ(c.layoutMarks(), Transform::kLayoutJoined | Transform::kLayoutMoved);
+  EXPECT_EQ(other.layoutMarks(), Transform::kLayoutBelow);
+
+  other.ClearLayoutMarks();
+  c.ClearLayoutMarks();
+  e.CreateObject("d", &c).transform().MarkLayout(Transform::kLayoutJoined);
+  EXPECT_EQ(c.layoutMarks(), Transform::kLayoutBelow);
+  EXPECT_EQ(other.layoutMarks(), Transform::kLayoutBelow);
 }

@@ -139,7 +139,7 @@ TEST_F(EventSystemTest, TheTopmostElementTakesTheEvent) {
 TEST_F(EventSystemTest, EventsBubbleFromATextToTheButtonAbove) {
   Button& b = CountingButton("Buy", {0, 0});
   GameObject& label = ui.engine.CreateObject("Label", &b.transform());
-  label.AddComponent<RectTransform>().sizeDelta = {200, 100};
+  label.AddComponent<RectTransform>().SetSizeDelta({200, 100});
   label.AddComponent<Text>().text = "BUY";
   ASSERT_EQ(ui.events.Raycast(centre), &label);
   ui.Tap(centre);

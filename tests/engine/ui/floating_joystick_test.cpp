@@ -110,9 +110,9 @@ TEST_F(FloatingJoystickTest, ATouchThatBeginsOnUiDoesNotStartIt) {
 
 TEST_F(FloatingJoystickTest, ItsOwnRectBoundsWhereItStarts) {
   RectTransform& area = stick->gameObject().AddComponent<RectTransform>();
-  area.anchorMin = {0, 0};
-  area.anchorMax = {1, 0.5f};  // lower half of the screen
-  area.sizeDelta = {0, 0};
+  area.SetAnchorMin({0, 0});
+  area.SetAnchorMax({1, 0.5f});  // lower half of the screen
+  area.SetSizeDelta({0, 0});
   area.SyncLayout();
   Drag({270, 700}, {10, 0});
   EXPECT_FALSE(stick->held());

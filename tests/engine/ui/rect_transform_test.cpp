@@ -2,7 +2,10 @@
 // between anchoredPosition and the Transform.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,11 +47,11 @@ TEST(RectTransformTest, AnchorsPivotAndSizeDeltaPlaceTheRectInItsParent) {
   for (const Case& c : cases) {
     GameObject& o = ui.AddElement(c.name, {0, 0}, {0, 0}, &parent);
     RectTransform& r = *o.GetComponent<RectTransform>();
-    r.anchorMin = c.anchorMin;
-    r.anchorMax = c.anchorMax;
-    r.pivot = c.pivot;
-    r.sizeDelta = c.sizeDelta;
-    r.anchoredPosition = c.anchored;
+    r.SetAnchorMin(c.anchorMin);
+    r.SetAnchorMax(c.anchorMax);
+    r.SetPivot(c.pivot);
+    r.SetSizeDelta(c.sizeDelta);
+    r.SetAnchoredPosition(c.anchored);
     r.SyncLayout();
     ExpectNear(r.size(), c.size, std::string(c.name) + " size");
     ExpectNear(Vec2(o.transform().localPosition()), c.local,
@@ -114,8 +117,8 @@ TEST(RectTransformTest, MovingTheTransformMovesAnchoredPositionAndBack) {
   GameObject& parent = ui.AddElement("Parent", {0, 0}, {400, 200});
   GameObject& o = ui.AddElement("Badge", {0, 0}, {40, 40}, &parent);
   RectTransform& r = *o.GetComponent<RectTransform>();
-  r.anchorMin = r.anchorMax = {1, 1};  // reference point at the parent's top-right (200, 100)
-  r.anchoredPosition = {-20, -20};
+  r.SetAnchors({1, 1}, {1, 1});  // reference point at the parent's top-right (200, 100)
+  r.SetAnchoredPosition({-20, -20});
   r.SyncLayout();
   ExpectNear(Vec2(o.transform().localPosition()), {180, 80}, "Transform follows anchoredPosition");
 
@@ -126,8 +129,8 @@ TEST(RectTransformTest, MovingTheTransformMovesAnchoredPositionAndBack) {
   o.transform().SetPosition({540 + 100, 960 + 10, 7});  // world space of an overlay is pixels
   ExpectNear(r.GetAnchoredPosition(), {-100, -90}, "after a world move");
 
-  r.anchoredPosition = {0, 0};  // as an anchored-position tween writes it
-  ui.engine.Step();             // stage 1 syncs every canvas
+  r.SetAnchoredPosition({0, 0});  // as an anchored-position tween writes it
+  ui.engine.Step();               // stage 1 syncs every canvas
   ExpectNear(Vec2(o.transform().localPosition()), {200, 100}, "after the frame's sync");
   EXPECT_EQ(o.transform().localPosition().z, 7);
 }
@@ -136,14 +139,14 @@ TEST(RectTransformTest, ResizingTheScreenKeepsAnchoredPositionsAndMovesTheTransf
   UiTestScene ui;
   GameObject& top = ui.AddElement("Top bar", {0, -50}, {0, 100});
   RectTransform& r = *top.GetComponent<RectTransform>();
-  r.anchorMin = {0, 1};
-  r.anchorMax = {1, 1};
+  r.SetAnchorMin({0, 1});
+  r.SetAnchorMax({1, 1});
   ui.engine.Step();
   ExpectNear(Vec2(top.transform().localPosition()), {0, 910}, "1080 x 1920");
 
   ui.input.SetScreenSize(1080, 2400);  // a taller phone; width matched, so scale stays 1
   ui.engine.Step();
-  ExpectNear(r.anchoredPosition, {0, -50}, "anchoredPosition kept");
+  ExpectNear(r.anchoredPosition(), {0, -50}, "anchoredPosition kept");
   ExpectNear(Vec2(top.transform().localPosition()), {0, 1150}, "1080 x 2400");
   ExpectNear(r.size(), {1080, 100}, "stretched width");
 }
@@ -151,10 +154,10 @@ TEST(RectTransformTest, ResizingTheScreenKeepsAnchoredPositionsAndMovesTheTransf
 TEST(RectTransformTest, ACopyTakesItsAnchoredPositionWrittenAfterInstantiate) {
   UiTestScene ui;
   GameObject& tmpl = ui.engine.CreateTemplate("Mark");
-  tmpl.AddComponent<RectTransform>().anchoredPosition = {500, 500};
+  tmpl.AddComponent<RectTransform>().SetAnchoredPosition({500, 500});
   GameObject& copy = ui.engine.Instantiate(tmpl, &ui.canvas->transform());
   RectTransform& r = *copy.GetComponent<RectTransform>();
-  r.anchoredPosition = {-30, 40};
+  r.SetAnchoredPosition({-30, 40});
   ui.engine.Step();
   ExpectNear(Vec2(copy.transform().localPosition()), {-30, 40}, "copy placed by anchoredPosition");
 }
@@ -170,8 +173,10 @@ TEST(RectTransformTest, TheFramesTreeSyncPlacesEveryElementAsItsOwnChainSyncDoes
                        Vec2 anchored, Vec2 sizeDelta) {
       GameObject& o = ui.engine.CreateObject(name, &parent);
       RectTransform& r = o.AddComponent<RectTransform>();
-      r.anchorMin = anchorMin, r.anchorMax = anchorMax, r.pivot = {0.25f, 0.75f};
-      r.anchoredPosition = anchored, r.sizeDelta = sizeDelta;
+      r.SetAnchors(anchorMin, anchorMax);
+      r.SetPivot({0.25f, 0.75f});
+      r.SetAnchoredPosition(anchored);
+      r.SetSizeDelta(sizeDelta);
       elements.push_back(&r);
       return r;
     }
@@ -190,9 +195,9 @@ TEST(RectTransformTest, TheFramesTreeSyncPlacesEveryElementAsItsOwnChainSyncDoes
       Add("InHidden", hidden.transform(), {0, 0}, {1, 1}, {-3, 4}, {-2, -2});
     }
     void Change() {
-      elements[0]->sizeDelta = {-100, -20};                    // every reference below moves
+      elements[0]->SetSizeDelta({-100, -20});                  // every reference below moves
       elements[2]->transform().SetLocalPosition({31, 17, 0});  // a Transform move
-      elements[5]->anchoredPosition = {40, 50};                // an anchoredPosition write
+      elements[5]->SetAnchoredPosition({40, 50});              // an anchoredPosition write
       ui.input.SetScreenSize(900, 1600);
     }
   };
@@ -208,8 +213,155 @@ TEST(RectTransformTest, TheFramesTreeSyncPlacesEveryElementAsItsOwnChainSyncDoes
     const RectTransform& c = *chained.elements[i];
     const std::string name = w.gameObject().name;
     EXPECT_EQ(w.transform().localPosition(), c.transform().localPosition()) << name;
-    EXPECT_EQ(w.anchoredPosition, c.anchoredPosition) << name;
+    EXPECT_EQ(w.anchoredPosition(), c.anchoredPosition()) << name;
   }
 }
 
 }  // namespace
+
+// Stage 1 re-syncs only what a change reaches: the element whose values, Transform position or
+// parent changed, and below it only the children whose parent rect changed. After each change
+// every element must still sit where its own chain sync puts it.
+TEST(RectTransformTest, AFrameResyncsOnlyTheElementsAChangeReaches) {
+  struct Tree {
+    UiTestScene ui;
+    std::map<std::string, RectTransform*> elements;
+    RectTransform& Add(const std::string& name, Transform& parent, Vec2 anchorMin, Vec2 anchorMax,
+                       Vec2 sizeDelta) {
+      RectTransform& r = ui.engine.CreateObject(name, &parent).AddComponent<RectTransform>();
+      r.SetAnchors(anchorMin, anchorMax);
+      r.SetAnchoredPosition({7, -3});
+      r.SetSizeDelta(sizeDelta);
+      elements[name] = &r;
+      return r;
+    }
+    Transform& T(const std::string& name) { return elements.at(name)->transform(); }
+    Tree() {
+      Transform& canvas = ui.canvas->transform();
+      Transform& panel = Add("Panel", canvas, {0, 0}, {1, 1}, {-40, -60}).transform();
+      Add("Strip", panel, {0, 0.5f}, {1, 0.5f}, {-10, 80});  // spans the panel's width
+      Add("InStrip", T("Strip"), {0.5f, 0.5f}, {0.5f, 0.5f}, {30, 30});
+      Add("Box", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100});  // a fixed size
+      Add("InBox", T("Box"), {0, 0}, {1, 1}, {-8, -8});
+      Add("Badge", canvas, {1, 1}, {1, 1}, {50, 50});
+      Transform& plain = ui.engine.CreateObject("Plain", &canvas).transform();
+      Add("InPlain", plain, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 10});
+      ui.engine.Step();
+    }
+    std::map<std::string, uint32_t> Versions() const {
+      std::map<std::string, uint32_t> v;
+      for (const auto& [name, r] : elements) v[name] = r->layoutVersion();
+      return v;
+    }
+  };
+  struct Case {
+    const char* change;
+    std::function<void(Tree&)> apply;
+    std::set<std::string> resynced;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [](Tree&) {}, {}},
+      {"anchors that keep the size",
+       [](Tree& t) {
+         t.elements["Badge"]->SetAnchors({0, 1}, {0, 1});
+       },
+       {"Badge"}},
+      {"anchors that stretch",
+       [](Tree& t) {
+         t.elements["Box"]->SetAnchors({0, 0.5f}, {1, 0.5f});
+       },
+       {"Box", "InBox"}},
+      {"size",
+       [](Tree& t) {
+         t.elements["Panel"]->SetSizeDelta({-100, -60});
+       },
+       {"Panel", "Strip", "InStrip", "Box"}},
+      {"pivot",
+       [](Tree& t) {
+         t.elements["Box"]->SetPivot({0, 0});
+       },
+       {"Box", "InBox"}},
+      {"anchored position",
+       [](Tree& t) {
+         t.elements["Panel"]->SetAnchoredPosition({5, 5});
+       },
+       {"Panel"}},
+      {"the same anchored position again",
+       [](Tree& t) {
+         t.elements["Panel"]->SetAnchoredPosition({7, -3});
+       },
+       {}},
+      {"a Transform move",
+       [](Tree& t) {
+         t.T("Strip").SetLocalPosition({12, 34, 0});
+       },
+       {"Strip"}},
+      {"rotation and scale",
+       [](Tree& t) {
+         t.T("Box").SetLocalEulerAngles({0, 0, 30});
+         t.T("Box").SetLocalScale({2, 2, 1});
+       },
+       {}},
+      {"a new parent", [](Tree& t) { t.T("InBox").SetParent(&t.T("Strip"), false); }, {"InBox"}},
+      {"the screen's height",
+       [](Tree& t) { t.ui.input.SetScreenSize(1080, 2400); },
+       {"Panel", "Strip", "Box", "Badge"}},
+      {"deactivating and activating",
+       [](Tree& t) {
+         t.T("Panel").gameObject().SetActive(false);
+         t.ui.engine.Step();
+         t.T("Panel").gameObject().SetActive(true);
+       },
+       {}},
+      {"the screen, while the canvas is inactive",
+       [](Tree& t) {
+         t.ui.canvas->gameObject().SetActive(false);
+         t.ui.input.SetScreenSize(1080, 2400);
+       },
+       {}},
+      {"the screen, then the canvas active again",
+       [](Tree& t) {
+         t.ui.canvas->gameObject().SetActive(false);
+         t.ui.input.SetScreenSize(1080, 2400);
+         t.ui.engine.Step();
+         t.ui.canvas->gameObject().SetActive(true);
+       },
+       {"Panel", "Strip", "Box", "Badge"}},
+      {"a new element",
+       [](Tree& t) {
+         t.Add("New", t.T("Box"), {1, 1}, {1, 1}, {4, 4});
+       },
+       {"New"}},
+      {"an inactive copy of a template",
+       [](Tree& t) {
+         GameObject& mark = t.ui.engine.CreateTemplate("Mark");
+         mark.AddComponent<RectTransform>().SetAnchors({1, 0}, {1, 0});
+         mark.GetComponent<RectTransform>()->SetAnchoredPosition({-5, 6});
+         mark.SetActive(false);
+         GameObject& copy = t.ui.engine.Instantiate(mark, &t.T("Box"));
+         t.elements["Copy"] = copy.GetComponent<RectTransform>();
+       },
+       {"Copy"}},
+  };
+  for (const Case& c : cases) {
+    Tree t;
+    const std::map<std::string, uint32_t> before = t.Versions();
+    c.apply(t);
+    t.ui.engine.Step();
+    std::set<std::string> resynced;
+    for (const auto& [name, version] : t.Versions()) {
+      auto was = before.find(name);
+      if (was == before.end() || was->second != version) resynced.insert(name);
+    }
+    EXPECT_EQ(resynced, c.resynced) << c.change;
+    if (!t.ui.canvas->gameObject().activeSelf()) continue;  // nothing laid out while inactive
+    std::map<std::string, std::pair<Vec3, Vec2>> placed;    // all read before any chain sync
+    for (const auto& [name, r] : t.elements)
+      placed[name] = {r->transform().localPosition(), r->anchoredPosition()};
+    for (const auto& [name, r] : t.elements) {
+      r->SyncLayout();
+      EXPECT_EQ(r->transform().localPosition(), placed[name].first) << c.change << ": " << name;
+      EXPECT_EQ(r->anchoredPosition(), placed[name].second) << c.change << ": " << name;
+    }
+  }
+}

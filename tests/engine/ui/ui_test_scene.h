@@ -33,8 +33,8 @@ class UiTestScene {
                          GameObject* parent = nullptr, bool raycastTarget = true) {
     GameObject& o = engine.CreateObject(name, parent ? &parent->transform() : &canvas->transform());
     RectTransform& r = o.AddComponent<RectTransform>();
-    r.anchoredPosition = centre;
-    r.sizeDelta = size;
+    r.SetAnchoredPosition(centre);
+    r.SetSizeDelta(size);
     o.AddComponent<Image>().raycastTarget = raycastTarget;
     r.SyncLayout();
     return o;

@@ -43,12 +43,12 @@ TEST_F(UiTweenTest, FillAmountAndAnchoredPositionEndExactly) {
   tween::FillAmount(image, 1, 3 * kFrame).SetEase(Ease::OutBounce);
   tween::AnchorPos(rect, {120, -40}, 2 * kFrame).SetEase(Ease::Linear);
   engine.Step();
-  EXPECT_NEAR(rect.anchoredPosition.x, 60, 1e-3f);
-  EXPECT_NEAR(rect.anchoredPosition.y, -20, 1e-3f);
+  EXPECT_NEAR(rect.anchoredPosition().x, 60, 1e-3f);
+  EXPECT_NEAR(rect.anchoredPosition().y, -20, 1e-3f);
   engine.Step();
   engine.Step();
   EXPECT_EQ(image.fillAmount, 1.0f);
-  EXPECT_EQ(rect.anchoredPosition, Vec2(120, -40));
+  EXPECT_EQ(rect.anchoredPosition(), Vec2(120, -40));
 }
 
 TEST_F(UiTweenTest, KillByElementAndDestroyedElementsEndSilently) {

@@ -56,9 +56,9 @@ TEST_F(TapFeedBackTest, TwoFingersInOneFrameMakeTwoMarksThatGrowAndGo) {
   engine::Transform& first = *Tf(kTaps).GetChild(0);
   engine::Transform& second = *Tf(kTaps).GetChild(1);
   const Vec2 centre = Input().screenSize() * 0.5f;
-  EXPECT_EQ(first.gameObject().GetComponent<engine::RectTransform>()->anchoredPosition,
+  EXPECT_EQ(first.gameObject().GetComponent<engine::RectTransform>()->anchoredPosition(),
             Vec2(200, 400) - centre);
-  EXPECT_EQ(second.gameObject().GetComponent<engine::RectTransform>()->anchoredPosition,
+  EXPECT_EQ(second.gameObject().GetComponent<engine::RectTransform>()->anchoredPosition(),
             Vec2(800, 1500) - centre);
   auto& image = *first.gameObject().GetComponent<engine::Image>();
   const float alpha =
@@ -96,7 +96,7 @@ class ButtonMouseDownUpTest : public testing::TestWithParam<PressCase> {
     GameObject& canvas = e_.CreateObject("Canvas");
     canvas.AddComponent<engine::Canvas>();
     GameObject& element = e_.CreateObject("Pad", &canvas.transform());
-    element.AddComponent<engine::RectTransform>().sizeDelta = {400, 400};
+    element.AddComponent<engine::RectTransform>().SetSizeDelta({400, 400});
     element.AddComponent<engine::Image>();
     button_ = &element.AddComponent<ButtonMouseDownUp>();
     down_ = &e_.CreateObject("Down").AddComponent<EventProbe>();

@@ -105,13 +105,13 @@ TEST_F(SettingsTest, VibrationSwitchedOffDropsThePressOwnPulseAndStaysOffAfterAR
 TEST_F(SettingsTest, GearPressedTwiceOpensThenClosesThePanel) {
   Launch();
   auto& panel = Component<engine::RectTransform>(kPanel);
-  const float closedY = panel.anchoredPosition.y;
+  const float closedY = panel.anchoredPosition().y;
   Input().QueuePointer(0, Centre(kGear), true);
   e_->Step();
   Input().QueuePointer(0, Centre(kGear), false);
   const double opened = Now();  // the click frame, next, starts the tweens
   ExpectTracks(
-      {{"panel opening", [&] { return panel.anchoredPosition.y; }, closedY, 424, 0.4f, 0,
+      {{"panel opening", [&] { return panel.anchoredPosition().y; }, closedY, 424, 0.4f, 0,
         Ease::OutBounce},
        {"gear opening", [&] { return Tf(kGear).eulerAngles().z; }, 0, 180, 0.4f, 0, Ease::Linear}},
       opened, 0.5);
@@ -121,10 +121,10 @@ TEST_F(SettingsTest, GearPressedTwiceOpensThenClosesThePanel) {
   e_->Step();
   Input().QueuePointer(0, Centre(kGear), false);
   const double closed = Now();
-  ExpectTracks({{"panel closing", [&] { return panel.anchoredPosition.y; }, 424, 1050, 0.4f, 0,
+  ExpectTracks({{"panel closing", [&] { return panel.anchoredPosition().y; }, 424, 1050, 0.4f, 0,
                  Ease::Linear}},
                closed, 0.5);
-  EXPECT_FLOAT_EQ(panel.anchoredPosition.y, 1050);
+  EXPECT_FLOAT_EQ(panel.anchoredPosition().y, 1050);
   EXPECT_NEAR(std::remainder(Tf(kGear).eulerAngles().z, 360.0f), 0, 1e-3f);
   EXPECT_FALSE(Component<SettingUIScript>("/Canvas/Settings").settingsOnOff);
 }
