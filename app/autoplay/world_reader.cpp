@@ -33,7 +33,7 @@ namespace {
 // Where to stand to be inside an object's trigger: the middle of its box, else its origin.
 engine::Vec3 Inside(const engine::Component& c) {
   auto* box = c.GetComponent<engine::BoxCollider>();
-  return box ? c.transform().TransformPoint(box->center) : c.transform().position();
+  return box ? c.transform().TransformPoint(box->center()) : c.transform().position();
 }
 
 bool Shown(const engine::GameObject* o) {

@@ -80,7 +80,7 @@ FL_REGISTER_COMPONENT(Steps)
 void BM_PickupChurn(benchmark::State& state) {
   engine::Engine e;
   engine::GameObject& pickup = e.CreateTemplate("Pickup");
-  pickup.AddComponent<engine::BoxCollider>().isTrigger = true;
+  pickup.AddComponent<engine::BoxCollider>().SetTrigger(true);
   pickup.AddComponent<Steps>().steps = {1, 2, 3, 4};
   e.CreateObject("Model", &pickup.transform()).AddComponent<Counter>();
   engine::GameObject& mark = e.CreateTemplate("Mark");

@@ -7,6 +7,7 @@ namespace engine {
 
 void Engine::MarkDestroyed(GameObject& object) {
   object.destroyPending_ = true;
+  if (object.transform_->watched_) object.transform_->NoteWatchedMove();
   for (Component* c : object.componentView_) c->destroyPending_ = true;
   for (Transform* child : object.transform_->children_) MarkDestroyed(child->gameObject());
 }
@@ -24,6 +25,8 @@ void Engine::Destroy(Component& component) {
   }
   if (component.destroyPending_) return;
   component.destroyPending_ = true;
+  Transform& t = component.transform();
+  if (t.watched_) t.NoteWatchedMove();
   componentDestroyQueue_.push_back(&component);
 }
 

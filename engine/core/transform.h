@@ -85,7 +85,8 @@ class Transform final : public Component {
   // Asks for the next change of the world pose or scale (the next new worldVersion) to be noted
   // in the engine's list of moved watched transforms (Engine::TakeMovedWatched): a service that
   // leaves resting things alone learns when one moves without looking at it every step. Read a
-  // world value first (the watch rides on the kept values). One note per watch.
+  // world value first (the watch rides on the kept values). One note per watch; the object's or
+  // one of its components' destruction (when it is marked) is noted the same way.
   void WatchWorldPose() { watched_ = true; }
   void UnwatchWorldPose() { watched_ = false; }
 

@@ -21,7 +21,7 @@ void AddSurface(NavGeometry& g, const NavMeshSurface& s) {
 
 void AddObstacle(NavGeometry& g, const NavMeshObstacle& o) {
   for (const Collider* c : o.gameObject().GetComponentsInChildren<Collider>()) {
-    if (c->isTrigger || !c->isActiveAndEnabled()) continue;
+    if (c->isTrigger() || !c->isActiveAndEnabled()) continue;
     const Transform& t = c->transform();
     const ColliderShape shape = c->WorldShape(t.lossyScale());
     if (shape.kind == ColliderShape::Kind::None) continue;

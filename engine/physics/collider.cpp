@@ -59,8 +59,26 @@ ColliderShape Collider::WorldShape(Vec3) const {
   return {};
 }
 
+void Collider::SetTrigger(bool trigger) {
+  if (trigger == isTrigger_) return;
+  isTrigger_ = trigger;
+  GeometryChanged();
+}
+
+void Collider::SetCenter(Vec3 center) {
+  if (center == center_) return;
+  center_ = center;
+  GeometryChanged();
+}
+
+void Collider::GeometryChanged() {
+  if (!resting_) return;
+  resting_ = false;
+  if (auto* world = engine().Find<PhysicsWorld>()) world->Reshaped(*this);
+}
+
 Vec3 Collider::WorldCenter() const {
-  return transform().TransformPoint(center);
+  return transform().TransformPoint(center_);
 }
 
 Rigidbody* Collider::attachedRigidbody() const {

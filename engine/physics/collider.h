@@ -27,11 +27,14 @@ struct ColliderShape {
 
 // Registers with the PhysicsWorld while enabled and active; a disabled, deactivated or destroyed
 // collider leaves its overlaps without an exit event. Trigger events go to every component of
-// the collider's object, disabled ones included.
+// the collider's object, disabled ones included. Its geometry changes through setters only, so
+// that the physics world learns of a change without looking at resting colliders every step.
 class Collider : public Component {
  public:
-  bool isTrigger = false;
-  Vec3 center{0, 0, 0};  // local space
+  bool isTrigger() const { return isTrigger_; }
+  void SetTrigger(bool trigger);
+  Vec3 center() const { return center_; }  // local space
+  void SetCenter(Vec3 center);
 
   // The geometry for an object whose lossy scale is `scale`; a bare Collider has none.
   virtual ColliderShape WorldShape(Vec3 scale) const;
@@ -42,7 +45,18 @@ class Collider : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
-  FL_COMPONENT(Collider, Component, FL_FIELDS(isTrigger, center), FL_OPS())
+  FL_COMPONENT(Collider, Component,
+               FL_FIELD_AS(isTrigger_, "isTrigger") FL_FIELD_AS(center_, "center"), FL_OPS())
+
+ protected:
+  // Called by every setter of the geometry: a resting collider wakes at the next physics step.
+  void GeometryChanged();
+
+ private:
+  friend class PhysicsWorld;
+  bool isTrigger_ = false;
+  Vec3 center_{0, 0, 0};
+  bool resting_ = false;  // the physics world parked it and waits for a change
 };
 
 }  // namespace engine

@@ -46,7 +46,7 @@ struct Entry {
   uint32_t worldVersion = 0;
   uint64_t rigidbodiesMade = 0;
   // A static trigger whose pose held for a step: out of the awake list and parked in Bullet
-  // until its transform moves, a Rigidbody appears above it, or it leaves.
+  // until its transform moves, its geometry changes, a Rigidbody appears above it, or it leaves.
   bool resting = false;
   bool quiet = false;       // its last sync found nothing to change
   size_t restingIndex = 0;  // in Impl::restingList
@@ -85,7 +85,7 @@ struct Dispatcher final : btCollisionDispatcher {
 };
 
 bool IsSolid(const Collider& c) {
-  return !c.isTrigger && c.isActiveAndEnabled() && !c.destroyPending() &&
+  return !c.isTrigger() && c.isActiveAndEnabled() && !c.destroyPending() &&
          c.WorldShape(Vec3(1)).kind != ColliderShape::Kind::None;
 }
 
@@ -99,7 +99,7 @@ const Collider* PrimaryCollider(const Rigidbody& rb) {
 }
 
 BodyRole RoleOf(const Collider& c, const Rigidbody* rb) {
-  if (c.isTrigger) return BodyRole::Trigger;
+  if (c.isTrigger()) return BodyRole::Trigger;
   if (!rb) return BodyRole::Static;
   if (PrimaryCollider(*rb) == &c) return rb->isKinematic ? BodyRole::Kinematic : BodyRole::Dynamic;
   return BodyRole::Follower;
@@ -141,6 +141,7 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<Entry>> entries;  // sorted by id
   std::vector<Entry*> awake;                    // those not resting, sorted by id
   std::vector<Entry*> restingList;              // in no order
+  std::vector<Ref<Collider>> reshaped;          // resting colliders whose geometry changed
   uint64_t rigidbodiesSeen = 0;
   std::vector<Entry*> settling;  // scratch, per step
   TriggerTracker tracker;
@@ -155,6 +156,11 @@ struct PhysicsWorld::Impl {
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     // Only simulated bodies get their bounds recomputed by Bullet; we refresh the rest on moves.
     world.setForceUpdateAllAabbs(false);
+    // Whenever anything joins the tree of unmoving leaves (each time a collider comes to rest)
+    // Bullet re-inserts 1 % of that tree's leaves a step until it has gone through them all: with
+    // a pile of 2,500 resting pickups, 26 re-insertions a step, always. One a step keeps the tree
+    // tidy enough for the few moving queries into it.
+    broadphase.m_fupdates = 0;
   }
 
   auto Find(uint64_t id) {
@@ -177,6 +183,7 @@ struct PhysicsWorld::Impl {
     Entry& e = **it;
     if (e.resting) {
       e.collider->transform().UnwatchWorldPose();
+      e.collider->resting_ = false;
       DropResting(e);
     } else {
       DropAwake(e);
@@ -198,6 +205,7 @@ struct PhysicsWorld::Impl {
     restingList.push_back(&e);
     e.body->Park();
     e.collider->transform().WatchWorldPose();
+    e.collider->resting_ = true;
   }
 
   void Wake(Entry& e) {
@@ -207,6 +215,7 @@ struct PhysicsWorld::Impl {
     DropResting(e);
     e.body->Unpark();
     e.collider->transform().UnwatchWorldPose();
+    e.collider->resting_ = false;
     AddAwake(e);
   }
 
@@ -242,19 +251,13 @@ struct PhysicsWorld::Impl {
     }
   }
 
-  // What a resting trigger's collider says without its transform: still registered, still a
-  // trigger, the same shape. Code may reshape a collider at any time, and only the collider
-  // itself can tell (its fields are plain data).
-  void CheckResting() {
-    for (size_t i = restingList.size(); i-- > 0;) {
-      Entry& e = *restingList[i];
-      const Collider& c = *e.collider;
-      if (c.destroyPending() || !c.isActiveAndEnabled())
-        Erase(Find(e.id));
-      else if (!c.isTrigger || !(c.WorldShape(e.scale) == e.shape) ||
-               c.center * e.scale != e.offset)
-        Wake(e);
-    }
+  // Resting colliders whose setters changed their geometry (trigger flag, centre, shape) wake.
+  // A destroyed one was noted with its transform; a disabled or deactivated one has left.
+  void WakeReshaped() {
+    for (const Ref<Collider>& ref : reshaped)
+      if (const Collider* c = ref.get())
+        if (Entry* e = EntryOfCollider(*c)) Wake(*e);
+    reshaped.clear();
   }
 
   // A collider destroyed during the frame stays registered until its OnDisable at the end of
@@ -320,7 +323,7 @@ struct PhysicsWorld::Impl {
     const BodyRole role = RoleOf(c, rb);
     const HandleId owner = rb ? rb->handle() : HandleId{};
     const float mass = rb ? rb->mass : 0.0f;
-    const Vec3 offset = c.center * scale;
+    const Vec3 offset = c.center() * scale;
     const bool rebuild = !e.body || role != e.role || !(owner == e.owner) || !(shape == e.shape) ||
                          (role == BodyRole::Dynamic && mass != e.mass);
     const bool moved = pos != e.position || rot != e.rotation || offset != e.offset;
@@ -442,8 +445,8 @@ PhysicsWorld::~PhysicsWorld() = default;
 void PhysicsWorld::PhysicsStep(float dt) {
   Impl& m = *impl_;
   m.WakeMoved(engine().TakeMovedWatched());
+  m.WakeReshaped();
   m.WakeUnderNewRigidbodies();
-  m.CheckResting();
   m.DropLeavers();
   m.Settle();
   for (Entry* e : m.awake) m.Sync(*e, gravity_);
@@ -489,6 +492,10 @@ void PhysicsWorld::Add(Collider& collider) {
   e->id = collider.creationIndex();
   impl_->AddAwake(*e);
   impl_->entries.insert(it, std::move(e));
+}
+
+void PhysicsWorld::Reshaped(Collider& collider) {
+  impl_->reshaped.emplace_back(&collider);
 }
 
 void PhysicsWorld::Remove(Collider& collider) {

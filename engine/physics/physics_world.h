@@ -32,9 +32,10 @@ class PhysicsWorld final : public Service {
   size_t bodyCount() const;      // of those, the ones in the Bullet world
   size_t overlapCount() const;   // counting trigger pairs after the last step
 
-  // Called by Collider's OnEnable / OnDisable.
+  // Called by Collider's OnEnable / OnDisable, and by its setters while it rests.
   void Add(Collider& collider);
   void Remove(Collider& collider);
+  void Reshaped(Collider& collider);
 
  private:
   struct Impl;

@@ -8,12 +8,16 @@ namespace engine {
 
 class SphereCollider final : public Collider {
  public:
-  float radius = 0.5f;
+  float radius() const { return radius_; }
+  void SetRadius(float radius);
 
   ColliderShape WorldShape(Vec3 scale) const override;
   std::string Validate() const override;
 
-  FL_COMPONENT(SphereCollider, Collider, FL_FIELDS(radius), FL_OPS())
+  FL_COMPONENT(SphereCollider, Collider, FL_FIELD_AS(radius_, "radius"), FL_OPS())
+
+ private:
+  float radius_ = 0.5f;
 };
 
 }  // namespace engine

@@ -23,10 +23,13 @@ void ReachDownToTheFloor(engine::GameObject& pickup, float height) {
   auto* box = pickup.GetComponent<engine::BoxCollider>();
   const float scaleY = pickup.transform().localScale().y;
   if (!box || scaleY <= 0) return;
-  const float top = box->center.y + box->size.y / 2;
-  const float bottom = std::min(box->center.y - box->size.y / 2, -height / scaleY);
-  box->size.y = top - bottom;
-  box->center.y = (top + bottom) / 2;
+  engine::Vec3 size = box->size(), center = box->center();
+  const float top = center.y + size.y / 2;
+  const float bottom = std::min(center.y - size.y / 2, -height / scaleY);
+  size.y = top - bottom;
+  center.y = (top + bottom) / 2;
+  box->SetSize(size);
+  box->SetCenter(center);
 }
 
 }  // namespace

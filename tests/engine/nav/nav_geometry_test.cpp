@@ -115,7 +115,7 @@ TEST(NavGeometryTest, OnlyActiveSolidCollidersOfMarkedObjectsAreObstacles) {
   Engine e;
   AddFloor(e, {10, 10});
   AddObstacle(e, "Inactive", {0, 0}, Vec3(1)).SetActive(false);
-  AddObstacle(e, "Trigger", {0, 0}, Vec3(1)).GetComponent<BoxCollider>()->isTrigger = true;
+  AddObstacle(e, "Trigger", {0, 0}, Vec3(1)).GetComponent<BoxCollider>()->SetTrigger(true);
   e.CreateObject("Unmarked").AddComponent<BoxCollider>();
   GameObject& parent = e.CreateObject("Marked");
   parent.AddComponent<NavMeshObstacle>();

@@ -24,7 +24,7 @@ inline NavMeshSurface& AddFloor(Engine& e, Vec2 size, Vec3 position = Vec3(0)) {
 inline GameObject& AddObstacle(Engine& e, std::string name, Vec2 footprint, Vec3 size) {
   GameObject& o = e.CreateObject(std::move(name));
   o.transform().SetPosition({footprint.x, size.y * 0.5f, footprint.y});
-  o.AddComponent<BoxCollider>().size = size;
+  o.AddComponent<BoxCollider>().SetSize(size);
   o.AddComponent<NavMeshObstacle>();
   return o;
 }

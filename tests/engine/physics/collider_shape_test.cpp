@@ -12,13 +12,13 @@ namespace {
 
 TEST(ColliderShapeTest, BoxScalesPerAxisAndIgnoresMirroring) {
   BoxCollider box;
-  box.size = {1, 2, 3};
+  box.SetSize({1, 2, 3});
   EXPECT_EQ(box.WorldShape({2, 1, -1}).halfExtents, Vec3(1, 1, 1.5f));
 }
 
 TEST(ColliderShapeTest, SphereTakesLargestScaleAxis) {
   SphereCollider sphere;
-  sphere.radius = 0.5f;
+  sphere.SetRadius(0.5f);
   EXPECT_EQ(sphere.WorldShape({1, -3, 2}).radius, 1.5f);
 }
 
@@ -39,7 +39,7 @@ TEST(ColliderShapeTest, CapsuleScalesHeightAlongItsAxisAndRadiusAcross) {
     SCOPED_TRACE(testing::Message() << "direction " << c.direction << " scale " << c.scale.x << ","
                                     << c.scale.y << "," << c.scale.z);
     CapsuleCollider capsule;
-    capsule.direction = c.direction;
+    capsule.SetDirection(c.direction);
     const ColliderShape s = capsule.WorldShape(c.scale);
     EXPECT_EQ(s.axis, c.direction);
     EXPECT_FLOAT_EQ(s.radius, c.radius);
@@ -85,7 +85,7 @@ TEST(ColliderShapeTest, CentreFollowsObjectTransform) {
   o.transform().SetEulerAngles({0, 90, 0});
   o.transform().SetLocalScale(Vec3(2));
   auto& box = o.AddComponent<BoxCollider>();
-  box.center = {0, 0, 1};
+  box.SetCenter({0, 0, 1});
   const Vec3 c = box.WorldCenter();
   EXPECT_NEAR(c.x, 3, 1e-5f);  // local +Z turned to world +X, doubled
   EXPECT_NEAR(c.z, 0, 1e-5f);
@@ -93,10 +93,10 @@ TEST(ColliderShapeTest, CentreFollowsObjectTransform) {
 
 TEST(ColliderShapeTest, BadSceneValuesAreRefusedWithReason) {
   CapsuleCollider capsule;
-  capsule.direction = 3;
+  capsule.SetDirection(3);
   EXPECT_NE(capsule.Validate().find("direction"), std::string::npos);
   BoxCollider box;
-  box.size = {1, -1, 1};
+  box.SetSize({1, -1, 1});
   EXPECT_NE(box.Validate(), "");
   SphereCollider sphere;
   EXPECT_EQ(sphere.Validate(), "");

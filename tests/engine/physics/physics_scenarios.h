@@ -16,15 +16,15 @@ inline GameObject& AddBoxTrigger(Engine& e, std::string name, Vec3 position, Vec
   GameObject& o = e.CreateObject(std::move(name));
   o.transform().SetPosition(position);
   auto& box = o.AddComponent<BoxCollider>();
-  box.size = size;
-  box.isTrigger = true;
+  box.SetSize(size);
+  box.SetTrigger(true);
   return o;
 }
 
 inline GameObject& AddWall(Engine& e, std::string name, Vec3 position, Vec3 size) {
   GameObject& o = e.CreateObject(std::move(name));
   o.transform().SetPosition(position);
-  o.AddComponent<BoxCollider>().size = size;
+  o.AddComponent<BoxCollider>().SetSize(size);
   return o;
 }
 
@@ -42,7 +42,7 @@ inline GameObject& AddSphereBody(Engine& e, std::string name, Vec3 position, Vec
                                  float radius = 0.5f) {
   GameObject& o = e.CreateObject(std::move(name));
   o.transform().SetPosition(position);
-  o.AddComponent<SphereCollider>().radius = radius;
+  o.AddComponent<SphereCollider>().SetRadius(radius);
   AddBody(o, velocity);
   return o;
 }
@@ -52,8 +52,8 @@ inline GameObject& AddCapsuleBody(Engine& e, std::string name, Vec3 position, Ve
   GameObject& o = e.CreateObject(std::move(name));
   o.transform().SetPosition(position);
   auto& capsule = o.AddComponent<CapsuleCollider>();
-  capsule.radius = radius;
-  capsule.height = height;
+  capsule.SetRadius(radius);
+  capsule.SetHeight(height);
   AddBody(o, velocity);
   return o;
 }

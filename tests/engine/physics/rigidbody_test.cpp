@@ -96,7 +96,7 @@ TEST(RigidbodyTest, KinematicBodyMovedByCodeOrTweenIsPickedUp) {
     Engine e;
     EnterCounter& area = AddBoxTrigger(e, "Area", {10, 0, 0}, Vec3(2)).AddComponent<EnterCounter>();
     GameObject& k = e.CreateObject("K");
-    k.AddComponent<SphereCollider>().radius = 0.5f;
+    k.AddComponent<SphereCollider>().SetRadius(0.5f);
     AddBody(k, Vec3(0), /*kinematic=*/true);
     RunSteps(e, 5);
     ASSERT_EQ(area.enters, 0);
@@ -112,7 +112,7 @@ TEST(RigidbodyTest, KinematicBodyMovedByCodeOrTweenIsPickedUp) {
 TEST(RigidbodyTest, KinematicBodyPushesDynamicBody) {
   Engine e;
   GameObject& k = e.CreateObject("K");
-  k.AddComponent<BoxCollider>().size = Vec3(1);
+  k.AddComponent<BoxCollider>().SetSize(Vec3(1));
   AddBody(k, Vec3(0), /*kinematic=*/true);
   k.AddComponent<PerFrameMover>().step = {0.05f, 0, 0};
   GameObject& ball = AddSphereBody(e, "Ball", {2, 0, 0}, Vec3(0));

@@ -80,15 +80,15 @@ struct WalkCase {
 };
 
 void SphereBody(GameObject& o) {
-  o.AddComponent<SphereCollider>().radius = 0.5f;
+  o.AddComponent<SphereCollider>().SetRadius(0.5f);
 }
 void CapsuleBody(GameObject& o) {
   auto& c = o.AddComponent<CapsuleCollider>();
-  c.radius = 0.5f;
-  c.height = 2;
+  c.SetRadius(0.5f);
+  c.SetHeight(2);
 }
 void BoxBody(GameObject& o) {
-  o.AddComponent<BoxCollider>().size = Vec3(1);
+  o.AddComponent<BoxCollider>().SetSize(Vec3(1));
 }
 
 void Box2(Engine& e) {
@@ -99,21 +99,21 @@ void ScaledBox(Engine& e) {
 }
 void OffsetBox(Engine& e) {
   GameObject& t = AddBoxTrigger(e, "T", Vec3(-0.5f, 0, 0), Vec3(2));
-  t.GetComponent<BoxCollider>()->center = Vec3(0.5f, 0, 0);
+  t.GetComponent<BoxCollider>()->SetCenter(Vec3(0.5f, 0, 0));
 }
 void Sphere1(Engine& e) {
   GameObject& t = e.CreateObject("T");
   auto& s = t.AddComponent<SphereCollider>();
-  s.radius = 1;
-  s.isTrigger = true;
+  s.SetRadius(1);
+  s.SetTrigger(true);
 }
 void CapsuleAlongX(Engine& e) {
   GameObject& t = e.CreateObject("T");
   auto& c = t.AddComponent<CapsuleCollider>();
-  c.radius = 1;
-  c.height = 4;
-  c.direction = 0;
-  c.isTrigger = true;
+  c.SetRadius(1);
+  c.SetHeight(4);
+  c.SetDirection(0);
+  c.SetTrigger(true);
 }
 
 // The body starts at x = -5.01 and moves +X at 1 m/s: after step n it is at -5.01 + 0.02 n. With
@@ -197,7 +197,7 @@ TEST(TriggerEventsTest, PairCountsOnlyWhenOneSideHasRigidbodyOnItselfOrAncestor)
     GameObject& mover =
         c.body == PairCase::Body::Parent ? e.CreateObject("C", &root.transform()) : root;
     auto& box = mover.AddComponent<BoxCollider>();
-    box.isTrigger = c.moverIsTrigger;
+    box.SetTrigger(c.moverIsTrigger);
     if (c.body == PairCase::Body::Self) AddBody(mover, Vec3(0), /*kinematic=*/true);
     if (c.body == PairCase::Body::Parent) AddBody(root, Vec3(0), /*kinematic=*/true);
     TriggerRecorder& moverLog = Record(mover);
@@ -221,10 +221,10 @@ TEST(TriggerEventsTest, CollidersOfOneBodyNeverMeetEachOther) {
   GameObject& player = AddSphereBody(e, "P", Vec3(0), Vec3(0));
   GameObject& sensor = e.CreateObject("S", &player.transform());
   auto& trigger = sensor.AddComponent<BoxCollider>();
-  trigger.isTrigger = true;
-  trigger.size = Vec3(3);
+  trigger.SetTrigger(true);
+  trigger.SetSize(Vec3(3));
   GameObject& carried = e.CreateObject("C", &player.transform());  // a solid item on its back
-  carried.AddComponent<BoxCollider>().center = {0.3f, 0, 0};
+  carried.AddComponent<BoxCollider>().SetCenter({0.3f, 0, 0});
   TriggerRecorder& log = Record(sensor);
   RunSteps(e, 10);
   EXPECT_TRUE(log.log.empty());
@@ -320,11 +320,11 @@ const WakeCase kWakeCases[] = {
     {"parent scaled over the body",
      [](GameObject& p, GameObject&, Engine&) { p.transform().SetLocalScale(Vec3(4)); }, "B"},
     {"box grown over the body",
-     [](GameObject&, GameObject& t, Engine&) { t.GetComponent<BoxCollider>()->size = Vec3(8); },
+     [](GameObject&, GameObject& t, Engine&) { t.GetComponent<BoxCollider>()->SetSize(Vec3(8)); },
      "B"},
     {"box centre moved onto the body",
      [](GameObject&, GameObject& t, Engine&) {
-       t.GetComponent<BoxCollider>()->center = Vec3(-3, 0, 0);
+       t.GetComponent<BoxCollider>()->SetCenter(Vec3(-3, 0, 0));
      },
      "B"},
     {"own transform moved onto the body",
@@ -346,11 +346,11 @@ TEST(TriggerEventsTest, RestingTriggerSeesChangesOfItsParentFieldsAndBody) {
     parent.transform().SetPosition({3, 0, 0});
     GameObject& trigger = e.CreateObject("T", &parent.transform());
     auto& box = trigger.AddComponent<BoxCollider>();
-    box.isTrigger = true;
-    box.size = Vec3(2);
+    box.SetTrigger(true);
+    box.SetSize(Vec3(2));
     AddWall(e, "W", {3, 0, 0}, Vec3(1));  // static: no pair with a static trigger
     GameObject& body = e.CreateObject("B");
-    body.AddComponent<BoxCollider>().size = Vec3(1);
+    body.AddComponent<BoxCollider>().SetSize(Vec3(1));
     AddBody(body, Vec3(0), /*kinematic=*/true);
     TriggerRecorder& log = Record(trigger);
     RunSteps(e, 5);
@@ -359,6 +359,51 @@ TEST(TriggerEventsTest, RestingTriggerSeesChangesOfItsParentFieldsAndBody) {
     RunSteps(e, 2);
     ASSERT_FALSE(log.log.empty());
     EXPECT_EQ(log.log.front(), (Received{"enter", 6, c.other}));
+  }
+}
+
+// Destroys its target in the FixedUpdate of one step, just before that step's physics, and
+// notes the overlaps that the step left, as the frame's Update sees them.
+class DestroyAtStep : public Component {
+ public:
+  Ref<GameObject> target;
+  bool colliderOnly = false;
+  uint64_t step = 0;
+  size_t overlapsAfter = 99;
+  void FixedUpdate() override {
+    GameObject* t = target.get();
+    if (!t || engine().time().fixedStepCount != step) return;
+    if (colliderOnly)
+      engine().Destroy(*t->GetComponent<BoxCollider>());
+    else
+      engine().Destroy(*t);
+  }
+  void Update() override {
+    if (engine().time().fixedStepCount == step && overlapsAfter == 99)
+      overlapsAfter = engine().Get<PhysicsWorld>().overlapCount();
+  }
+  FL_COMPONENT(DestroyAtStep, Component, FL_FIELDS(), FL_OPS())
+};
+FL_REGISTER_COMPONENT(DestroyAtStep)
+
+// A resting trigger is out of the per-step sync; destroyed during a frame, it must still leave
+// the world in that frame's next step rather than at the frame's end.
+TEST(TriggerEventsTest, RestingTriggerDestroyedLeavesInTheNextStep) {
+  for (const bool colliderOnly : {false, true}) {
+    SCOPED_TRACE(colliderOnly ? "its collider destroyed" : "its object destroyed");
+    Engine e;
+    GameObject& trigger = AddBoxTrigger(e, "T", Vec3(0), Vec3(2));
+    GameObject& body = AddSphereBody(e, "B", Vec3(0), Vec3(0));
+    TriggerRecorder& log = Record(body);
+    auto& destroyer = e.CreateObject("D").AddComponent<DestroyAtStep>();
+    destroyer.target = &trigger;
+    destroyer.colliderOnly = colliderOnly;
+    destroyer.step = 20;  // the trigger has rested for many steps by then
+    RunSteps(e, 25);
+    EXPECT_EQ(destroyer.overlapsAfter, 0u);
+    ASSERT_FALSE(log.log.empty());
+    EXPECT_EQ(log.log.back(), (Received{"stay", 19, "T"}));
+    EXPECT_EQ(log.Count("exit"), 0);
   }
 }
 

@@ -323,7 +323,7 @@ TEST_F(FactoryHierarchyTest, ZonesThatAPurchaseRevealsSitUnderWhatItActivates) {
 // A player held at a generator's charging spot, tapping, must not stand in a purchase zone too:
 // the zone would take his money while he charges (set 2's panel generator and the "arm7" zone).
 TEST_F(FactoryHierarchyTest, NoPurchaseZoneReachesAPlayerChargingAtAGenerator) {
-  const float radius = run_.ComponentOf<engine::CapsuleCollider>("/Player").radius;
+  const float radius = run_.ComponentOf<engine::CapsuleCollider>("/Player").radius();
   std::vector<const engine::Transform*> spots;
   for (engine::Component* c : run_.engine().allComponents()) {
     if (auto* g = dynamic_cast<Generator*>(c)) spots.push_back(g->point.get());
@@ -337,8 +337,8 @@ TEST_F(FactoryHierarchyTest, NoPurchaseZoneReachesAPlayerChargingAtAGenerator) {
     const engine::Transform& zone = c->transform();
     const auto* box = zone.gameObject().GetComponent<engine::BoxCollider>();
     ASSERT_NE(box, nullptr) << PathOf(&zone);
-    const engine::Vec3 a = zone.TransformPoint(box->center - box->size * 0.5f);
-    const engine::Vec3 b = zone.TransformPoint(box->center + box->size * 0.5f);
+    const engine::Vec3 a = zone.TransformPoint(box->center() - box->size() * 0.5f);
+    const engine::Vec3 b = zone.TransformPoint(box->center() + box->size() * 0.5f);
     for (const engine::Transform* spot : spots) {
       ASSERT_NE(spot, nullptr);
       const engine::Vec3 p = spot->position();

@@ -23,8 +23,8 @@ class CubeCreatorTest : public testing::Test {
     GameObject& o = e_.CreateObject("Creator");
     o.transform().SetPosition({2, 0.5f, 3});
     auto& volume = o.AddComponent<engine::BoxCollider>();
-    volume.isTrigger = true;
-    volume.size = {2, 2, 2};
+    volume.SetTrigger(true);
+    volume.SetSize({2, 2, 2});
     creator_ = &o.AddComponent<CubeCreator>();
     creator_->cube = cube_;
   }
