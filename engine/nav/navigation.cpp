@@ -142,11 +142,15 @@ struct Navigation::Impl {
       crowd.reset();
       return false;
     }
+    // Avoidance as the level needs it: a handful of agents (the helpers, and the worker whom the
+    // player steers) on open floor between machines. Two passes of 5 x 2 samples (22 in all)
+    // keep them apart as three passes of 7 x 2 (45) did, at half the sampling; a single pass
+    // brakes too late and walks an arriving agent onto its point.
     dtObstacleAvoidanceParams avoid = *crowd->getObstacleAvoidanceParams(0);
     avoid.velBias = 0.5f;
-    avoid.adaptiveDivs = 7;
+    avoid.adaptiveDivs = 5;
     avoid.adaptiveRings = 2;
-    avoid.adaptiveDepth = 3;
+    avoid.adaptiveDepth = 2;
     crowd->setObstacleAvoidanceParams(0, &avoid);
     UnplaceAll();
     return true;
