@@ -399,9 +399,6 @@ TypeInfo BuildAsset(const char* name, const char* kind) {
 // FL_FIELD_AS(sizeDelta_, sizeDelta).
 #define FL_FIELD_AS(member, name) fl.template Field<&Self::member>(#name);
 #define FL_OPS(...) FL_FOR_EACH(FL_OP_ENTRY, __VA_ARGS__)
-// A field kept in a private member and listed under its public name (`size_` as "size"): for
-// types whose setters must see every change.
-#define FL_FIELD_AS(member, name) fl.template Field<&Self::member>(name);
 
 #define FL_IDENTITY(x) x
 // The listings are passed as separate macro arguments; FL_FOR_EACH joins them without commas.

@@ -13,7 +13,7 @@ class BoxCollider final : public Collider {
   ColliderShape WorldShape(Vec3 scale) const override;
   std::string Validate() const override;
 
-  FL_COMPONENT(BoxCollider, Collider, FL_FIELD_AS(size_, "size"), FL_OPS())
+  FL_COMPONENT(BoxCollider, Collider, FL_FIELD_AS(size_, size), FL_OPS())
 
  private:
   Vec3 size_{1, 1, 1};

@@ -20,8 +20,8 @@ class CapsuleCollider final : public Collider {
   std::string Validate() const override;
 
   FL_COMPONENT(CapsuleCollider, Collider,
-               FL_FIELD_AS(radius_, "radius") FL_FIELD_AS(height_, "height")
-                   FL_FIELD_AS(direction_, "direction"),
+               FL_FIELD_AS(radius_, radius) FL_FIELD_AS(height_, height)
+                   FL_FIELD_AS(direction_, direction),
                FL_OPS())
 
  private:

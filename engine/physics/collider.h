@@ -45,8 +45,8 @@ class Collider : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
-  FL_COMPONENT(Collider, Component,
-               FL_FIELD_AS(isTrigger_, "isTrigger") FL_FIELD_AS(center_, "center"), FL_OPS())
+  FL_COMPONENT(Collider, Component, FL_FIELD_AS(isTrigger_, isTrigger) FL_FIELD_AS(center_, center),
+               FL_OPS())
 
  protected:
   // Called by every setter of the geometry: a resting collider wakes at the next physics step.

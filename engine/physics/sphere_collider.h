@@ -14,7 +14,7 @@ class SphereCollider final : public Collider {
   ColliderShape WorldShape(Vec3 scale) const override;
   std::string Validate() const override;
 
-  FL_COMPONENT(SphereCollider, Collider, FL_FIELD_AS(radius_, "radius"), FL_OPS())
+  FL_COMPONENT(SphereCollider, Collider, FL_FIELD_AS(radius_, radius), FL_OPS())
 
  private:
   float radius_ = 0.5f;
