@@ -297,6 +297,41 @@ TEST_F(FactorySessionTest, TheFirstTapOnTheStartScreenAlwaysStarts) {
   }
 }
 
+// A returning store plays the entry wipe (about 1.2 s) before the start screen is up; a tap
+// while the wipe covers the screen is kept and starts the game once the start screen shows,
+// as a tap on the start screen itself does. Without a tap the game waits.
+TEST_F(FactorySessionTest, ATapDuringTheEntryWipeStartsTheGame) {
+  struct Case {
+    bool returning;  // a store with progress, which plays the wipe
+    double tapAt;    // seconds after the scene loaded; negative: no tap
+  };
+  const Case cases[] = {{false, 0.017}, {false, 1.0}, {false, -1}, {true, 0.017},
+                        {true, 0.3},    {true, 0.6},  {true, 1.0}, {true, 1.15},
+                        {true, 1.3},    {true, 2.0},  {true, -1}};
+  for (const Case& c : cases) {
+    FactoryRun run(1, [&](engine::PrefStore& s) {
+      if (!c.returning) return;
+      s.SetInt("EntryAnimDontPlay", 0);
+      s.SetInt("Tutorial", 2);
+      s.SetFloat("TotalMoney", 640);
+    });
+    const std::string when = std::string(c.returning ? "returning" : "fresh") + " store, tap at " +
+                             std::to_string(c.tapAt);
+    if (c.tapAt >= 0) run.UseScriptText("at " + std::to_string(c.tapAt) + " tap 540 960\n");
+    run.Step();
+    EXPECT_EQ(run.Object("/Canvas/EntryOverlay").activeInHierarchy(), c.returning) << when;
+    bool shown = false;  // the start screen was up at some frame
+    while (run.Now() < std::max(c.tapAt, 1.5) + 1.0) {
+      shown = shown || run.Object("/Canvas/StartScreen").activeSelf();
+      run.Step();
+    }
+    EXPECT_TRUE(shown) << when;
+    const bool started = c.tapAt >= 0;
+    EXPECT_EQ(run.Object("/Canvas/StartScreen").activeSelf(), !started) << when;
+    EXPECT_EQ(run.Object("/Canvas/Joystick").activeSelf(), started) << when;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Screens, FactoryLevelEndTest,
     testing::Values(EndCase{"Win", true, "/Canvas/WinScreen", "WinScreenExit", "btnNextClick"},
