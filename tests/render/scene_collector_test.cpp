@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/anim/animator.h"
+#include "engine/core/block_pool.h"
 #include "engine/media/arm_rig.h"
 #include "engine/media/sprite_renderer.h"
 #include "engine/media/walk_rig.h"
+#include "engine/scene/scene_loader.h"
 #include "engine/ui/button.h"
 #include "render/font_atlas.h"
 #include "render_test_scene.h"
@@ -311,6 +314,55 @@ TEST_F(SceneCollectorTest, EdgeFlashCoversTheScreen) {
   ASSERT_EQ(overlay.quadCount(), 1u);
   EXPECT_EQ(overlay.vertices()[2].position, Vec3(kWidth, kHeight, 0));
   EXPECT_EQ(overlay.vertices()[0].shape.x, static_cast<float>(QuadShape::EdgeGlow));
+}
+
+// A character's clip fade is kept by its renderer's handle. The engine hands a destroyed
+// object's storage to the next one of its size, so a character made right after another was
+// destroyed often sits at the same addresses: it must start without the old one's fade and draw
+// exactly as a collector that never saw the old one draws it.
+TEST_F(SceneCollectorTest, ACharacterMadeInADestroyedOnesStorageStartsWithoutItsFade) {
+  engine::Engine e;
+  e.Get<engine::Input>().SetScreenSize(kWidth, kHeight);
+  e.SetSceneLoader(engine::SceneFileLoader(std::string(FORGELINE_SOURCE_DIR) +
+                                           "/scenes/fixtures/character_reuse.json"));
+  e.LoadScene();
+  const engine::GameObject& design = *e.FindObject("/Worker");
+  auto make = [&] {
+    engine::GameObject& w = e.Instantiate(design);
+    w.SetActive(true);
+    return &w;
+  };
+  engine::GameObject* first = make();
+  const engine::Renderer* firstRenderer = first->GetComponentInChildren<engine::Renderer>();
+  first->GetComponent<engine::Animator>()->SetBool("chargingarea", true);
+  for (int i = 0; i < 30; ++i) {  // into the charging pose, its fade from idle over
+    e.Step();
+    collector_->Collect(e, {kWidth, kHeight}, {}, list_);
+  }
+  ASSERT_TRUE(first->GetComponent<engine::Animator>()->IsInState("Charging"));
+  e.Destroy(*first);
+  e.Step();
+
+  engine::GameObject* second = make();
+  const engine::Renderer* secondRenderer = second->GetComponentInChildren<engine::Renderer>();
+  if (secondRenderer != firstRenderer) {
+    if (!engine::detail::kReuseFreedStorage) GTEST_SKIP() << "freed storage is not reused here";
+    FAIL() << "the new character's renderer took other storage; the case needs the old one's";
+  }
+  e.Step();
+  ASSERT_TRUE(second->GetComponent<engine::Animator>()->IsInState("Idle"));
+  collector_->Collect(e, {kWidth, kHeight}, {}, list_);
+  const DrawList& seen = list_;
+  SceneCollector fresh(*font_);
+  DrawList unseen;
+  fresh.Collect(e, {kWidth, kHeight}, {}, unseen);
+  std::vector<engine::Mat4> parts, freshParts;
+  for (const MeshInstance& m : seen.opaque)
+    if (m.source == secondRenderer) parts.push_back(m.model);
+  for (const MeshInstance& m : unseen.opaque)
+    if (m.source == secondRenderer) freshParts.push_back(m.model);
+  ASSERT_GT(freshParts.size(), 5u) << "the worker's parts are drawn";
+  EXPECT_EQ(parts, freshParts) << "the idle pose, not a blend from the old one's charging pose";
 }
 
 }  // namespace
