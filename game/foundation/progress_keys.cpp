@@ -45,6 +45,24 @@ void Set(engine::PrefStore& prefs, FloatKey key, float value) {
   prefs.SetFloat(key.name, value);
 }
 
+int32_t Get(engine::PrefStore& prefs, ResolvedKey<IntKey>& key) {
+  return prefs.GetInt(key.In(prefs));
+}
+float Get(engine::PrefStore& prefs, ResolvedKey<FloatKey>& key) {
+  return prefs.GetFloat(key.In(prefs));
+}
+
+int32_t GetOrDefault(engine::PrefStore& prefs, ResolvedKey<IntKey>& key) {
+  return prefs.GetInt(key.In(prefs), key.key().defaultValue);
+}
+
+void Set(engine::PrefStore& prefs, ResolvedKey<IntKey>& key, int32_t value) {
+  prefs.SetInt(key.In(prefs), value);
+}
+void Set(engine::PrefStore& prefs, ResolvedKey<FloatKey>& key, float value) {
+  prefs.SetFloat(key.In(prefs), value);
+}
+
 bool WriteDefault(engine::PrefStore& prefs, StoredKey key, const engine::Tuning* balance) {
   if (prefs.HasKey(key.name)) return false;
   const double* tuned = balance ? balance->StoredDefault(key.name) : nullptr;

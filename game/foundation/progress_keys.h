@@ -157,6 +157,34 @@ int32_t GetOrDefault(const engine::PrefStore& prefs, IntKey key);
 void Set(engine::PrefStore& prefs, IntKey key, int32_t value);
 void Set(engine::PrefStore& prefs, FloatKey key, float value);
 
+// A key with its id in the store (PrefStore::Resolve), looked up on first use, for readers that
+// run every frame or tick: Get, GetOrDefault and Set through it read and write exactly as with
+// the key itself, without the search by name. One per component and key; the id is the engine's
+// store's, which lives as long as its components.
+template <class Key>
+class ResolvedKey {
+ public:
+  constexpr explicit ResolvedKey(Key key) : key_(key) {}
+  const Key& key() const { return key_; }
+  engine::PrefStore::KeyId In(engine::PrefStore& prefs) {
+    if (!resolved_) {
+      id_ = prefs.Resolve(key_.name);
+      resolved_ = true;
+    }
+    return id_;
+  }
+
+ private:
+  Key key_;
+  engine::PrefStore::KeyId id_;
+  bool resolved_ = false;
+};
+int32_t Get(engine::PrefStore& prefs, ResolvedKey<IntKey>& key);
+float Get(engine::PrefStore& prefs, ResolvedKey<FloatKey>& key);
+int32_t GetOrDefault(engine::PrefStore& prefs, ResolvedKey<IntKey>& key);
+void Set(engine::PrefStore& prefs, ResolvedKey<IntKey>& key, int32_t value);
+void Set(engine::PrefStore& prefs, ResolvedKey<FloatKey>& key, float value);
+
 // Writes the default only where the key is absent: a stored value is never overwritten,
 // whatever it is. True when it wrote. The default is the balance's where an entry gives the
 // key's default (prices, capacities, speed), else the key's own.

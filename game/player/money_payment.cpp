@@ -50,7 +50,7 @@ void PlayerTriggerController::MoneyStackControl() {
 // whole note and the total goes below 0 until the price display resets it (every frame).
 void PlayerTriggerController::MoneyStackStart() {
   engine::PrefStore& prefs = engine().prefs();
-  const float total = keys::Get(prefs, keys::kTotalMoney);
+  const float total = keys::Get(prefs, moneyKey_);
   if (!(total > 0)) return;
   engine().Get<engine::Haptics>().Light();
   if (!TriggerParent || TriggerParent->CompareTag(zones::kUnloadingAreaTag)) return;
@@ -58,7 +58,7 @@ void PlayerTriggerController::MoneyStackStart() {
   if (!zone) return;
   SendNote(WoodObjPooler.get(), pocket.get(), *TriggerParent);
   SoundCue::Play(FeedbackSound::Payment);
-  keys::Set(prefs, keys::kTotalMoney, total - zones::kPayment);
+  keys::Set(prefs, moneyKey_, total - zones::kPayment);
   if (zone->TakePayment()) MoneyStackStop();
 }
 

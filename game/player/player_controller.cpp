@@ -31,7 +31,7 @@ void PlayerController::Start() {
 // default 200, as it would after that writer ran.
 void PlayerController::FixedUpdate() {
   moveRB();
-  _moveSpeed = static_cast<float>(keys::GetOrDefault(engine().prefs(), keys::kPlayerSpeed));
+  _moveSpeed = static_cast<float>(keys::GetOrDefault(engine().prefs(), speedKey_));
 }
 
 // The velocity scales with the step time as well as the speed: at full deflection it is

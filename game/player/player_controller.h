@@ -9,6 +9,7 @@
 #include "engine/core/handle.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/floating_joystick.h"
+#include "game/foundation/progress_keys.h"
 
 namespace game {
 
@@ -44,6 +45,7 @@ class PlayerController : public engine::Component {
   void Turn(float angleDegrees, float dt);
 
   float blend = 0;
+  keys::ResolvedKey<keys::IntKey> speedKey_{keys::kPlayerSpeed};  // read every physics step
 };
 
 }  // namespace game

@@ -112,7 +112,7 @@ void PlayerTriggerController::LevelStarded() {
 // an absent key (a scene without the start-up writer of the defaults) reads its default 4.
 // An item counts in StackList from here, while StackCount counts it only once it has slid out.
 bool PlayerTriggerController::ColumnFull() const {
-  const int capacity = keys::GetOrDefault(engine().prefs(), keys::kPlayerCapacity);
+  const int capacity = keys::GetOrDefault(engine().prefs(), capacityKey_);
   return static_cast<int>(StackList.size()) >= capacity;
 }
 

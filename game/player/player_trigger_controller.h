@@ -12,6 +12,7 @@
 #include "engine/core/math.h"
 #include "engine/core/transform.h"
 #include "game/foundation/object_pooler.h"
+#include "game/foundation/progress_keys.h"
 #include "game/player/carry_item.h"
 #include "game/player/carry_stack.h"
 
@@ -93,6 +94,10 @@ class PlayerTriggerController : public engine::Component {
   void UnloadTick();
   void SetLabelActive(bool active);
   CarryStack Carry();
+
+  // Read at every stacking tick and every payment tick (each frame while paying in).
+  mutable keys::ResolvedKey<keys::IntKey> capacityKey_{keys::kPlayerCapacity};
+  keys::ResolvedKey<keys::FloatKey> moneyKey_{keys::kTotalMoney};
 };
 
 }  // namespace game

@@ -62,11 +62,12 @@ bool SpriteController::TakePayment() {
   const zones::ZoneFill* rule = zones::FindZoneFill(tag());
   if (!zone || !rule) return false;
   engine::PrefStore& prefs = engine().prefs();
-  const float fill = keys::Get(prefs, zone->fill) + rule->step;
-  const float pay = keys::Get(prefs, zone->pay) + zones::kPayment;
-  keys::Set(prefs, zone->fill, fill);
-  keys::Set(prefs, zone->pay, pay);
-  const bool complete = pay >= keys::Get(prefs, zone->price);
+  PaymentKeys& k = PaymentKeysOf(*zone);
+  const float fill = keys::Get(prefs, k.fill) + rule->step;
+  const float pay = keys::Get(prefs, k.pay) + zones::kPayment;
+  keys::Set(prefs, k.fill, fill);
+  keys::Set(prefs, k.pay, pay);
+  const bool complete = pay >= keys::Get(prefs, k.price);
   if (complete) {
     SoundCue::Play(FeedbackSound::Unlock);
     ZoneBurst::Play(transform().position(), rule->pop ? nullptr : obj.get());
@@ -76,6 +77,13 @@ bool SpriteController::TakePayment() {
   }
   if (image) image->fillAmount = fill;
   return complete;
+}
+
+SpriteController::PaymentKeys& SpriteController::PaymentKeysOf(const keys::ZoneKeys& zone) {
+  if (!paymentKeys_ || paymentKeys_->zone != &zone)
+    paymentKeys_.emplace(PaymentKeys{&zone, keys::ResolvedKey(zone.price),
+                                     keys::ResolvedKey(zone.pay), keys::ResolvedKey(zone.fill)});
+  return *paymentKeys_;
 }
 
 // The unlocked object grows by 0.1 and settles back to its own scale.

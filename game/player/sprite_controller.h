@@ -3,6 +3,7 @@
 // before its first frame it writes every zone's defaults and restores itself when bought.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/core/component.h"
@@ -10,6 +11,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/transform.h"
 #include "engine/ui/image.h"
+#include "game/foundation/progress_keys.h"
 
 namespace game {
 
@@ -40,6 +42,15 @@ class SpriteController : public engine::Component {
  private:
   void Pop();
   void Unlock();
+
+  // The zone's keys for the payment ticks (every frame while the player pays in), resolved for
+  // the zone its tag names.
+  struct PaymentKeys {
+    const keys::ZoneKeys* zone;
+    keys::ResolvedKey<keys::FloatKey> price, pay, fill;
+  };
+  PaymentKeys& PaymentKeysOf(const keys::ZoneKeys& zone);
+  std::optional<PaymentKeys> paymentKeys_;
 };
 
 }  // namespace game

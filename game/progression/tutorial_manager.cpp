@@ -38,7 +38,7 @@ void TutorialManager::Update() {
 }
 
 bool TutorialManager::Over() const {
-  return keys::Get(engine().prefs(), keys::kTutorial) > 0;
+  return keys::Get(engine().prefs(), tutorialKey_) > 0;
 }
 
 void TutorialManager::TrackStack(int carried) {

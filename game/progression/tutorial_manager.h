@@ -9,6 +9,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
+#include "game/foundation/progress_keys.h"
 
 namespace game {
 
@@ -51,6 +52,7 @@ class TutorialManager : public engine::Component {
   bool panelok = false;      // kept for the dump; nothing reads or sets it
 
   bool Over() const;
+  mutable keys::ResolvedKey<keys::IntKey> tutorialKey_{keys::kTutorial};  // read every frame
   // The collect and unload steps; nothing before the player has carried two items at once.
   void TrackStack(int carried);
   void TrackBattery();

@@ -152,7 +152,7 @@ void Helper::DiamondUnloadingStop() {
 // "HelperCapacity" is read anew each step (absent, its default 1). A full stack sends the helper to
 // a stock point once per trip; the timer runs on until the area stops it.
 void Helper::StackStep(CarryItem kind) {
-  const int capacity = keys::GetOrDefault(engine().prefs(), keys::kHelperCapacity);
+  const int capacity = keys::GetOrDefault(engine().prefs(), capacityKey_);
   if (static_cast<int>(StackList.size()) < capacity) {
     // A used-up row that may not grow hands out nothing: the step then has no effect.
     engine::GameObject* item = Carry().Take(kind);

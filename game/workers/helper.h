@@ -14,6 +14,7 @@
 #include "engine/core/transform.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "game/foundation/object_pooler.h"
+#include "game/foundation/progress_keys.h"
 #include "game/player/carry_item.h"
 #include "game/player/carry_stack.h"
 
@@ -97,6 +98,8 @@ class Helper : public engine::Component {
   bool AnyQualifies() const;
   void SetRunning(bool running);
   CarryStack Carry();
+
+  keys::ResolvedKey<keys::IntKey> capacityKey_{keys::kHelperCapacity};  // read every step
 };
 
 }  // namespace game
