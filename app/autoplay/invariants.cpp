@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 #include <sstream>
+#include <unordered_set>
 
 #include "app/autoplay/navigator.h"
 #include "app/autoplay/object_keys.h"
@@ -51,7 +52,7 @@ bool HasAny(const engine::GameObject& o) {
 // pool hangs at its conveyor's outlet: an active piece in it lies on the conveyor. An arm lets go
 // of its item (to the scene's root) while it cuts or welds it: that item is still in its hand.
 const char* PlaceOf(const engine::GameObject& item,
-                    const std::set<const engine::Transform*>& inHand) {
+                    const std::unordered_set<const engine::Transform*>& inHand) {
   if (inHand.count(&item.transform())) return "hand";
   for (const engine::Transform* t = item.transform().parent(); t; t = t->parent()) {
     const engine::GameObject& o = t->gameObject();
@@ -160,18 +161,17 @@ void Invariants::CheckMoney(engine::Engine& engine, const WorldView& view) {
   upgradePrices_ = prices;
 }
 
-void Invariants::CheckItems(engine::Engine& engine) {
-  std::vector<const engine::GameObject*> items, all;
-  for (const engine::GameObject* root : engine.roots()) Walk(*root, items, all);
+void Invariants::CheckItems(engine::Engine& engine,
+                            const std::vector<const engine::GameObject*>& items, size_t objects) {
   itemsTracked_ = static_cast<int>(items.size());
-  std::set<const engine::Transform*> inHand;
+  std::unordered_set<const engine::Transform*> inHand;
   for (game::ArmController* arm : engine.FindObjectsOfType<game::ArmController>())
     inHand.insert(arm->currentObj.get());
   for (game::WeldingArmController* arm : engine.FindObjectsOfType<game::WeldingArmController>())
     inHand.insert(arm->currentObj.get());
   // A pool hands out its inactive copies wherever they were left: inactive and on a pool's list
   // is in the pool.
-  std::set<const engine::GameObject*> listed;
+  std::unordered_set<const engine::GameObject*> listed;
   for (game::ObjectPooler* pool : engine.FindObjectsOfType<game::ObjectPooler>())
     for (const auto& row : pool->pooledObjectsList)
       for (const auto& ref : row) listed.insert(ref.get());
@@ -196,7 +196,7 @@ void Invariants::CheckItems(engine::Engine& engine) {
     }
     if (reported_[key]++ == 0) Report("items", engine, item->path() + " " + problem);
   }
-  CheckObjectCount(engine, all.size());
+  CheckObjectCount(engine, objects);
   // One back per item.
   std::set<const engine::GameObject*> carried;
   auto carry = [&](const std::vector<engine::Ref<engine::GameObject>>& list,
@@ -273,7 +273,8 @@ void Invariants::CheckObjectCount(const engine::Engine& engine, size_t objects) 
                std::to_string(kObjectBound) + ")");
 }
 
-void Invariants::CheckNumbers(engine::Engine& engine, const WorldView& view) {
+void Invariants::CheckNumbers(engine::Engine& engine, const WorldView& view,
+                              const std::vector<const engine::GameObject*>* all) {
   auto bad = [&](const std::string& what) {
     if (reported_["nan " + what]++ == 0)
       Report("numbers", engine, what + " is not a finite number");
@@ -287,10 +288,8 @@ void Invariants::CheckNumbers(engine::Engine& engine, const WorldView& view) {
     if (!std::isfinite(pc->panelCharge) || !std::isfinite(pc->maxCharge))
       bad("the charge of " + pc->gameObject().path());
   if (!Finite(view.player)) bad("the player's position");
-  if (engine.time().frameCount % kItemCheckEvery != 0) return;
-  std::vector<const engine::GameObject*> items, all;
-  for (const engine::GameObject* root : engine.roots()) Walk(*root, items, all);
-  for (const engine::GameObject* o : all)
+  if (!all) return;
+  for (const engine::GameObject* o : *all)
     if (o->activeInHierarchy() && !Finite(o->transform().position()))
       bad("the position of " + o->path());
 }
@@ -350,8 +349,15 @@ void Invariants::CheckStuck(engine::Engine& engine, const WorldView& view, bool 
 
 void Invariants::Check(engine::Engine& engine, const WorldView& view, bool pushing) {
   CheckMoney(engine, view);
-  CheckNumbers(engine, view);
-  if (engine.time().frameCount % kItemCheckEvery == 0) CheckItems(engine);
+  if (engine.time().frameCount % kItemCheckEvery == 0) {
+    // One walk over the scene serves the position and the item sweeps.
+    std::vector<const engine::GameObject*> items, all;
+    for (const engine::GameObject* root : engine.roots()) Walk(*root, items, all);
+    CheckNumbers(engine, view, &all);
+    CheckItems(engine, items, all.size());
+  } else {
+    CheckNumbers(engine, view, nullptr);
+  }
   CheckPiles(engine, view);
   CheckBaskets(engine);
   CheckStuck(engine, view, pushing);

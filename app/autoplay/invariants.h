@@ -74,8 +74,11 @@ class Invariants {
  private:
   void Report(const std::string& rule, const engine::Engine& engine, std::string detail);
   void CheckMoney(engine::Engine& engine, const WorldView& view);
-  void CheckItems(engine::Engine& engine);
-  void CheckNumbers(engine::Engine& engine, const WorldView& view);
+  void CheckItems(engine::Engine& engine, const std::vector<const engine::GameObject*>& items,
+                  size_t objects);
+  // Positions only on sweep frames (`all` not null: every object of the scene).
+  void CheckNumbers(engine::Engine& engine, const WorldView& view,
+                    const std::vector<const engine::GameObject*>* all);
   void CheckPlace(const engine::Engine& engine, const engine::GameObject& item, const char* place);
   void CheckPiles(const engine::Engine& engine, const WorldView& view);
   void CheckObjectCount(const engine::Engine& engine, size_t objects);
