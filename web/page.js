@@ -1,8 +1,9 @@
 // The page's side of the game (loaded before forgeline.js): reads the query (?seed=N, ?fresh,
 // ?script=URL, ?scene=NAME.json of the packed scenes folder), mounts the progress store on IndexedDB and loads it before the game starts,
-// flushes it back at least once a second and whenever the page is hidden or closed, starts the
-// audio at the first tap, plays haptic pulses, registers the service worker and offers the test
-// hooks as window.forgeline (dump(), stats(), flush(), ready).
+// flushes it back twice a second and whenever the page is hidden or closed, starts the
+// audio at the first tap and stops it while the page is hidden, plays haptic pulses, registers the
+// service worker and offers the test hooks as window.forgeline (dump(), stats(), audio(), flush(),
+// ready).
 'use strict';
 (function () {
   const params = new URLSearchParams(location.search);
@@ -50,11 +51,28 @@
     Kept.prototype = BaseAudioContext.prototype;
     window.AudioContext = window.webkitAudioContext = Kept;
   }
+  let audioHidden = false;
   function resumeAudio() {
-    for (const context of audioContexts) if (context.state !== 'running') context.resume();
+    if (audioHidden) return;
+    for (const context of audioContexts) if (context.state === 'suspended') context.resume();
   }
   for (const type of ['touchend', 'pointerup', 'mousedown', 'keydown'])
     window.addEventListener(type, resumeAudio, { capture: true, passive: true });
+  // A hidden page is silent: the contexts that play stop with it and go on when it shows again
+  // (one the player never started stays waiting for the first tap).
+  const stoppedByHiding = [];
+  function followVisibility() {
+    audioHidden = document.hidden;
+    if (audioHidden) {
+      for (const context of audioContexts) {
+        if (context.state !== 'running') continue;
+        stoppedByHiding.push(context);
+        context.suspend();
+      }
+    } else {
+      for (const context of stoppedByHiding.splice(0)) context.resume();
+    }
+  }
 
   // One flush at a time; a request during one runs again when it is done, so the last frame
   // before a hide always reaches IndexedDB.
@@ -82,8 +100,14 @@
       });
     });
   }
-  setInterval(flush, 1000);
-  document.addEventListener('visibilitychange', () => { if (document.hidden) flush(); });
+  // Twice a second: a flush reaches IndexedDB some tens of milliseconds after its copy, so a
+  // browser killed at any moment loses well under a second of play (the store is some tens of
+  // kilobytes, and a flush writes only when it changed).
+  setInterval(flush, 500);
+  document.addEventListener('visibilitychange', () => {
+    followVisibility();
+    if (document.hidden) flush();
+  });
   window.addEventListener('pagehide', flush);
 
   // The store's folder on IndexedDB, read before main runs. Without IndexedDB (some private
@@ -151,6 +175,11 @@
     ready: ready,
     dump: () => JSON.parse(Module.UTF8ToString(Module._forgeline_dump())),
     stats: () => JSON.parse(Module.UTF8ToString(Module._forgeline_stats())),
+    // The page's sound: each audio context's state and the OpenAL sources playing now.
+    audio: () => ({
+      contexts: audioContexts.map(context => context.state),
+      playing: Module._forgeline_playing_sources(),
+    }),
     flush: flush,
     flushes: () => flushes,
     // Milliseconds from navigation to the first drawn frame; null before it.

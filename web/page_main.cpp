@@ -146,6 +146,8 @@ void Frame() {
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
   gPage->hidden = e->hidden;
+  // The time the page was hidden is neither play nor a slow frame.
+  gPage->lastNow = -1;
   if (e->hidden) gPage->input->CancelAll();
   return EM_FALSE;
 }
@@ -218,6 +220,19 @@ EMSCRIPTEN_KEEPALIVE const char* forgeline_stats() {
           ",\"height\":" + std::to_string(p.bufferHeight) +
           ",\"frame\":" + std::to_string(p.session->engine().time().frameCount) + "}";
   return gDump.c_str();
+}
+
+// window.forgeline.audio().playing: the OpenAL sources playing now (emscripten's OpenAL keeps
+// them on the JavaScript side).
+EMSCRIPTEN_KEEPALIVE int forgeline_playing_sources() {
+  return EM_ASM_INT({
+    var context = AL.currentCtx;
+    var playing = 0;
+    if (context)
+      for (var id in context.sources)
+        if (context.sources[id].state == 0x1012) ++playing;  // AL_PLAYING
+    return playing;
+  });
 }
 
 }  // extern "C"
