@@ -3,7 +3,7 @@
 // protocol, and reading the game's state through window.forgeline.
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import path from 'node:path';
 
 const { chromium } = await import(process.env.FORGELINE_PLAYWRIGHT);
@@ -46,12 +46,57 @@ export async function startServer() {
   return { server, origin: `http://127.0.0.1:${server.address().port}` };
 }
 
-export async function launchBrowser() {
-  const executablePath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+const chromiumPath = () => execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+
+function browserArgs() {
   // Chromium refuses to run as root with its sandbox; elsewhere the sandbox stays on.
   const args = ['--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  return chromium.launch({ executablePath, headless: true, args });
+  return args;
+}
+
+export async function launchBrowser() {
+  return chromium.launch({ executablePath: chromiumPath(), headless: true, args: browserArgs() });
+}
+
+// Chromium on a profile folder that outlives it, in a process group of its own, so that a test
+// can end it as a phone's system ends a browser: at once, with no pagehide and no last flush.
+// `context` is the profile's (what it stores is on disk); kill() ends every process of the group.
+export async function launchKillableBrowser(profileDir) {
+  const child = spawn(chromiumPath(), [...browserArgs(), '--headless', '--mute-audio', '--no-first-run',
+    '--no-default-browser-check', '--disable-background-networking', '--disable-component-update',
+    '--window-size=180,320', '--remote-debugging-port=0', `--user-data-dir=${profileDir}`, 'about:blank'],
+  { detached: true, stdio: ['ignore', 'ignore', 'pipe'] });
+  const exited = new Promise(resolve => child.once('exit', resolve));
+  const endpoint = await new Promise((resolve, reject) => {
+    let text = '';
+    child.stderr.on('data', chunk => {
+      text += chunk;
+      const found = /DevTools listening on (ws:\/\/\S+)/.exec(text);
+      if (found) resolve(found[1]);
+    });
+    exited.then(() => reject(new Error('chromium ended before it listened: ' + text)));
+  });
+  child.stderr.resume();
+  const browser = await chromium.connectOverCDP(endpoint);
+  return {
+    browser,
+    context: browser.contexts()[0],
+    async kill() {
+      if (child.exitCode === null && child.signalCode === null) process.kill(-child.pid, 'SIGKILL');
+      await exited;
+      // Its other processes (the storage service among them) end a moment later: a browser
+      // started on the profile before then would find IndexedDB locked.
+      for (const end = Date.now() + 5000; Date.now() < end;) {
+        try {
+          process.kill(-child.pid, 0);
+        } catch {
+          break;
+        }
+        await new Promise(resolve => setTimeout(resolve, 20));
+      }
+    },
+  };
 }
 
 // A phone: 390 x 844 CSS pixels at 2x (unless asked otherwise), touch, mobile viewport.
@@ -61,8 +106,10 @@ export async function openPhone(browser, url, { width = 390, height = 844, scale
   });
   const page = await ctx.newPage();
   const errors = [];
+  const messages = [];  // every console line
   // Errors, and WebGL's complaints (a call it refused), which it gives as warnings.
   page.on('console', m => {
+    messages.push(m.text());
     if (m.type() === 'error' || /^WebGL: /.test(m.text())) errors.push(m.text());
   });
   page.on('pageerror', e => errors.push(String(e)));
@@ -70,7 +117,7 @@ export async function openPhone(browser, url, { width = 390, height = 844, scale
   await page.waitForFunction(() => window.forgeline && window.forgeline.firstFrameMs() !== null,
     null, { timeout: 60000 });
   const cdp = await ctx.newCDPSession(page);
-  return { ctx, page, cdp, errors, width, height };
+  return { ctx, page, cdp, errors, messages, width, height };
 }
 
 export function dump(phone) {
@@ -116,4 +163,59 @@ export function nativeDump(args) {
   const out = execFileSync(nativeForgeline, ['sim', '--quiet', '--dump', '-', ...args],
     { encoding: 'utf8', maxBuffer: 256 << 20, env: { ...process.env, FORGELINE_AUDIO: 'off' } });
   return JSON.parse(out);
+}
+
+// The page's store folder as IndexedDB holds it (emscripten's IDBFS: a database named after the
+// mount point, a record per path in its object store "FILE_DATA", the file's bytes in
+// `contents`): path -> bytes, for every file.
+export function storeFiles(page) {
+  return page.evaluate(() => new Promise((resolve, reject) => {
+    const open = indexedDB.open('/store');
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const db = open.result;
+      const files = {};
+      if (!db.objectStoreNames.contains('FILE_DATA')) {
+        db.close();
+        resolve(files);
+        return;
+      }
+      const cursor = db.transaction('FILE_DATA').objectStore('FILE_DATA').openCursor();
+      cursor.onerror = () => reject(cursor.error);
+      cursor.onsuccess = () => {
+        const at = cursor.result;
+        if (!at) {
+          db.close();
+          resolve(files);
+          return;
+        }
+        if (at.value.contents) files[at.key] = Array.from(at.value.contents);
+        at.continue();
+      };
+    };
+  }));
+}
+
+// Writes a file into the page's store folder on IndexedDB as IDBFS would (before the game
+// starts, for a store the game has never seen).
+export function putStoreFile(page, file, bytes) {
+  return page.evaluate(({ file, bytes }) => new Promise((resolve, reject) => {
+    const open = indexedDB.open('/store', 21);  // IDBFS's database version
+    open.onupgradeneeded = () => {
+      const store = open.result.createObjectStore('FILE_DATA');
+      store.createIndex('timestamp', 'timestamp', { unique: false });
+    };
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const db = open.result;
+      const write = db.transaction('FILE_DATA', 'readwrite');
+      write.objectStore('FILE_DATA').put(
+        { timestamp: new Date(), mode: 0o100644, contents: new Uint8Array(bytes) }, file);
+      write.oncomplete = () => {
+        db.close();
+        resolve();
+      };
+      write.onerror = () => reject(write.error);
+    };
+  }), { file, bytes });
 }

@@ -95,12 +95,12 @@ test('the first-loop script earns in the page what the native build earns at the
   await phone.ctx.close();
 });
 
-test('a reload keeps the money and what was bought', async () => {
+test('a reload keeps the money, the upgrades, the hired helper and a bought zone', async () => {
   const context = await browser.newContext({
     viewport: { width: 270, height: 480 }, deviceScaleFactor: 1, isMobile: true, hasTouch: true,
   });
-  const scene = 'scene=fixtures/upgrades.json';
-  let phone = await openPhone(browser, `${origin}/?${scene}&script=/fixtures/upgrades_buy.txt`, { context });
+  const upgrades = 'scene=fixtures/upgrades.json';
+  let phone = await openPhone(browser, `${origin}/?${upgrades}&script=/fixtures/upgrades_buy.txt`, { context });
   await waitFrame(phone, 7 * 60);
   const bought = (await dump(phone)).prefs;
   assert.ok(bought.Set1BatteryLvl.value >= 2 && bought.HelperPiece.value >= 1, 'the script bought upgrades');
@@ -108,10 +108,28 @@ test('a reload keeps the money and what was bought', async () => {
   assert.equal(saved, true, 'the store reached IndexedDB');
   await phone.page.close();
 
-  phone = await openPhone(browser, `${origin}/?${scene}`, { context });
+  phone = await openPhone(browser, `${origin}/?${upgrades}`, { context });
   const kept = (await dump(phone)).prefs;
   for (const key of ['TotalMoney', 'Set1BatteryLvl', 'Set2PanelLvl', 'PlayerCapacity', 'HelperPiece'])
     assert.deepEqual(kept[key], bought[key], key + ' survives the reload');
+  await phone.page.close();
+
+  // The sales fixture's "arm3" zone, bought with that money, stays bought: paid in full, the zone
+  // gone from the floor and welding arm 3 at work.
+  const sales = 'scene=fixtures/sales.json';
+  phone = await openPhone(browser, `${origin}/?${sales}&script=/fixtures/sales_zone_buy.txt`, { context });
+  await waitFrame(phone, 200);
+  assert.equal((await dump(phone)).prefs.arm3pay.value, 1000, 'the script bought the zone');
+  assert.equal(await phone.page.evaluate(() => window.forgeline.flush()), true);
+  await phone.page.close();
+
+  phone = await openPhone(browser, `${origin}/?${sales}`, { context });
+  const state = await dump(phone);
+  assert.equal(state.prefs.arm3pay.value, state.prefs.arm3price.value, 'the zone is paid in full');
+  assert.equal(state.prefs.TotalMoney.value, bought.TotalMoney.value - 1000, 'the zone\'s price was paid once');
+  assert.equal(active(state, '/Arm3Zone'), false, 'the bought zone is off the floor');
+  assert.equal(active(state, '/Line/WeldArm3'), true, 'what it bought is there');
+  assert.equal(state.prefs.HelperPiece.value, bought.HelperPiece.value, 'the helper is still hired');
   assert.deepEqual(phone.errors, []);
   await context.close();
 });
