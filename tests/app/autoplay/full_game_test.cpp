@@ -1,5 +1,5 @@
 // One whole game by the bot from a fresh start (labelled "long": scripts/test runs it after the
-// default set). The default strategy bought everything in 51.2 simulated minutes when this was
+// default set). The default strategy bought everything in 50.9 simulated minutes when this was
 // written (seed 1, planning from what a player sees; 50.3 when it read the store); the bound
 // leaves room for balance changes while still catching a game that stalls or a rule that
 // starves the economy.
