@@ -53,10 +53,14 @@ Rect Canvas::rect() const {
   return Rect{-pivot * s, s};
 }
 
+void Canvas::PlaceOnScreen() {
+  if (isOverlay() && isRoot()) PlaceRootOnScreen();
+}
+
 // Each value is written only when it differs from the one the setter would store: a placed canvas
 // leaves its tree's kept world values alone (the renderer reads them every drawn frame).
-void Canvas::PlaceOnScreen() {
-  if (!isOverlay() || !isRoot()) return;
+void Canvas::PlaceRootOnScreen() {
+  if (!isOverlay()) return;
   Transform& t = transform();
   const Transform* p = t.parent();
   const Vec3 centre(ScreenSize(engine()) * 0.5f, 0);

@@ -41,6 +41,8 @@ class Canvas final : public Component {
   // Overlays: puts the Transform at the screen centre at scaleFactor; the UI system calls it in
   // stage 1 and when the canvas wakes.
   void PlaceOnScreen();
+  // PlaceOnScreen for a canvas known to be a root one (isRoot walks up the hierarchy).
+  void PlaceRootOnScreen();
   // Every enabled Graphic of this canvas on an active object, back to front (hierarchy order:
   // a parent under its children, earlier siblings under later ones).
   std::vector<Graphic*> GraphicsInDrawOrder() const;

@@ -97,8 +97,8 @@ void EventSystem::UpdateLayout() {
   MarkNewElements();
   engine().ForEachObjectOfType<Canvas>([](Canvas& c) {
     if (!c.isRoot()) return;  // laid out as part of its root
-    c.PlaceOnScreen();
-    RectTransform::SyncTree(c.transform());
+    c.PlaceRootOnScreen();
+    RectTransform::SyncCanvas(c);
   });
 }
 

@@ -148,17 +148,30 @@ void RectTransform::SyncSubtree(Transform& t, const Rect& parentRect, bool paren
 
 void RectTransform::SyncTree(Transform& root) {
   const GameObject& o = root.gameObject();
-  Canvas* canvas = RootCanvasOn(o);
+  if (Canvas* canvas = RootCanvasOn(o)) {
+    SyncCanvas(*canvas);
+    return;
+  }
   RectTransform* r = o.GetComponent<RectTransform>();
-  if (r && !canvas) r->SyncPosition();
-  const Rect childRect = RectForChildren(o);
+  if (r) r->SyncPosition();
+  const Rect childRect = r ? r->rect() : Rect{};
   std::optional<Rect> plain;  // a plain root keeps nothing: its children are all visited
-  std::optional<Rect>& kept = canvas ? canvas->childRect_ : r ? r->childRect_ : plain;
+  std::optional<Rect>& kept = r ? r->childRect_ : plain;
   const bool resized =
       Replace(kept, childRect) || (root.layoutMarks() & Transform::kLayoutJoined) != 0;
   if (resized || (root.layoutMarks() & Transform::kLayoutBelow))
-    SyncChildren(root, childRect, resized, canvas || Canvas::Of(root));
+    SyncChildren(root, childRect, resized, Canvas::Of(root) != nullptr);
   root.ClearLayoutMarks();
+}
+
+void RectTransform::SyncCanvas(Canvas& root) {
+  Transform& t = root.transform();
+  const Rect childRect = root.rect();
+  const bool resized =
+      Replace(root.childRect_, childRect) || (t.layoutMarks() & Transform::kLayoutJoined) != 0;
+  if (resized || (t.layoutMarks() & Transform::kLayoutBelow))
+    SyncChildren(t, childRect, resized, true);
+  t.ClearLayoutMarks();
 }
 
 std::array<Vec3, 4> RectTransform::GetWorldCorners() {

@@ -75,6 +75,8 @@ class RectTransform final : public Component {
   // children, inactive ones too, and clears the layout marks of what it visited. A tree never
   // synced this way is synced whole. The frame calls it for every active root canvas in stage 1.
   static void SyncTree(Transform& root);
+  // SyncTree for a canvas known to be a root one (Canvas::isRoot walks up the hierarchy).
+  static void SyncCanvas(Canvas& root);
   // Moves on each time SyncTree syncs this element; an equal value means it was left alone.
   uint32_t layoutVersion() const { return layoutVersion_; }
 
