@@ -66,7 +66,8 @@ int ResolutionGovernor::Decide() {
   if (seenSlow && ++quickRun_ < retryAfter_) return step_;
   quickRun_ = 0;
   if (seenSlow) {
-    slowStep_ = -1;
+    // Only this step is tried: the ones above it wait for quick runs of their own.
+    slowStep_ = std::max(-1, step_ - 2);
     retrying_ = true;
   }
   raised_ = true;

@@ -57,7 +57,15 @@ async function steadyFrames(browser, origin) {
     changes.push([+((lastChange - start) / 1000).toFixed(1), +scale.toFixed(3)]);
   }
   const from = await phone.page.evaluate(() => window.frameTimes.length);
-  await phone.page.waitForTimeout(10000);
+  const measuredFrom = performance.now();
+  const changesWhileMeasured = [];
+  while (performance.now() - measuredFrom < 10000) {
+    await phone.page.waitForTimeout(100);
+    const now = await stats();
+    if (now.scale === scale) continue;
+    scale = now.scale;
+    changesWhileMeasured.push([+((performance.now() - start) / 1000).toFixed(1), +scale.toFixed(3)]);
+  }
   const times = await phone.page.evaluate(n => window.frameTimes.slice(n), from);
   const end = await stats();
   await context.close();
@@ -66,6 +74,7 @@ async function steadyFrames(browser, origin) {
   return {
     settledAfterS: changes.length ? changes.at(-1)[0] : 0,
     scaleChanges: changes,
+    changesWhileMeasured,
     steadyFrames: intervals.length,
     steadyMedianMs: +at(0.5).toFixed(1),
     steadyP99Ms: +at(0.99).toFixed(1),

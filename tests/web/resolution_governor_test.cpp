@@ -143,6 +143,22 @@ TEST(ResolutionGovernorTest, RisesWhenQuickButTriesASlowScaleAgainOnlyAfterALong
   EXPECT_EQ(g.scale(), 1.0);
 }
 
+TEST(ResolutionGovernorTest, AHeldTryOpensOnlyItsOwnStep) {
+  const double window = G::kWindowMs / 1000;
+  G g;
+  ASSERT_GT(SecondsUntilChange(g, 200, 5), 0);  // 1.0 far too slow: three steps down
+  ASSERT_GT(SecondsUntilChange(g, G::kTargetMs, 2), 0);
+  ASSERT_GT(SecondsUntilChange(g, G::kTargetMs, 2), 0);
+  ASSERT_DOUBLE_EQ(g.scale(), G::kStep);
+  ASSERT_GT(SecondsUntilChange(g, 30, 2), 0);  // 0.85 too slow as well: back to 0.72
+  ASSERT_DOUBLE_EQ(g.scale(), G::kStep * G::kStep);
+  // 0.85 is tried again after a quick run and holds; 1.0, seen slow too, waits for its own run.
+  EXPECT_GE(SecondsUntilChange(g, G::kTargetMs, 60), G::kRetryDecisions * window);
+  EXPECT_DOUBLE_EQ(g.scale(), G::kStep);
+  EXPECT_GE(SecondsUntilChange(g, G::kTargetMs, 60), G::kRetryDecisions * window);
+  EXPECT_EQ(g.scale(), 1.0);
+}
+
 TEST(ResolutionGovernorTest, GapsOfAHiddenPageAreNotSlowFrames) {
   G g;
   EXPECT_EQ(Feed(g, 600, 5000), 0);

@@ -49,7 +49,7 @@ test('vibration follows the game\'s pulses while the setting is on, and stops wi
   });
   const script = 'fixtures/factory_vibration_off.txt';
   const phone = await openPhone(browser, `${origin}/?fresh&script=/${script}`, { context });
-  await waitFrame(phone, 11 * 60);
+  await waitFrame(phone, 560);  // the last pulse (dropped) at frame 540
   const state = await dump(phone);
   const native = nativeDump(['--fresh', '--seconds', String(state.frame / 60), '--script',
     path.join(sourceDir, 'scenes', script)]);

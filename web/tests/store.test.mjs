@@ -30,9 +30,9 @@ test('a browser killed while the game pays into a zone keeps one whole frame at 
   const profile = await mkdtemp(path.join(os.tmpdir(), 'forgeline-profile-'));
   let chrome = await launchKillableBrowser(profile);
   try {
-    // The upgrades fixture leaves its money in the store.
+    // The upgrades fixture leaves its money in the store (its last purchase is at 4.4 s).
     let phone = await openPhone(chrome.browser, `${origin}/?${upgrades}`, { context: chrome.context });
-    await waitFrame(phone, 7 * 60);
+    await waitFrame(phone, 5 * 60);
     const money = (await dump(phone)).prefs.TotalMoney.value;
     assert.equal(await phone.page.evaluate(() => window.forgeline.flush()), true);
     await phone.page.close();
@@ -46,7 +46,7 @@ test('a browser killed while the game pays into a zone keeps one whole frame at 
     const paidBefore = paying.prefs.cnvsset2pay.value;
     assert.ok(paidBefore > 0 && paidBefore < 5000, `the zone is being paid (${paidBefore} so far)`);
     const payStart = paying.frame - paidBefore / 10;  // the frame before its first 10
-    await waitFrame(phone, 500);
+    await waitFrame(phone, 420);
     const killedAt = await frameOf(phone);
     await chrome.kill();
 
