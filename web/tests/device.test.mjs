@@ -1,39 +1,30 @@
 // What the page asks of the phone: a start without the network after the first visit, vibration
 // on the game's pulses while the setting is on, and sound from the first tap, silent while hidden.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
-  startServer, launchBrowser, openPhone, dump, waitFrame, framesLater, tap, nativeDump, sourceDir,
+  servePageToOneBrowser, startServer, openPhone, dump, waitFrame, framesLater, tap, nativeDump,
+  sourceDir,
 } from './harness.mjs';
 
-let server, origin, browser;
+const shared = servePageToOneBrowser();
 
-before(async () => {
-  ({ server, origin } = await startServer());
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
-
-const phoneContext = () => browser.newContext({
+const phoneContext = () => shared.browser.newContext({
   viewport: { width: 180, height: 320 }, deviceScaleFactor: 1, isMobile: true, hasTouch: true,
 });
 
 test('after a first visit the page starts with its server gone', async () => {
   const own = await startServer();
   const context = await phoneContext();
-  let phone = await openPhone(browser, own.origin + '/?fresh', { context });
+  let phone = await openPhone(shared.browser, own.origin + '/?fresh', { context });
   // The worker activates once it holds every file of the build.
   await phone.page.evaluate(() => navigator.serviceWorker.ready);
   await phone.page.close();
   own.server.closeAllConnections();
   await new Promise(resolve => own.server.close(resolve));
 
-  phone = await openPhone(browser, own.origin + '/?fresh', { context });
+  phone = await openPhone(shared.browser, own.origin + '/?fresh', { context });
   await framesLater(phone, 30);
   assert.equal(await phone.page.evaluate(() => navigator.serviceWorker.controller !== null), true,
     'the service worker served the page');
@@ -48,7 +39,7 @@ test('vibration follows the game\'s pulses while the setting is on, and stops wi
     navigator.vibrate = ms => window.vibrations.push(ms) > 0;
   });
   const script = 'fixtures/factory_vibration_off.txt';
-  const phone = await openPhone(browser, `${origin}/?fresh&script=/${script}`, { context });
+  const phone = await openPhone(shared.browser, `${shared.origin}/?fresh&script=/${script}`, { context });
   await waitFrame(phone, 560);  // the last pulse (dropped) at frame 540
   const state = await dump(phone);
   const native = nativeDump(['--fresh', '--seconds', String(state.frame / 60), '--script',
@@ -103,7 +94,7 @@ test('the sound starts at the first tap, is heard, and stops while the page is h
       return Math.max(...samples.map(Math.abs));
     }));
   });
-  const phone = await openPhone(browser, `${origin}/?fresh`, { context });
+  const phone = await openPhone(shared.browser, `${shared.origin}/?fresh`, { context });
   const audio = () => phone.page.evaluate(() => window.forgeline.audio());
   await waitFrame(phone, 75);
   const before = await audio();

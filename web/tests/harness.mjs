@@ -5,6 +5,7 @@ import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { execFileSync, spawn } from 'node:child_process';
 import path from 'node:path';
+import { before, after } from 'node:test';
 
 const { chromium } = await import(process.env.FORGELINE_PLAYWRIGHT);
 
@@ -57,6 +58,21 @@ function browserArgs() {
 
 export async function launchBrowser() {
   return chromium.launch({ executablePath: chromiumPath(), headless: true, args: browserArgs() });
+}
+
+// The page's server and one browser for a test file's tests: started before the first, closed
+// after the last. The tests read `shared.origin` and `shared.browser`.
+export function servePageToOneBrowser() {
+  const shared = {};
+  before(async () => {
+    Object.assign(shared, await startServer());
+    shared.browser = await launchBrowser();
+  });
+  after(async () => {
+    await shared.browser?.close();
+    shared.server?.close();
+  });
+  return shared;
 }
 
 // Chromium on a profile folder that outlives it, in a process group of its own, so that a test

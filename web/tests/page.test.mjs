@@ -1,28 +1,18 @@
 // The page in Debian's chromium, headless, as a phone (touch, mobile viewport, 2x pixels).
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  startServer, launchBrowser, openPhone, dump, object, waitFrame, framesLater, touch, tap,
-  distance, nativeDump, sourceDir,
+  servePageToOneBrowser, openPhone, dump, object, waitFrame, framesLater, touch, tap, distance,
+  nativeDump, sourceDir,
 } from './harness.mjs';
 import path from 'node:path';
 
-let server, origin, browser;
-
-before(async () => {
-  ({ server, origin } = await startServer());
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const shared = servePageToOneBrowser();
 
 const active = (state, p) => object(state, p).activeInHierarchy;
 
 test('the page starts without console errors, the first tap starts the game and a drag walks the worker', async () => {
-  const phone = await openPhone(browser, origin + '/?fresh');
+  const phone = await openPhone(shared.browser, shared.origin + '/?fresh');
   await waitFrame(phone, 75);  // the start screen takes taps once its entry is over (about 1 s)
   let state = await dump(phone);
   assert.equal(active(state, '/Canvas/StartScreen'), true, 'the start screen waits for a tap');
@@ -50,7 +40,7 @@ test('the page starts without console errors, the first tap starts the game and 
 test('a second finger taps the settings gear while the joystick thumb keeps the worker walking', async () => {
   // Small enough that software WebGL keeps the rate: a lowered resolution re-lays the canvas out,
   // and a press in that very frame meets the old layout.
-  const phone = await openPhone(browser, origin + '/?fresh', { width: 270, height: 480 });
+  const phone = await openPhone(shared.browser, shared.origin + '/?fresh', { width: 270, height: 480 });
   await waitFrame(phone, 75);
   await tap(phone, phone.width / 2, phone.height / 2);
   await framesLater(phone, 90);  // the start screen's exit, then the joystick is live
@@ -81,7 +71,8 @@ test('a second finger taps the settings gear while the joystick thumb keeps the 
 
 test('the first-loop script earns in the page what the native build earns at the same frame', async () => {
   // Small and at 1x (the game, not the pixels, is under test), 9:16 as the script's screen.
-  const phone = await openPhone(browser, origin + '/?fresh&script=/fixtures/factory_first_loop.txt',
+  const phone = await openPhone(shared.browser,
+    shared.origin + '/?fresh&script=/fixtures/factory_first_loop.txt',
     { width: 180, height: 320, scale: 1 });
   await waitFrame(phone, 4260);  // the 500 of the first dummy is picked up at about 68 s
   const page = await dump(phone);
@@ -96,11 +87,12 @@ test('the first-loop script earns in the page what the native build earns at the
 });
 
 test('a reload keeps the money, the upgrades, the hired helper and a bought zone', async () => {
-  const context = await browser.newContext({
+  const context = await shared.browser.newContext({
     viewport: { width: 270, height: 480 }, deviceScaleFactor: 1, isMobile: true, hasTouch: true,
   });
   const upgrades = 'scene=fixtures/upgrades.json';
-  let phone = await openPhone(browser, `${origin}/?${upgrades}&script=/fixtures/upgrades_buy.txt`, { context });
+  let phone = await openPhone(shared.browser, `${shared.origin}/?${upgrades}&script=/fixtures/upgrades_buy.txt`,
+    { context });
   await waitFrame(phone, 7 * 60);
   const bought = (await dump(phone)).prefs;
   assert.ok(bought.Set1BatteryLvl.value >= 2 && bought.HelperPiece.value >= 1, 'the script bought upgrades');
@@ -108,7 +100,7 @@ test('a reload keeps the money, the upgrades, the hired helper and a bought zone
   assert.equal(saved, true, 'the store reached IndexedDB');
   await phone.page.close();
 
-  phone = await openPhone(browser, `${origin}/?${upgrades}`, { context });
+  phone = await openPhone(shared.browser, `${shared.origin}/?${upgrades}`, { context });
   const kept = (await dump(phone)).prefs;
   for (const key of ['TotalMoney', 'Set1BatteryLvl', 'Set2PanelLvl', 'PlayerCapacity', 'HelperPiece'])
     assert.deepEqual(kept[key], bought[key], key + ' survives the reload');
@@ -117,13 +109,14 @@ test('a reload keeps the money, the upgrades, the hired helper and a bought zone
   // The sales fixture's "arm3" zone, bought with that money, stays bought: paid in full, the zone
   // gone from the floor and welding arm 3 at work.
   const sales = 'scene=fixtures/sales.json';
-  phone = await openPhone(browser, `${origin}/?${sales}&script=/fixtures/sales_zone_buy.txt`, { context });
+  phone = await openPhone(shared.browser, `${shared.origin}/?${sales}&script=/fixtures/sales_zone_buy.txt`,
+    { context });
   await waitFrame(phone, 200);
   assert.equal((await dump(phone)).prefs.arm3pay.value, 1000, 'the script bought the zone');
   assert.equal(await phone.page.evaluate(() => window.forgeline.flush()), true);
   await phone.page.close();
 
-  phone = await openPhone(browser, `${origin}/?${sales}`, { context });
+  phone = await openPhone(shared.browser, `${shared.origin}/?${sales}`, { context });
   const state = await dump(phone);
   assert.equal(state.prefs.arm3pay.value, state.prefs.arm3price.value, 'the zone is paid in full');
   assert.equal(state.prefs.TotalMoney.value, bought.TotalMoney.value - 1000, 'the zone\'s price was paid once');

@@ -1,26 +1,16 @@
 // The progress store on IndexedDB: what a browser killed mid-game leaves, and a stored file that
 // is not a store.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdtemp, rm } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
 import {
-  startServer, launchBrowser, launchKillableBrowser, openPhone, dump, waitFrame, storeFiles,
-  putStoreFile, nativeDump, sourceDir,
+  servePageToOneBrowser, launchKillableBrowser, openPhone, dump, waitFrame, storeFiles, putStoreFile,
+  nativeDump, sourceDir,
 } from './harness.mjs';
 
-let server, origin, browser;
-
-before(async () => {
-  ({ server, origin } = await startServer());
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const shared = servePageToOneBrowser();
 
 const upgrades = 'scene=fixtures/upgrades.json&script=/fixtures/upgrades_buy.txt';
 const frameOf = async phone => (await phone.page.evaluate(() => window.forgeline.stats())).frame;
@@ -31,7 +21,7 @@ test('a browser killed while the game pays into a zone keeps one whole frame at 
   let chrome = await launchKillableBrowser(profile);
   try {
     // The upgrades fixture leaves its money in the store (its last purchase is at 4.4 s).
-    let phone = await openPhone(chrome.browser, `${origin}/?${upgrades}`, { context: chrome.context });
+    let phone = await openPhone(chrome.browser, `${shared.origin}/?${upgrades}`, { context: chrome.context });
     await waitFrame(phone, 5 * 60);
     const money = (await dump(phone)).prefs.TotalMoney.value;
     assert.equal(await phone.page.evaluate(() => window.forgeline.flush()), true);
@@ -39,7 +29,7 @@ test('a browser killed while the game pays into a zone keeps one whole frame at 
 
     // The factory's second set takes 10 of it every frame for eight seconds: money and payment
     // say which frame a store holds, and their sum whether it holds one frame whole.
-    phone = await openPhone(chrome.browser, `${origin}/?script=/fixtures/factory_set2_zone.txt`,
+    phone = await openPhone(chrome.browser, `${shared.origin}/?script=/fixtures/factory_set2_zone.txt`,
       { context: chrome.context });
     await waitFrame(phone, 300);
     const paying = await dump(phone);
@@ -51,7 +41,7 @@ test('a browser killed while the game pays into a zone keeps one whole frame at 
     await chrome.kill();
 
     chrome = await launchKillableBrowser(profile);
-    phone = await openPhone(chrome.browser, `${origin}/`, { context: chrome.context });
+    phone = await openPhone(chrome.browser, `${shared.origin}/`, { context: chrome.context });
     const kept = (await dump(phone)).prefs;
     assert.deepEqual(storeNotices(phone), [], 'the store reads as a store');
     assert.equal(kept.TotalMoney.value + kept.cnvsset2pay.value, money,
@@ -69,16 +59,16 @@ test('a browser killed while the game pays into a zone keeps one whole frame at 
 });
 
 test('a stored file that is not a store is kept aside as on the desktop, said once, and the game starts fresh', async () => {
-  const context = await browser.newContext({ viewport: { width: 180, height: 320 } });
+  const context = await shared.browser.newContext({ viewport: { width: 180, height: 320 } });
   // Any document of the page's origin reaches its IndexedDB.
   const blank = await context.newPage();
-  await blank.goto(origin + '/manifest.webmanifest');
+  await blank.goto(shared.origin + '/manifest.webmanifest');
   const broken = [...Buffer.from('SQLite format 3\0')];
   for (let i = 0; i < 4080; ++i) broken.push((i * 37 + 11) & 0xff);
   await putStoreFile(blank, '/store/progress.sqlite', broken);
   await blank.close();
 
-  let phone = await openPhone(browser, `${origin}/?scene=fixtures/sales.json`, { context });
+  let phone = await openPhone(shared.browser, `${shared.origin}/?scene=fixtures/sales.json`, { context });
   const notices = storeNotices(phone);
   assert.equal(notices.length, 1, `one notice, not ${JSON.stringify(notices)}`);
   const said = /^warning: \/store\/progress\.sqlite is not a valid progress file \(.+\); kept it as (\/store\/progress\.sqlite\.broken-\d{8}-\d{6}(?:-\d+)?) and started with fresh progress$/
@@ -97,7 +87,7 @@ test('a stored file that is not a store is kept aside as on the desktop, said on
   await phone.page.close();
 
   // The next start reads the new store and says nothing.
-  phone = await openPhone(browser, `${origin}/?scene=fixtures/sales.json`, { context });
+  phone = await openPhone(shared.browser, `${shared.origin}/?scene=fixtures/sales.json`, { context });
   assert.deepEqual(storeNotices(phone), []);
   files = await storeFiles(phone.page);
   assert.deepEqual(Object.keys(files).filter(f => f.includes('.broken-')), [keptAs]);
