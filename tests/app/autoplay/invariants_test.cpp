@@ -14,17 +14,10 @@
 #include "game/foundation/progress_keys.h"
 #include "game/production/basket.h"
 #include "game/production/batery.h"
+#include "tests/app/autoplay/fresh_factory.h"
 
 namespace autoplay {
 namespace {
-
-app::SessionOptions Factory() {
-  app::SessionOptions o;
-  o.scene = FORGELINE_SOURCE_DIR "/scenes/factory.json";
-  o.fresh = true;
-  o.scriptFixesScreen = true;
-  return o;
-}
 
 engine::GameObject* FirstPooledWood(engine::Engine& e) {
   engine::GameObject* pool = e.FindObject("/CarryPool");
@@ -62,7 +55,7 @@ TEST(InvariantsTest, EachBrokenRuleIsReportedWithItsFrame) {
   // A NaN charge makes the game log a line every frame; the report is what is tested here.
   engine::Log::SetEcho(false);
   for (const Case& c : cases) {
-    app::Session session(Factory());
+    app::Session session(autoplay_test::FreshFactory());
     engine::Engine& e = session.engine();
     session.Step();
     Invariants invariants(e);
@@ -94,7 +87,7 @@ TEST(InvariantsTest, EachBrokenRuleIsReportedWithItsFrame) {
 TEST(InvariantsTest, OnlyAPaymentsLastNoteMayTakeTheTotalBelowZero) {
   namespace keys = game::keys;
   for (const bool zoneNote : {true, false}) {
-    app::Session session(Factory());
+    app::Session session(autoplay_test::FreshFactory());
     engine::Engine& e = session.engine();
     session.Step();
     keys::Set(e.prefs(), keys::kTotalMoney, zoneNote ? 4.0f : 400.0f);

@@ -14,17 +14,10 @@
 #include "game/foundation/progress_keys.h"
 #include "game/production/batery.h"
 #include "game/progression/upradge_cnvs.h"
+#include "tests/app/autoplay/fresh_factory.h"
 
 namespace autoplay {
 namespace {
-
-app::SessionOptions Factory() {
-  app::SessionOptions o;
-  o.scene = FORGELINE_SOURCE_DIR "/scenes/factory.json";
-  o.fresh = true;
-  o.scriptFixesScreen = true;
-  return o;
-}
 
 void RunFor(app::Session& session, double seconds) {
   for (int i = 0; i < static_cast<int>(seconds * 60); ++i) session.Step();
@@ -61,7 +54,7 @@ TEST(WorldReaderTest, LabelsReadBackAsTheNumbersTheyShow) {
 
 TEST(WorldReaderTest, PanelRowsAreLearntByOpeningThePanelAndRememberedAsShown) {
   namespace keys = game::keys;
-  app::Session session(Factory());
+  app::Session session(autoplay_test::FreshFactory());
   engine::Engine& e = session.engine();
   session.Step();
   WorldReader eyes;
@@ -116,7 +109,7 @@ TEST(WorldReaderTest, PanelRowsAreLearntByOpeningThePanelAndRememberedAsShown) {
 }
 
 TEST(WorldReaderTest, AChargersFillIsItsGaugeWhichTrailsTheCharge) {
-  app::Session session(Factory());
+  app::Session session(autoplay_test::FreshFactory());
   engine::Engine& e = session.engine();
   session.Step();
   WorldReader eyes;
