@@ -17,36 +17,12 @@ namespace engine {
 namespace {
 
 using prefs_test::CountLog;
+using prefs_test::Open;
+using prefs_test::Opened;
 using prefs_test::PrefsTest;
+using prefs_test::Query;
 using prefs_test::ReadBytes;
 using State = SqlitePrefBackend::State;
-
-struct Opened {
-  SqlitePrefBackend* backend;
-  std::unique_ptr<PrefStore> store;
-};
-Opened Open(const std::string& path,
-            SqlitePrefBackend::Options options = SqlitePrefBackend::Options()) {
-  auto backend = std::make_unique<SqlitePrefBackend>(path, std::move(options));
-  SqlitePrefBackend* raw = backend.get();
-  return {raw, std::make_unique<PrefStore>(std::move(backend))};
-}
-
-std::string Query(const std::string& path, const std::string& sql) {
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-  sqlite3_stmt* stmt = nullptr;
-  std::string result;
-  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
-    result = std::string("error: ") + sqlite3_errmsg(db);
-  } else if (sqlite3_step(stmt) == SQLITE_ROW) {
-    const unsigned char* text = sqlite3_column_text(stmt, 0);
-    result = text ? reinterpret_cast<const char*>(text) : "NULL";
-  }
-  sqlite3_finalize(stmt);
-  sqlite3_close_v2(db);
-  return result;
-}
 
 const std::string kFixtures = std::string(FORGELINE_SOURCE_DIR) + "/tests/engine/prefs/fixtures";
 

@@ -1,7 +1,9 @@
-// Shared by the preference tests: a scratch folder per test, file bytes, and the log.
+// Shared by the preference tests: a scratch folder per test, file bytes, the log, a store over
+// SQLite with its backend in reach, and plain SQL on a store file.
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -9,11 +11,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/prefs/pref_store.h"
+#include "engine/prefs/sqlite_pref_backend.h"
 
 namespace engine::prefs_test {
 
@@ -75,5 +80,36 @@ class PrefsTest : public ::testing::Test {
   std::filesystem::path dir;
   std::string path;
 };
+
+// A store over a SqlitePrefBackend, with the backend in reach.
+struct Opened {
+  SqlitePrefBackend* backend;
+  std::unique_ptr<PrefStore> store;
+};
+inline Opened Open(const std::string& path,
+                   SqlitePrefBackend::Options options = SqlitePrefBackend::Options()) {
+  auto backend = std::make_unique<SqlitePrefBackend>(path, std::move(options));
+  SqlitePrefBackend* raw = backend.get();
+  return {raw, std::make_unique<PrefStore>(std::move(backend))};
+}
+
+// First column of the first row through a plain connection, or "error: ...".
+inline std::string Query(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  sqlite3_stmt* stmt = nullptr;
+  std::string result;
+  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+    result = std::string("error: ") + sqlite3_errmsg(db);
+  } else if (int rc = sqlite3_step(stmt); rc == SQLITE_ROW) {
+    const unsigned char* text = sqlite3_column_text(stmt, 0);
+    result = text ? reinterpret_cast<const char*>(text) : "NULL";
+  } else if (rc != SQLITE_DONE) {
+    result = std::string("error: ") + sqlite3_errmsg(db);
+  }
+  sqlite3_finalize(stmt);
+  sqlite3_close_v2(db);
+  return result;
+}
 
 }  // namespace engine::prefs_test

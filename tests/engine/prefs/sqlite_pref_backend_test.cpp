@@ -22,44 +22,17 @@ namespace engine {
 namespace {
 
 using prefs_test::CountLog;
+using prefs_test::Open;
+using prefs_test::Opened;
 using prefs_test::PrefsTest;
+using prefs_test::Query;
 using prefs_test::RandomBytes;
 using prefs_test::ReadBytes;
 using prefs_test::WriteBytes;
 using State = SqlitePrefBackend::State;
 
-// A store over a SqlitePrefBackend, with the backend in reach.
-struct Opened {
-  SqlitePrefBackend* backend;
-  std::unique_ptr<PrefStore> store;
-};
-Opened Open(const std::string& path,
-            SqlitePrefBackend::Options options = SqlitePrefBackend::Options()) {
-  auto backend = std::make_unique<SqlitePrefBackend>(path, std::move(options));
-  SqlitePrefBackend* raw = backend.get();
-  return {raw, std::make_unique<PrefStore>(std::move(backend))};
-}
 SqlitePrefBackend::Options WithFaults() {
   return {.vfs = FaultVfs::Name()};
-}
-
-// First column of the first row through a plain connection, or "error: ...".
-std::string Query(const std::string& path, const std::string& sql) {
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-  sqlite3_stmt* stmt = nullptr;
-  std::string result;
-  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
-    result = std::string("error: ") + sqlite3_errmsg(db);
-  } else if (int rc = sqlite3_step(stmt); rc == SQLITE_ROW) {
-    const unsigned char* text = sqlite3_column_text(stmt, 0);
-    result = text ? reinterpret_cast<const char*>(text) : "NULL";
-  } else if (rc != SQLITE_DONE) {
-    result = std::string("error: ") + sqlite3_errmsg(db);
-  }
-  sqlite3_finalize(stmt);
-  sqlite3_close_v2(db);
-  return result;
 }
 
 uint32_t Bits(float f) {
